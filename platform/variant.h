@@ -9,10 +9,27 @@
 // nothing (a conversion of Null to a number, text or date raises VariantError), text to a
 // number only when the whole trimmed text is a number written with "." as decimal
 // separator (no hex, no "inf"/"nan", no locale forms).
+//
+// Details of the conversions:
+// - Boolean -> number: True is -1, False 0 (the host's rule); Boolean -> text "True"/"False".
+// - number -> Boolean: non-zero is True; text -> Boolean: "True"/"False" in any letter case or
+//   a number (non-zero is True).
+// - Double -> integer: rounded half to even; a value outside the integer type raises.
+// - text -> integer: a whole integer, else a whole number rounded half to even.
+// - Double -> text: platform::formatFloat15 (number_text.h), e.g. "1.5", "1E15".
+// - date-time -> text: "yyyy-mm-dd" when the time of day is 0, else "yyyy-mm-dd hh:nn:ss"
+//   (rounded to the millisecond, the milliseconds then dropped). Text -> date-time accepts
+//   "yyyy-mm-dd", "yyyy-mm-dd hh:nn", "yyyy-mm-dd hh:nn:ss" and "yyyy-mm-dd hh:nn:ss.zzz"
+//   ("T" in place of the blank too). Date-time <-> number: the days as a double.
+// - Bytes convert only to Bytes (and Empty to no bytes); text to Bytes gives its UTF-8 bytes.
+// - Conversion failures raise VariantError, e.g.
+//   "Could not convert variant of type (Null) into type (Integer)".
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -20,9 +37,27 @@ namespace platform {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// A calendar date and time of day (proleptic Gregorian calendar).
+struct CivilDateTime {
+    int year = 1899, month = 12, day = 30;
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+    bool operator==(const CivilDateTime&) const = default;
+};
+
 struct DateTime {
     double days = 0.0;  // since 1899-12-30 00:00
     bool operator==(const DateTime&) const = default;
+
+    // From a calendar date and time; raises VariantError for an impossible date or time.
+    static DateTime fromCivil(const CivilDateTime& c);
+    static DateTime fromDate(int year, int month, int day) { return fromCivil({year, month, day}); }
+    // The calendar date and time, rounded to the millisecond. For days before 1899-12-30 the
+    // fraction is the time of day as well (the host's rule: -1.25 is 1899-12-29 06:00).
+    CivilDateTime civil() const;
+    // "yyyy-mm-dd" or "yyyy-mm-dd hh:nn:ss" (see the conversions above), and the accepted forms
+    // back (nothing when the text is not one of them or not a valid date and time).
+    std::string toText() const;
+    static std::optional<DateTime> parse(std::string_view text);
 };
 
 class VariantError : public std::runtime_error {

@@ -1,0 +1,89 @@
+#pragma once
+// Files and folders: Windows file masks, sorted listings, moving without replacing, text
+// loading and writing a file complete or not at all. Paths are native Linux paths.
+// Failures raise FileError with a Czech text that names the file and the reason.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Windows mask matching, without regard to case (utf8::toUpper rules), counted in characters:
+// '*' matches any run of characters (also none), '?' exactly one character.
+// A name without a dot also matches as if it ended with "." so that "*.*" matches every name
+// (including "README"), "*." matches exactly the names without a dot and "abc." matches "abc".
+// An empty mask matches nothing.
+bool matchesMask(std::string_view name, std::string_view mask);
+
+// Names (not paths) of the plain files of a folder that match the mask: no folders, no hidden
+// files (names starting with "."), symbolic links followed. Sorted without regard to case
+// (utf8::compareIgnoreCase), names equal but for case by their bytes, so runs are repeatable.
+// A folder that does not exist or cannot be read raises FileError.
+std::vector<std::string> listFiles(const std::string& folder, std::string_view mask = "*");
+
+bool fileExists(const std::string& path);    // a plain file (links followed)
+bool folderExists(const std::string& path);  // a folder (links followed)
+
+// Moves a file to a new path and never replaces an existing one (FileError
+// "Cílový soubor již existuje: <to>"). Within one file system the move is one atomic
+// no-replace rename; across file systems the file is copied to a hidden temporary name in the
+// target folder, flushed to disk, linked to the target name without replacing, and only then
+// is the source deleted. Nothing is lost when any step fails.
+void moveFileNoReplace(const std::string& from, const std::string& to);
+
+// Deletes a file; a missing file or a failure raises FileError.
+void deleteFile(const std::string& path);
+
+// The whole content of a file as bytes.
+std::string readFileBytes(const std::string& path);
+
+enum class TextEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE };
+
+struct TextFile {
+    std::string text;                // the whole text in UTF-8 without the byte-order mark
+    std::vector<std::string> lines;  // the lines without their ends
+    TextEncoding encoding = TextEncoding::Ansi;
+};
+
+// Text loading: a byte-order mark selects UTF-8, UTF-16LE or UTF-16BE, else the bytes are in
+// the ANSI code page (codepage.h; an undefined byte becomes U+FFFD). CR LF, LF or CR end a
+// line; an end after the last line does not start another one.
+TextFile loadTextFile(const std::string& path);
+TextFile decodeText(std::string_view bytes);
+std::vector<std::string> splitLines(std::string_view text);
+
+// The bytes that store the UTF-8 text in the given encoding, with its byte-order mark.
+// For Ansi the strict conversion is used (a character the code page cannot hold raises).
+std::string encodeText(std::string_view utf8, TextEncoding encoding);
+
+enum class IfExists { Replace, Refuse };
+
+// Writes a file complete or not at all: the bytes go to a hidden temporary file in the target
+// folder, are flushed to disk, and the file is renamed into place. With IfExists::Refuse an
+// existing target raises FileError and stays untouched. A replaced file keeps its permissions;
+// a new one gets the usual ones (0666 less the umask). On failure the temporary file is removed.
+void writeFileAtomic(const std::string& path, std::string_view bytes,
+                     IfExists ifExists = IfExists::Replace);
+
+// The folder with "/" appended when it does not end with one (an empty folder stays empty).
+std::string withTrailingSlash(std::string_view folder);
+// Folder and name joined with exactly one "/" (an empty folder gives the name).
+std::string joinPath(std::string_view folder, std::string_view name);
+// The name part of a path (after the last "/") and the folder part including its "/".
+std::string fileNameOf(std::string_view path);
+std::string folderOf(std::string_view path);
+
+// A file name built from data must be a plain name: not empty, no "/" or "\", no NUL byte,
+// not "." or "..", no "..". Raises FileError "Neplatný název souboru: <name>" otherwise;
+// returns the name for use in an expression.
+const std::string& checkFileName(const std::string& name);
+bool isSafeFileName(std::string_view name);
+
+}  // namespace platform

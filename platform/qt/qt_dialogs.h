@@ -1,0 +1,35 @@
+#pragma once
+// The Qt implementation of the dialog interface: QMessageBox with the given buttons, captions
+// and default, QFileDialog for saving and folders, QDesktopServices for opening a folder.
+
+#include "platform/dialogs.h"
+
+class QWidget;
+
+namespace platform {
+
+class QtDialogs : public Dialogs {
+public:
+    // Dialogs are parented to the given window, else to the active window.
+    explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
+
+    int message(const MessageRequest& request) override;
+    std::optional<std::string> saveFileName(const std::string& caption, const std::string& folder,
+                                            const std::string& defaultName,
+                                            const std::vector<FileFilter>& filters,
+                                            int& filterIndex) override;
+    std::optional<std::string> chooseFolder(const std::string& caption,
+                                            const std::string& startFolder) override;
+    void openFolder(const std::string& path) override;
+
+private:
+    QWidget* dialogParent() const;
+    QWidget* parent_;
+};
+
+// Makes a process-wide QtDialogs the current implementation when a QApplication exists and
+// no other implementation has been set; returns whether the Qt one is now current.
+bool installQtDialogs();
+
+}  // namespace platform
