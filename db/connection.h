@@ -14,7 +14,8 @@
 namespace db {
 
 // A failure reported by the server or the driver. what() is the server's text; it never holds
-// a password or a connection string.
+// a password or a connection string. Using a closed connection raises DbError with SQLSTATE
+// "08003" (connectionLost false: the connection was closed, not lost).
 class DbError : public std::runtime_error {
 public:
     DbError(const std::string& text, int nativeError = 0, std::string sqlState = {},
@@ -60,6 +61,10 @@ public:
 
     virtual bool isOpen() const = 0;
     virtual void close() = 0;
+
+    // Connects again the way the last successful open did (after a close or a lost
+    // connection); raises DbError when that fails. An open connection is closed first.
+    virtual void reopen() = 0;
 
     // Sends the batch whole and drains every result, so that an error of any statement
     // raises DbError. Returns the row count of the last statement that reported one, or -1.
