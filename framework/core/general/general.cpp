@@ -1,0 +1,214 @@
+#include "framework/core/general/general.h"
+
+#include <cmath>
+
+#include "platform/number_text.h"
+#include "platform/utf8.h"
+
+namespace plg {
+
+namespace utf8 = platform::utf8;
+
+// ---- values --------------------------------------------------------------------------------
+
+platform::Variant IIfVariant(bool condition, const platform::Variant& a, const platform::Variant& b)
+{
+    return condition ? a : b;
+}
+
+std::string IIfText(bool condition, const std::string& a, const std::string& b)
+{
+    return condition ? a : b;
+}
+
+platform::Variant NVL(const platform::Variant& a, const platform::Variant& b)
+{
+    return a.isNullOrEmpty() ? b : a;
+}
+
+bool JePrazdny(const platform::Variant& v)
+{
+    return v.isNullOrEmpty();
+}
+
+// ---- texts ---------------------------------------------------------------------------------
+
+std::string ZnakyText(int count, char32_t character)
+{
+    std::string out;
+    const std::string one = utf8::encode(character);
+    for (int i = 0; i < count; ++i)
+        out += one;
+    return out;
+}
+
+std::string ZdvojZnak(std::string_view text, char32_t character)
+{
+    const std::string one = utf8::encode(character);
+    if (one.empty())
+        return std::string(text);
+    std::string out;
+    out.reserve(text.size() + 8);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t hit = text.find(one, pos);
+        if (hit == std::string_view::npos) {
+            out.append(text.substr(pos));
+            break;
+        }
+        out.append(text.substr(pos, hit + one.size() - pos));
+        out.append(one);
+        pos = hit + one.size();
+    }
+    return out;
+}
+
+std::string UvozovkyText(std::string_view text)
+{
+    return ZdvojZnak(text, U'\'');
+}
+
+std::string NahradKonceRadku(std::string_view text, std::string_view replacement)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out.append(replacement);
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+std::string DoplnVpravo(std::string_view text, int n, char32_t fill)
+{
+    if (n <= 0)
+        return {};
+    return utf8::padRight(text, static_cast<std::size_t>(n), fill);
+}
+
+std::string DoplnVlevo(std::string_view text, int n, char32_t fill)
+{
+    if (n <= 0)
+        return {};
+    return utf8::padLeft(text, static_cast<std::size_t>(n), fill);
+}
+
+std::string SpojTexty(std::string_view a, std::string_view b, std::string_view separator)
+{
+    std::string out(a);
+    if (!utf8::trim(a).empty() && !utf8::trim(b).empty())
+        out.append(separator);
+    out.append(b);
+    return out;
+}
+
+std::string BezDiakritiky(std::string_view text)
+{
+    // Exactly these 40 letters; Ó ó Ľ ľ and everything else stay.
+    static constexpr std::u32string_view from = U"ÁÄáäČčĎďÉĚéěÍíĹĺŇňÔÖôöŔŘŕřŠšŤťÚÜŮúüůÝýŽž";
+    static constexpr std::u32string_view to   = U"AAaaCcDdEEeeIiLlNnOOooRRrrSsTtUUUuuuYyZz";
+    static_assert(from.size() == 40 && to.size() == 40);
+
+    std::string out;
+    out.reserve(text.size());
+    // Walk the bytes so that malformed sequences pass through untouched.
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80 || (c & 0xE0) != 0xC0 || i + 1 >= text.size()
+            || (static_cast<unsigned char>(text[i + 1]) & 0xC0) != 0x80) {
+            out.push_back(text[i]);
+            ++i;
+            continue;
+        }
+        // Every letter of the table is a two-byte sequence.
+        const char32_t cp = (static_cast<char32_t>(c & 0x1F) << 6)
+                          | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
+        const std::size_t k = from.find(cp);
+        if (k != std::u32string_view::npos)
+            out.push_back(static_cast<char>(to[k]));
+        else
+            out.append(text.substr(i, 2));
+        i += 2;
+    }
+    return out;
+}
+
+// ---- numbers -------------------------------------------------------------------------------
+
+std::string FloatNaTextTecka(double value)
+{
+    return platform::formatFloat15(value);
+}
+
+namespace {
+
+// The trimmed text, or the default as it stands when the trimmed text is empty.
+std::string textNeboVychozi(std::string_view text, std::string_view defaultText)
+{
+    std::string t = utf8::trim(text);
+    if (t.empty())
+        t = std::string(defaultText);
+    return t;
+}
+
+}  // namespace
+
+bool TextNaInt(std::string_view text, std::int32_t& value, std::string_view defaultText)
+{
+    value = 0;
+    const std::string t = textNeboVychozi(text, defaultText);
+    if (t.empty())
+        return false;
+    const auto parsed = platform::parseInt32(t);
+    if (!parsed)
+        return false;
+    value = *parsed;
+    return true;
+}
+
+bool TextNaFloat(std::string_view text, double& value, std::string_view defaultText)
+{
+    value = 0;
+    std::string t = textNeboVychozi(text, defaultText);
+    if (t.empty())
+        return false;
+    const std::size_t comma = t.find(',');
+    if (comma != std::string::npos)
+        t[comma] = '.';
+    const auto parsed = platform::parseDouble(t);
+    if (!parsed)
+        return false;
+    value = *parsed;
+    return true;
+}
+
+std::int32_t TextNaIntDef(std::string_view text, std::string_view defaultText)
+{
+    std::int32_t value = 0;
+    return TextNaInt(text, value, defaultText) ? value : 0;
+}
+
+double TextNaFloatDef(std::string_view text, std::string_view defaultText)
+{
+    double value = 0;
+    return TextNaFloat(text, value, defaultText) ? value : 0.0;
+}
+
+double ZaokrouhliNa(double value, int decimals, bool truncate)
+{
+    if (!std::isfinite(value))
+        return value;
+    // Extended precision for the scaled value, as the original's arithmetic had.
+    const long double p = std::pow(10.0L, static_cast<long double>(decimals));
+    const long double scaled = std::fabs(static_cast<long double>(value)) * p + (truncate ? 0.0L : 0.5L);
+    const long double r = std::trunc(scaled) / p;
+    return static_cast<double>(value < 0 ? -r : r);
+}
+
+}  // namespace plg
