@@ -25,6 +25,9 @@ std::string padLeft(std::string_view text, std::size_t n, char32_t fill = U' ');
 std::u32string toU32(std::string_view text);
 std::string fromU32(std::u32string_view text);
 void append(std::string& out, char32_t codePoint);
+// Decodes the character at pos and moves pos past it; a malformed byte gives U+FFFD, moves one
+// byte on and sets *valid (when given) to false.
+char32_t decodeNext(std::string_view text, std::size_t& pos, bool* valid = nullptr);
 std::string encode(char32_t codePoint);
 bool isValid(std::string_view text);
 

@@ -1,0 +1,344 @@
+#include "platform/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/codepage.h"
+#include "platform/utf8.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string reason(int err) { return std::strerror(err); }
+
+[[noreturn]] void fail(const std::string& text, int err) {
+    throw FileError(text + ": " + reason(err));
+}
+
+bool maskMatch(const std::u32string& name, const std::u32string& mask) {
+    std::size_t n = 0, m = 0;
+    std::size_t starMask = std::u32string::npos, starName = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && (mask[m] == U'?' || mask[m] == name[n])) {
+            ++n;
+            ++m;
+        } else if (m < mask.size() && mask[m] == U'*') {
+            starMask = m++;
+            starName = n;
+        } else if (starMask != std::u32string::npos) {
+            m = starMask + 1;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == U'*') ++m;
+    return m == mask.size();
+}
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { if (fd_ >= 0) ::close(fd_); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int release() { int f = fd_; fd_ = -1; return f; }
+private:
+    int fd_;
+};
+
+void writeAll(int fd, std::string_view bytes, const std::string& path) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            fail("Soubor nelze zapsat: " + path, errno);
+        }
+        done += static_cast<std::size_t>(w);
+    }
+}
+
+void syncFolder(const std::string& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Creates a new hidden temporary file beside the target; returns its descriptor and path.
+int createTemporary(const std::string& target, std::string& tempPath) {
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    const std::string folder = folderOf(target);
+    const std::string name = fileNameOf(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, ".tmp%012llx",
+                      static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull));
+        tempPath = folder + "." + name + suffix;
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) fail("Dočasný soubor nelze vytvořit ve složce „" + (folder.empty() ? std::string(".") : folder) + "“", errno);
+    }
+    throw FileError("Dočasný soubor nelze vytvořit pro " + target);
+}
+
+// Gives the complete temporary file its final name without replacing an existing file.
+// Returns false when the target exists (the temporary file then stays).
+bool linkNoReplace(const std::string& temp, const std::string& target) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) return false;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        fail("Soubor nelze přejmenovat na " + target, errno);
+    // The file system knows no no-replace rename: a hard link never replaces either.
+    if (::link(temp.c_str(), target.c_str()) == 0) {
+        ::unlink(temp.c_str());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    fail("Soubor nelze přejmenovat na " + target, errno);
+}
+
+}  // namespace
+
+bool matchesMask(std::string_view name, std::string_view mask) {
+    if (mask.empty()) return false;
+    std::u32string n = utf8::toU32(utf8::toUpper(name));
+    std::u32string m = utf8::toU32(utf8::toUpper(mask));
+    if (maskMatch(n, m)) return true;
+    if (n.find(U'.') == std::u32string::npos) return maskMatch(n + U'.', m);
+    return false;
+}
+
+std::vector<std::string> listFiles(const std::string& folder, std::string_view mask) {
+    std::error_code ec;
+    const fs::path dir(folder.empty() ? "." : folder);
+    if (!fs::is_directory(dir, ec)) throw FileError("Složka neexistuje: " + folder);
+    std::vector<std::string> names;
+    fs::directory_iterator it(dir, ec);
+    if (ec) throw FileError("Složku nelze číst: " + folder + ": " + ec.message());
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) throw FileError("Složku nelze číst: " + folder + ": " + ec.message());
+        std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.') continue;
+        std::error_code sec;
+        if (!fs::is_regular_file(it->path(), sec)) continue;
+        if (!matchesMask(name, mask)) continue;
+        names.push_back(std::move(name));
+    }
+    if (ec) throw FileError("Složku nelze číst: " + folder + ": " + ec.message());
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        int c = utf8::compareIgnoreCase(a, b);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool folderExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void moveFileNoReplace(const std::string& from, const std::string& to) {
+    const std::string what = "Soubor nelze přesunout z „" + from + "“ do „" + to + "“";
+    const std::string exists = "Cílový soubor již existuje: " + to;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        syncFolder(folderOf(to));
+        return;
+    }
+    int err = errno;
+    if (err == EEXIST) throw FileError(exists);
+    if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
+        // No no-replace rename on this file system: a hard link never replaces either.
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            if (::unlink(from.c_str()) != 0) fail(what + " (zdroj nelze smazat)", errno);
+            syncFolder(folderOf(to));
+            return;
+        }
+        err = errno;
+        if (err == EEXIST) throw FileError(exists);
+    }
+    if (err != EXDEV) fail(what, err);
+
+    // Across file systems: copy to a temporary name beside the target, flush, give it the
+    // target name without replacing, and only then delete the source.
+    Fd src(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (src.get() < 0) fail(what, errno);
+    struct stat st;
+    if (::fstat(src.get(), &st) != 0) fail(what, errno);
+    if (!S_ISREG(st.st_mode)) throw FileError(what + ": není to soubor");
+    struct stat tst;
+    if (::lstat(to.c_str(), &tst) == 0) throw FileError(exists);
+
+    std::string temp;
+    Fd dst(createTemporary(to, temp));
+    try {
+        char buf[65536];
+        for (;;) {
+            ssize_t r = ::read(src.get(), buf, sizeof buf);
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                fail(what, errno);
+            }
+            if (r == 0) break;
+            writeAll(dst.get(), std::string_view(buf, static_cast<std::size_t>(r)), temp);
+        }
+        ::fchmod(dst.get(), st.st_mode & 07777);
+        if (::fsync(dst.get()) != 0) fail(what, errno);
+        if (::close(dst.release()) != 0) fail(what, errno);
+        if (!linkNoReplace(temp, to)) throw FileError(exists);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    syncFolder(folderOf(to));
+    if (::unlink(from.c_str()) != 0)
+        fail("Soubor byl zkopírován do „" + to + "“, ale zdroj „" + from + "“ nelze smazat", errno);
+}
+
+void deleteFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) fail("Soubor nelze smazat: " + path, errno);
+}
+
+std::string readFileBytes(const std::string& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) fail("Soubor nelze otevřít: " + path, errno);
+    std::string out;
+    char buf[65536];
+    for (;;) {
+        ssize_t r = ::read(fd.get(), buf, sizeof buf);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            fail("Soubor nelze číst: " + path, errno);
+        }
+        if (r == 0) break;
+        out.append(buf, static_cast<std::size_t>(r));
+    }
+    return out;
+}
+
+std::vector<std::string> splitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.emplace_back(text.substr(start, i - start));
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            start = ++i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < text.size()) lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+TextFile decodeText(std::string_view bytes) {
+    TextFile f;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        f.encoding = TextEncoding::Utf8Bom;
+        f.text = std::string(bytes.substr(3));
+    } else if (bytes.substr(0, 2) == "\xFF\xFE") {
+        f.encoding = TextEncoding::Utf16LE;
+        f.text = fromCodePage(bytes.substr(2), "UTF-16LE", false);
+    } else if (bytes.substr(0, 2) == "\xFE\xFF") {
+        f.encoding = TextEncoding::Utf16BE;
+        f.text = fromCodePage(bytes.substr(2), "UTF-16BE", false);
+    } else {
+        f.encoding = TextEncoding::Ansi;
+        f.text = fromAnsi(bytes);
+    }
+    f.lines = splitLines(f.text);
+    return f;
+}
+
+TextFile loadTextFile(const std::string& path) { return decodeText(readFileBytes(path)); }
+
+std::string encodeText(std::string_view utf8Text, TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Ansi: return toAnsiStrict(utf8Text);
+    case TextEncoding::Utf8Bom: return "\xEF\xBB\xBF" + std::string(utf8Text);
+    case TextEncoding::Utf16LE: return "\xFF\xFE" + toCodePage(utf8Text, "UTF-16LE", true);
+    case TextEncoding::Utf16BE: return "\xFE\xFF" + toCodePage(utf8Text, "UTF-16BE", true);
+    }
+    return std::string(utf8Text);
+}
+
+void writeFileAtomic(const std::string& path, std::string_view bytes, IfExists ifExists) {
+    struct stat existing;
+    bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists && ifExists == IfExists::Refuse) throw FileError("Soubor již existuje: " + path);
+    if (exists && S_ISDIR(existing.st_mode)) throw FileError("Soubor nelze zapsat, je to složka: " + path);
+
+    std::string temp;
+    Fd fd(createTemporary(path, temp));
+    try {
+        writeAll(fd.get(), bytes, path);
+        if (exists && ifExists == IfExists::Replace) ::fchmod(fd.get(), existing.st_mode & 07777);
+        if (::fsync(fd.get()) != 0) fail("Soubor nelze zapsat: " + path, errno);
+        if (::close(fd.release()) != 0) fail("Soubor nelze zapsat: " + path, errno);
+        if (ifExists == IfExists::Replace) {
+            if (::rename(temp.c_str(), path.c_str()) != 0) fail("Soubor nelze zapsat: " + path, errno);
+        } else if (!linkNoReplace(temp, path)) {
+            throw FileError("Soubor již existuje: " + path);
+        }
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    syncFolder(folderOf(path));
+}
+
+std::string withTrailingSlash(std::string_view folder) {
+    std::string out(folder);
+    if (!out.empty() && out.back() != '/') out += '/';
+    return out;
+}
+
+std::string joinPath(std::string_view folder, std::string_view name) {
+    if (folder.empty()) return std::string(name);
+    return withTrailingSlash(folder) + std::string(name);
+}
+
+std::string fileNameOf(std::string_view path) {
+    std::size_t p = path.rfind('/');
+    return std::string(p == std::string_view::npos ? path : path.substr(p + 1));
+}
+
+std::string folderOf(std::string_view path) {
+    std::size_t p = path.rfind('/');
+    return p == std::string_view::npos ? std::string() : std::string(path.substr(0, p + 1));
+}
+
+bool isSafeFileName(std::string_view name) {
+    if (name.empty() || name == ".") return false;
+    if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return false;
+    if (name.find("..") != std::string_view::npos) return false;
+    return true;
+}
+
+const std::string& checkFileName(const std::string& name) {
+    if (!isSafeFileName(name)) throw FileError("Neplatný název souboru: " + name);
+    return name;
+}
+
+}  // namespace platform
