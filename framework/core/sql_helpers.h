@@ -1,0 +1,60 @@
+#pragma once
+// The shared pieces of the plug-ins' database traffic through the host context: temporary ID
+// tables, small existence tests, the journal entry and the check of a chosen catalogue record
+// for blocked, closed or forbidden state. Literals are built by framework/core/general.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "host/helios.h"
+
+namespace plg {
+
+// Creates the temporary table (one column ID INT NOT NULL) or empties it, then inserts the IDs
+// of the comma list in batches of 25 INSERT statements. Each item is trimmed, empty items are
+// skipped, and every item must be an integer: otherwise nothing is run and std::runtime_error
+// says which item. The table name includes its "#".
+void NaplnTempTabulkuID(const host::Helios& helios, std::string_view ids, const std::string& table);
+
+// Drops the temporary table when it exists.
+void ZrusTempTabulku(const host::Helios& helios, const std::string& table);
+
+// The marked IDs; when none is marked, the current row's ID as decimal text ("0" for none).
+std::string OznaceneNeboAktualniID(const host::Helios& helios);
+
+// The current row's ID; 0 when it is Null or Empty.
+std::int32_t AktualniIDCislo(const host::Helios& helios);
+
+// True when no row of the table (which may carry an alias) meets the condition (a blank
+// condition: when the table is empty).
+bool NeexistujeZaznam(const host::Helios& helios, const std::string& table, const std::string& condition);
+
+// SELECT DB_NAME()
+std::string NazevDatabaze(const host::Helios& helios);
+
+// The table has the column.
+bool ExistujeSloupec(const host::Helios& helios, const std::string& table, const std::string& column);
+
+// A journal entry through hp_ZapisDoZurnalu: the text becomes the system name + " - " + text,
+// cut to 255 characters.
+void ZapisDoZurnalu(const host::Helios& helios, std::uint8_t kind, std::int32_t number, const std::string& text);
+// The same with the system name given (ZapisDoZurnalu takes the configuration's).
+void ZapisDoZurnaluSJmenem(const host::Helios& helios, const std::string& systemName,
+                           std::uint8_t kind, std::int32_t number, const std::string& text);
+
+// Gives the focus to the control the caller checked; empty: no control.
+using ZaostreniPrvku = std::function<void()>;
+
+// Checks the catalogue rows of the table that meet the condition for blocked (result 1) and
+// forbidden or closed (result 2) state and tells the user; 0 when there is nothing to say or
+// the table is not one of the checked catalogues. With asking on, a blocked record is offered
+// with "Přesto vybrat ?" and a No makes the result 2. Result 2 focuses the control.
+int KontrolaBlokovani(const host::Helios& helios, const std::string& table, const std::string& condition,
+                      bool ask, const ZaostreniPrvku& control, std::int32_t periodId);
+// The same with the condition "X.ID=<id>".
+int KontrolaBlokovaniID(const host::Helios& helios, const std::string& table, std::int32_t id,
+                        bool ask, const ZaostreniPrvku& control, std::int32_t periodId);
+
+}  // namespace plg

@@ -1,0 +1,75 @@
+#pragma once
+// Window helpers of the plug-in framework: the message box with Czech captions, read-only
+// switching of dialog controls, progress-bar setting, centring, repainting, font helpers and
+// the minimising of the host together with a plug-in window.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/helios.h"
+#include "platform/dialogs.h"
+
+class QEvent;
+class QFont;
+class QProgressBar;
+class QWidget;
+
+namespace plg {
+
+// Buttons of ZpravaDialog; shown in this order whatever order they are given in.
+enum class TlacitkoDialogu { Yes, No, Ok, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll };
+
+// A modal message through platform::dialogs(): caption = application title (trimmed) + " - "
+// when the title is not empty, then "Upozornění", "Chyba", "Informace" or "Potvrzení" by kind
+// (nothing for MessageKind::None). Yes, No and Cancel are captioned "&Ano", "&Ne", "&Storno".
+// Returns the modal result (platform::mr::Yes = 6 ...). No buttons: one OK button.
+int ZpravaDialog(const std::string& text, platform::MessageKind kind,
+                 const std::vector<TlacitkoDialogu>& buttons);
+
+// The request ZpravaDialog shows (for tests and for callers that need to adjust it).
+platform::MessageRequest ZpravaDialogPozadavek(const std::string& text, platform::MessageKind kind,
+                                               const std::vector<TlacitkoDialogu>& buttons);
+
+// Read-only switching by the control's class: push buttons and check boxes are disabled; line
+// edits and the host-styled combo edit get the read-only state and the button-face colour
+// (window colour when editable); plain memos and the host-styled calculator edit only the
+// read-only state; anything else is left as it is.
+void NastavReadOnly(QWidget* control, bool readOnly);
+
+// Moves a progress bar so that it paints the new position at once (see the implementation).
+void NastavPozici(QProgressBar* bar, int value);
+
+// Repaints every window of the application now.
+void PrekresliFormulare();
+
+// Centres the window in its screen's available area (halves rounded toward zero).
+void VystredFormular(QWidget* form);
+
+// Rescales the child controls of a form that takes its parent's font from its current font to
+// the given one (measured on a sample text).
+void PrepocitejFontFormulare(QWidget* form, const QFont& font);
+
+// The font family is installed.
+bool DostupnyFont(const std::string& family);
+// "MS Sans Serif" (any case) becomes "Microsoft Sans Serif" or else "Tahoma" when installed.
+std::string NahradniFont(const std::string& name);
+
+// For a plug-in window's state change to minimised: minimises the host's main window through
+// the hook set by NastavMinimalizaciHelios and returns true; other events: false.
+bool MinimalizujHelios(QWidget* form, QEvent* event);
+// How the host's main window is minimised (set by the plug-in object from the host's window).
+void NastavMinimalizaciHelios(std::function<void()> minimise);
+
+// The full file name of the library (or program) that holds the framework.
+std::string CestaModulu();
+
+// Caption translation of one dialog control through the host's attribute names: the caption of
+// a check box (when not blank) or of the form's label whose buddy is the control, without ":"
+// and "&", trimmed, after "<table>." goes to VratNazevAtributu; a non-blank answer replaces it.
+void PrelozPopisky(const host::Helios& helios, QWidget* form, QWidget* control, const std::string& table);
+
+// KontrolaBlokovani's focus step for a Qt control: focuses it when it can take the focus.
+std::function<void()> ZaostreniNa(QWidget* control);
+
+}  // namespace plg
