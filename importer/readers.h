@@ -20,7 +20,8 @@
 
 namespace tamrok {
 
-struct TRadekOdvolavky;  // the program-wide record of the current call-off line
+struct TRadekOdvolavky;  // the program-wide record of the current call-off line (radek_odvolavky.h)
+class LineStore;         // where completed schedule lines are saved (radek_odvolavky.h)
 
 // Everything of the run that a reader may use. The references live for the whole run; the
 // values that survive from one file to the next (radek, work, delforVariant) are the same
@@ -30,6 +31,7 @@ struct ReaderContext {
     RunLog& log;                        // the run log
     const RunSettings& settings;        // every INI key read at start-up
     TRadekOdvolavky& radek;             // the current call-off line
+    LineStore& store;                   // saves of schedule lines (the run: SqlLineStore on sql)
     std::vector<std::string>& lines;    // the current file's lines
     std::vector<std::string>& work;     // working list of the EDIFACT readers
     int& delforVariant;                 // 0 D96A, 1 D97A, 2 D04A (the DELFOR reader's directory)
