@@ -1,0 +1,96 @@
+#pragma once
+// The base of the message writers: one writer exports one delivery note. The base reads the
+// plug-in's INI settings (Lessar.ini beside the host program, section "Lessar") and the note's
+// contract settings, chooses the output folder, the file name and the next message number, and
+// offers what the writers share: saving the message lines, storing the message number and the
+// export time, and the value of a computed user attribute.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/helios.h"
+#include "platform/variant.h"
+
+namespace lessar {
+
+class TEdiExport {
+public:
+    // Reads the settings and chooses folder, file name and message number. Fails with the
+    // host's SQL error when its query fails.
+    TEdiExport(const host::Helios& aHelios, int aIDDoklad, std::uint8_t aTypExport);
+    virtual ~TEdiExport();
+    TEdiExport(const TEdiExport&) = delete;
+    TEdiExport& operator=(const TEdiExport&) = delete;
+
+    // Writes the message of IDDoklad.
+    virtual void ExportEDI() = 0;
+
+    const host::Helios& Helios() const { return FHelios; }
+
+    // The output folder, ending in "/" when not empty.
+    const std::string& AdresarOut() const { return FAdresarOUT; }
+    void SetAdresarOut(const std::string& Value);
+
+    // Writes the message lines to AdresarOut + FFileOut in the ANSI code page (see the .cpp).
+    // The list is left holding the lines as written. The file appears only complete.
+    void UlozSoubor(std::vector<std::string>& aStrList);
+
+    // Stores CisloZpravy on the contract organisation and the export time on the note. When
+    // that fails after UlozSoubor wrote the file, the file is removed again, so that the number
+    // is not used twice for files that left the house.
+    void LogujExport();
+
+    // Value of a computed user attribute of one row; false (aHodnota unchanged) when the
+    // attribute has no definition.
+    bool HodnotaDefSloupce(const std::string& aTabulka, const std::string& aSloupec, int aID,
+                           platform::Variant& aHodnota);
+
+    // Records an export as a host document linked to the note, when LogovatExportDoDokumentu
+    // is set in the INI file.
+    static void ZapisLogExportu(const host::Helios& aHelios, int aIDDoklad);
+
+    // The plug-in's INI file: the host program's folder followed by "Lessar.ini".
+    static std::string CestaIni();
+    // The full path of the message file; fails when the file name is no plain name.
+    std::string CestaSouboru() const;
+
+    // The text of the batches, as they are sent.
+    static std::string SqlNastaveniDokladu(int idExterniAkce, int idDoklad, bool jmenoDleMU);
+    static std::string SqlLogujExport(int idOrg, int cisloZpravy, int idDoklad);
+    static std::string SqlZapisLogExportu(int idDoklad);
+
+protected:
+    host::Helios FHelios;
+    std::string FAdresarOUT;
+
+public:
+    std::string FFileOut;
+    bool INI_Par_VynechatSarzi = false;
+    bool INI_Par_VynechatObal = false;
+    bool INI_Par_VynechatMezeru714_03 = false;
+    std::string INI_PrefixSouboru;
+    std::string PrefixSouboru;
+    std::string INI_PriponaSouboru;
+    std::string PriponaSouboru;
+    std::string INI_ZemePuvodu = "999";
+    bool INI_JmenoSouboruDleMU = false;
+    bool INI_PovolitNerealizovanyVydej = false;
+    bool INI_OdradkovatVety = false;
+    int INI_DatumProEDI = 0;
+    std::string INI_AdresarOUT;
+    bool INI_VDA4987_PridatHmotnostiBaleni = true;
+    std::string INI_VDA4987_Nahradit0HmotnostTextem;
+    bool INI_DESADV_NahraditDatRealDatPor = false;
+    bool INI_B_EdiNedavatEnterNaKonecSouboru = false;
+    int IDOrg = 0;
+    int CisloZpravy = 0;
+    std::uint8_t TypExport = 0;
+    int IDDoklad = 0;
+    std::string ICOVlastni;
+
+private:
+    std::string FUlozenySoubor;  // the file UlozSoubor wrote, until LogujExport stored it
+};
+
+}  // namespace lessar
