@@ -1,0 +1,19 @@
+// liblessar.so: the dispatch-advice plug-in library that the host loads.
+
+#include "dispatch/definitions/plg_konfig.h"
+#include "framework/core/plugin_entry.h"
+
+namespace {
+
+// Library load: the framework's load steps, then the registration of the class.
+__attribute__((constructor)) void nacteniKnihovny() {
+    try {
+        plg::InicializaceKnihovny(lessar::ProfilLessar());
+    } catch (...) {
+        // The class stays unregistered; the host gets CLASS_E_CLASSNOTAVAILABLE.
+    }
+}
+
+}  // namespace
+
+PLG_PLUGIN_EXPORTS()
