@@ -337,7 +337,12 @@ bool isSafeFileName(std::string_view name) {
 }
 
 const std::string& checkFileName(const std::string& name) {
-    if (!isSafeFileName(name)) throw FileError("Neplatný název souboru: " + name);
+    if (!isSafeFileName(name)) {
+        std::string shown = name;  // control characters would cut or break the message
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20) c = '?';
+        throw FileError("Neplatný název souboru: " + shown);
+    }
     return name;
 }
 

@@ -81,8 +81,8 @@ std::string fileNameOf(std::string_view path);
 std::string folderOf(std::string_view path);
 
 // A file name built from data must be a plain name: not empty, no "/" or "\", no NUL byte,
-// not "." or "..", no "..". Raises FileError "Neplatný název souboru: <name>" otherwise;
-// returns the name for use in an expression.
+// not "." or "..", no "..". Raises FileError "Neplatný název souboru: <name>" otherwise (control
+// characters of the name shown as "?"); returns the name for use in an expression.
 const std::string& checkFileName(const std::string& name);
 bool isSafeFileName(std::string_view name);
 

@@ -1,0 +1,80 @@
+#include "platform/codepage.h"
+
+#include <cstdlib>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+// Sets ANSI_CODEPAGE for one test and restores it.
+class ScopedCodePage {
+public:
+    explicit ScopedCodePage(const char* value) {
+        if (const char* old = std::getenv("ANSI_CODEPAGE")) old_ = old;
+        if (value) ::setenv("ANSI_CODEPAGE", value, 1);
+        else ::unsetenv("ANSI_CODEPAGE");
+    }
+    ~ScopedCodePage() {
+        if (old_) ::setenv("ANSI_CODEPAGE", old_->c_str(), 1);
+        else ::unsetenv("ANSI_CODEPAGE");
+    }
+private:
+    std::optional<std::string> old_;
+};
+
+TEST(CodePage, Windows1250ByDefault) {
+    ScopedCodePage cp(nullptr);
+    EXPECT_EQ(ansiCodePage(), "WINDOWS-1250");
+    EXPECT_EQ(toAnsi("Žluťoučký kůň š€"), "\x8El\x75\x9Do\x75\xE8k\xFD k\xF9\xF2 \x9A\x80");
+    EXPECT_EQ(fromAnsi("\x8El\x75\x9Do\x75\xE8k\xFD k\xF9\xF2 \x9A\x80"), "Žluťoučký kůň š€");
+    EXPECT_EQ(toAnsiStrict("Ľubomír Ďurovič"), "\xBCubom\xEDr \xCFurovi\xE8");
+}
+
+TEST(CodePage, UnconvertibleCharacterBecomesOneQuestionMark) {
+    ScopedCodePage cp(nullptr);
+    // One byte per character, so fixed-width records keep their width.
+    EXPECT_EQ(toAnsi("a中b"), "a?b");
+    EXPECT_EQ(toAnsi("x\xF0\x9F\x98\x80y"), "x?y");
+    EXPECT_EQ(toAnsi("a\xFF" "b"), "a?b");  // a malformed UTF-8 byte
+    EXPECT_EQ(toAnsi("ñ"), "?");
+}
+
+TEST(CodePage, StrictConversionsReportTheCharacter) {
+    ScopedCodePage cp(nullptr);
+    try {
+        toAnsiStrict("a中b");
+        FAIL() << "no error";
+    } catch (const CodePageError& e) {
+        EXPECT_NE(std::string(e.what()).find("中"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("U+4E2D"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(toAnsiStrict("a\xFF"), CodePageError);
+    // 0x98 has no character in windows-1250.
+    EXPECT_EQ(fromAnsi("a\x98" "b"), "a\uFFFD" "b");
+    EXPECT_THROW(fromAnsiStrict("a\x98" "b"), CodePageError);
+}
+
+TEST(CodePage, EnvironmentSelectsAnotherCodePage) {
+    ScopedCodePage cp("CP1252");
+    EXPECT_EQ(ansiCodePage(), "CP1252");
+    EXPECT_EQ(toAnsi("é"), "\xE9");
+    EXPECT_EQ(toAnsi("č"), "?");
+    EXPECT_EQ(fromAnsi("\xE9"), "é");
+}
+
+TEST(CodePage, UnknownCodePageIsAnError) {
+    ScopedCodePage cp("NO-SUCH-CODEPAGE");
+    EXPECT_THROW(toAnsi("a"), CodePageError);
+    EXPECT_THROW(fromAnsi("a"), CodePageError);
+}
+
+TEST(CodePage, Utf16BothWays) {
+    EXPECT_EQ(toCodePage("Ša", "UTF-16LE", true), std::string("\x60\x01\x61\x00", 4));
+    EXPECT_EQ(fromCodePage(std::string("\x01\x60\x00\x61", 4), "UTF-16BE", true), "Ša");
+    EXPECT_EQ(fromCodePage(std::string("\x61\x00\x62", 3), "UTF-16LE", false), "a\uFFFD");
+}
+
+}  // namespace
+}  // namespace platform
