@@ -6,6 +6,7 @@
 
 #include "framework/core/general/general.h"
 #include "framework/core/general/sql_literals.h"
+#include "framework/core/plugin_konfig.h"
 #include "platform/number_text.h"
 #include "platform/utf8.h"
 
@@ -113,6 +114,11 @@ void ZapisDoZurnaluSJmenem(const host::Helios& helios, const std::string& system
     const std::string entry = utf8::left(systemName + " - " + text, 255);
     helios.ProvedSQL("EXEC dbo.hp_ZapisDoZurnalu " + std::to_string(kind) + "," + std::to_string(number)
                      + "," + SqlNText(entry));
+}
+
+void ZapisDoZurnalu(const host::Helios& helios, std::uint8_t kind, std::int32_t number, const std::string& text)
+{
+    ZapisDoZurnaluSJmenem(helios, PluginKonfig().PluginSystemoveJmeno(), kind, number, text);
 }
 
 // ---- KontrolaBlokovani ---------------------------------------------------------------------

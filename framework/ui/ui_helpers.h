@@ -61,9 +61,6 @@ bool MinimalizujHelios(QWidget* form, QEvent* event);
 // How the host's main window is minimised (set by the plug-in object from the host's window).
 void NastavMinimalizaciHelios(std::function<void()> minimise);
 
-// The full file name of the library (or program) that holds the framework.
-std::string CestaModulu();
-
 // Caption translation of one dialog control through the host's attribute names: the caption of
 // a check box (when not blank) or of the form's label whose buddy is the control, without ":"
 // and "&", trimmed, after "<table>." goes to VratNazevAtributu; a non-blank answer replaces it.

@@ -67,7 +67,8 @@ TEST(SqlLiteraly, SqlCisloUsesFullStopAndNoGrouping)
     const struct { const char* mask; double value; const char* out; } cases[] = {
         {"%.6f", 1.5, "1.500000"},
         {"%.6f", -1234567.125, "-1234567.125000"},
-        {"%.2f", 2.345, "2.34"},          // binary 2.34499999999999997…
+        {"%.2f", 2.345, "2.35"},          // binary 2.34500000000000020…
+        {"%.2f", 2.675, "2.67"},          // binary 2.67499999999999982…
         {"%.2f", 2.125, "2.13"},          // an exact half: away from zero, not to even
         {"%.6f", 0.0078125, "0.007813"},
         {"%.6f", -0.0078125, "-0.007813"},
@@ -86,7 +87,7 @@ TEST(SqlLiteraly, SqlCisloUsesFullStopAndNoGrouping)
         {"%.6f", -0.0000001, "0.000000"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.mask);
+        SCOPED_TRACE(testing::Message() << c.mask << " " << c.value);
         EXPECT_EQ(SqlCislo(c.mask, c.value), c.out);
     }
     EXPECT_THROW(SqlCislo("%d", 1), std::invalid_argument);
