@@ -1,0 +1,294 @@
+#include "importer/parse_vda.h"
+
+#include <cmath>
+#include <ctime>
+#include <stdexcept>
+
+#include "calloff_export/vda4905/vda4905_records.h"
+#include "framework/core/general/general.h"
+#include "importer/radek_odvolavky.h"
+#include "importer/services.h"
+#include "platform/utf8.h"
+#include "platform/variant.h"
+
+namespace tamrok {
+
+namespace {
+
+namespace v = vda4905;
+
+std::string Field(const std::string& record, v::Field f, bool stripZeros = false)
+{
+    return FixedField(record, f.position, f.width, stripZeros);
+}
+
+double SystemToday()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    return DateOf(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+}
+
+std::string RecordType(const std::string& record)
+{
+    return platform::utf8::left(record, 3);
+}
+
+class Vda4905Reader {
+public:
+    Vda4905Reader(ReaderContext& ctx, LineStore& store, double today)
+        : ctx_(ctx), store_(store), r_(ctx.radek), today_(today > 0 ? today : SystemToday())
+    {
+    }
+
+    void Run()
+    {
+        r_.ClearForNewFile();
+        firmSwitch_ = ReadFirmSwitch();
+        r_.PoznamkaOdvolavky.clear();
+        records_ = SplitFixedRecords(ctx_.lines, v::kRecordLength);
+        for (std::string& record : records_)
+            record = platform::utf8::trim(record);
+        for (std::size_t i = 0; i < records_.size(); ++i) {
+            const std::string& record = records_[i];
+            if (record.empty())
+                continue;
+            const std::string type = RecordType(record);
+            if (type == "518")
+                Record518(record);
+            else if (type == "511")
+                Record511(record);
+            else if (type == "512")
+                Record512(record);
+            else if (type == "513")
+                Record513(record, i);
+            else if (type == "514")
+                Record514(record, i);
+        }
+    }
+
+private:
+    void Log(const std::string& text) { ctx_.WriteLog(text); }
+
+    bool ReadFirmSwitch()
+    {
+        platform::Variant ico;
+        ctx_.sql.SELECT("SELECT ICO FROM TabCisOrg WHERE CisloOrg=0", {&ico});
+        if (ico.isNullOrEmpty())
+            return false;
+        return platform::utf8::trim(ico.toString()) == kVdaNoteFirmIco;
+    }
+
+    void Record518(const std::string& record)
+    {
+        r_.PoznamkaOdvolavky += "\r" + Field(record, v::rec518::Text);
+        store_.UpdateCallOffNote(r_);
+    }
+
+    void Record511(const std::string& record)
+    {
+        r_.Organizace_ExtCislo = Field(record, v::rec511::OwnOrganisation);
+        Log("Externí číslo organizace(interni číslo kupujícího): " + r_.Organizace_ExtCislo);
+    }
+
+    void Record512(const std::string& record)
+    {
+        r_.MistoUrceni = Field(record, v::rec512::Destination);
+        r_.MistoUrceni_ExtCislo = r_.MistoUrceni;
+        const std::string rawNumber = Field(record, v::rec512::CallOffNumber);
+        const std::string converted =
+            ConvertCallOffNumber(rawNumber, r_, ctx_.KonverzeCislaOdvolavky());
+        TryParseInt(KeepChars(kDigits, converted), r_.CisloOdv, "0");
+        r_.DatumOdv = FixedDateYYMMDD(record, v::rec512::CallOffDate.position);
+        if (r_.DatumOdv == 0)
+            r_.DatumOdv = today_;
+        r_.Zbozi_ExtCislo = Field(record, v::rec512::PartNumber,
+                                  ctx_.settings.ExterniCisloZbozi_OrezavatNuly);
+        r_.ReqCode = Field(record, v::rec512::ReqCode);
+        r_.Kontrakt_ExtCislo = Field(record, v::rec512::ContractNumber);
+        r_.MistoVykladky = Field(record, v::rec512::UnloadingPoint);
+        r_.MistoSkladu = Field(record, v::rec512::StockLocation);
+        weekMonthMode_ = false;
+
+        Log("Místo určení : " + r_.MistoUrceni);
+        Log("Ext. místo určení : " + r_.MistoUrceni_ExtCislo);
+        Log("Číslo odvolávky : " + rawNumber);
+        Log("Datum odvolávky : " + ShortDateText(r_.DatumOdv));
+        Log("_VDA4905_ReqCode_512017 : " + r_.ReqCode);
+        Log("Externí číslo zboží : " + r_.Zbozi_ExtCislo);
+        Log("Externí číslo kontraktu : " + r_.Kontrakt_ExtCislo);
+        Log("Místo vykládky : " + r_.MistoVykladky);
+        Log("Místo skladu (stock location) : " + r_.MistoSkladu);
+
+        const std::string destination =
+            AdjustDestination(r_, ctx_.settings.UpravaExtMistaUrceni, ctx_.log);
+        const std::string check =
+            "SELECT ok=CASE WHEN EXISTS(SELECT * FROM TabOdvolavkyImp where Kontrakt_ExtCislo=" +
+            SqlText(r_.Kontrakt_ExtCislo) + " AND Organizace_ExtCislo=" +
+            SqlText(r_.Organizace_ExtCislo) + " AND MistoUrceni_ExtCislo=" + SqlText(destination) +
+            " AND Zbozi_ExtCislo=" + SqlText(r_.Zbozi_ExtCislo) +
+            " AND CisloOdv=" + std::to_string(r_.CisloOdv) + ") THEN 0 ELSE 1 END ";
+        platform::Variant ok;
+        ctx_.sql.SELECT(check, {&ok});
+        if (!ok.isNullOrEmpty() && ok.toInt() == 0)
+            throw std::runtime_error(
+                "Odvolávka ze souboru je již načtena v importní tabulce. Soubor nelze načíst.");
+    }
+
+    void Record513(const std::string& record, std::size_t index)
+    {
+        r_.DodListPoslDodavky_cislo.clear();
+        if (ctx_.settings.NactiDodList) {
+            std::string number = Field(record, v::rec513::DeliveryNote, true);
+            if (!number.empty())
+                number = ctx_.settings.PrefixDodListu + plg::DoplnVlevo(number, 8, U'0');
+            if (ctx_.settings.DohledejDodListZFaktury && !number.empty())
+                number = DeliveryNoteFromInvoice(number);
+            r_.DodListPoslDodavky_cislo = number;
+            Log("Dodací list poslední dodávky : " + r_.DodListPoslDodavky_cislo);
+        }
+        r_.DatumPoslDodavky = FixedDateYYMMDD(record, v::rec513::LastDeliveryDate2.position);
+        Log("Datum poslední dodávky : " +
+            (r_.DatumPoslDodavky > 0 ? ShortDateText(r_.DatumPoslDodavky) : std::string()));
+        r_.MnozstviPoslDodavky =
+            FixedDecimal(record, v::rec513::LastDeliveryQuantity.position,
+                         v::rec513::LastDeliveryQuantity.width,
+                         v::rec513::kLastDeliveryQuantityDecimals, "0");
+        Log("Množství poslední dodávky : " + plg::FloatNaTextTecka(r_.MnozstviPoslDodavky));
+        r_.CelkemDodano = FixedDecimal(record, v::rec513::CumulativeQuantity.position,
+                                       v::rec513::CumulativeQuantity.width, 0, "0");
+        Log("Celkem dodáno : " + plg::FloatNaTextTecka(r_.CelkemDodano));
+        if (firmSwitch_)
+            r_.Poznamka = ReadVdaNoteRecord(records_, index);
+        for (int position : v::rec513::kSlotPositions)
+            ProcessSlot(record, position);
+    }
+
+    void Record514(const std::string& record, std::size_t index)
+    {
+        if (firmSwitch_)
+            r_.Poznamka = ReadVdaNoteRecord(records_, index);
+        for (int position : v::rec514::kSlotPositions)
+            ProcessSlot(record, position);
+    }
+
+    // The delivery note of the invoice whose pairing sign is the number read, for the current
+    // part and contract; "FAK" and the number when there is none.
+    std::string DeliveryNoteFromInvoice(const std::string& number)
+    {
+        const std::string sql =
+            "SELECT TOP 1 DZ_D.parovaciznak\r\n"
+            "FROM TabDokladyZbozi DZ_F\r\n"
+            "JOIN TabPohybyZbozi PZ_F ON PZ_F.IDDoklad=DZ_F.ID\r\n"
+            "JOIN TabPohybyZbozi PZ_D ON PZ_D.ID=PZ_F.IDOldPolozka AND PZ_D.druhpohybuzbo IN (2,4)"
+            " AND PZ_D.TypVyrobnihoDokladu=7\r\n"
+            "JOIN TabDokladyZbozi DZ_D ON DZ_D.ID=PZ_D.IDDoklad\r\n"
+            "JOIN TabPohybyZbozi PZ_K ON PZ_K.ID=PZ_D.IDPrikaz\r\n"
+            "WHERE DZ_F.druhpohybuzbo=13 AND DZ_F.parovaciznak=" + SqlText(number) + "\r\n"
+            "AND EXISTS(SELECT * FROM TabParPolKontr PPK WHERE PPK.ID=PZ_K.ID AND PPK.ExtCisloZbozi=" +
+            SqlText(r_.Zbozi_ExtCislo) + ")\r\n"
+            "AND EXISTS(SELECT * FROM TabParKontr PK WHERE PK.ID=PZ_K.IDDoklad AND PK.ExtCisloKontraktu=" +
+            SqlText(r_.Kontrakt_ExtCislo) + ")";
+        platform::Variant found;
+        if (ctx_.sql.SELECT(sql, {&found}) > 0 && !found.isNullOrEmpty())
+            return found.toString();
+        return "FAK" + number;
+    }
+
+    void ProcessSlot(const std::string& record, int position)
+    {
+        r_.PlanDodaniOd = 0;
+        r_.PlanDodaniDo = 0;
+        const std::string date = FixedField(record, position, v::slot::Date.width);
+        int yy = 0, mm = 0, dd = 0;
+        if (!TryParseInt(date.substr(0, 2), yy, "") ||
+            !TryParseInt(date.size() > 2 ? date.substr(2, 2) : "", mm, "") ||
+            !TryParseInt(date.size() > 4 ? date.substr(4, 2) : "", dd, ""))
+            return;
+        const int year = yy <= 50 ? 2000 + yy : 1900 + yy;
+        const double quantity = FixedDecimal(record, position + v::slot::Quantity.position - 1,
+                                             v::slot::Quantity.width, 0, "0");
+        auto validWeek = [](int w) { return w >= 1 && w <= 53; };
+
+        if (date == v::kDateEnd || date == v::kDateNoSchedule)
+            return;
+        if (date == v::kDateWeekMonthMode) {
+            weekMonthMode_ = true;
+            return;
+        }
+        if (date == v::kDateNoQuantity) {
+            r_.PlanDodaniOd = r_.DatumOdv;
+            r_.Mnozstvi = 0;
+        } else if (date == v::kDateBacklog) {
+            r_.PlanDodaniOd = r_.DatumOdv - 1;
+            r_.Mnozstvi = quantity;
+        } else if (date == v::kDateImmediate) {
+            r_.PlanDodaniOd = r_.DatumOdv;
+            r_.Mnozstvi = quantity;
+        } else if (weekMonthMode_ && mm > 0 && dd == 0) {
+            r_.PlanDodaniOd = DateOf(year, mm, 1);
+            r_.PlanDodaniDo = DateOf(year, mm, DaysInMonth(year, mm));
+            r_.Mnozstvi = quantity;
+        } else if (weekMonthMode_ && mm == 0 && dd > 0) {
+            if (!validWeek(dd))
+                return;
+            r_.PlanDodaniOd = IsoWeekStart(year, dd);
+            r_.PlanDodaniDo = r_.PlanDodaniOd + 6;
+            r_.Mnozstvi = quantity;
+        } else if (weekMonthMode_ && mm > 0 && dd > 0) {
+            if (!validWeek(mm) || !validWeek(dd))
+                return;
+            r_.PlanDodaniOd = IsoWeekStart(year, mm);
+            r_.PlanDodaniDo = IsoWeekStart(dd < mm ? year + 1 : year, dd) + 6;
+            r_.Mnozstvi = quantity;
+        } else {
+            r_.PlanDodaniOd = DateOf(year, mm, dd);
+            r_.Mnozstvi = quantity;
+        }
+        if (r_.PlanDodaniOd > 0) {
+            Log("Planované dodání : " + ShortDateText(r_.PlanDodaniOd));
+            Log("Planované množství k dodání : " + plg::FloatNaTextTecka(r_.Mnozstvi));
+            store_.SaveVdaScheduleLine(r_);
+        }
+    }
+
+    ReaderContext& ctx_;
+    LineStore& store_;
+    TRadekOdvolavky& r_;
+    double today_;
+    bool firmSwitch_ = false;
+    bool weekMonthMode_ = false;
+    std::vector<std::string> records_;
+};
+
+}  // namespace
+
+std::string ReadVdaNoteRecord(const std::vector<std::string>& records, std::size_t index)
+{
+    for (std::size_t i = index; i < records.size(); ++i) {
+        const std::string record = platform::utf8::trim(records[i]);
+        if (record.empty())
+            continue;
+        const std::string type = RecordType(record);
+        if (type == "513" || type == "514")
+            continue;
+        if (type == "515")
+            return FixedField(record, v::rec515::Note.position, v::rec515::Note.width);
+        return {};
+    }
+    return {};
+}
+
+void ParseVda4905(ReaderContext& ctx, LineStore& store, double today)
+{
+    Vda4905Reader(ctx, store, today).Run();
+}
+
+void ParseVda4905(ReaderContext& ctx)
+{
+    SqlLineStore store(ctx.sql, ctx.settings, ctx.log);
+    ParseVda4905(ctx, store);
+}
+
+}  // namespace tamrok

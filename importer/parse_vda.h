@@ -1,0 +1,30 @@
+#pragma once
+// The VDA 4905 delivery-schedule reader (ParseVda4905 of importer/readers.h).
+//
+// Reads records 511 to 515 and 518 of the file (layout: calloff_export/vda4905), fills the
+// current line and saves every schedule slot that yields a date through the LineStore.
+// Before anything is read the record is cleared (all but Jemna), so nothing of an earlier file
+// reaches this file's rows; within the file, values carry from one call-off to the next until a
+// record sets them again.
+
+#include <string>
+#include <vector>
+
+#include "importer/readers.h"
+
+namespace tamrok {
+
+class LineStore;
+
+// The program's form saves through SqlLineStore on ctx.sql. today: the date used when a
+// call-off has no date (0: the system's current date).
+void ParseVda4905(ReaderContext& ctx, LineStore& store, double today = 0);
+
+// The registration number of the firm whose 515 notes are read.
+inline constexpr const char* kVdaNoteFirmIco = "83067452";
+
+// The note of a 515 record for the 513 or 514 at index: positions 50-71 of the first 515 after
+// it with only 513, 514 and empty records between; empty otherwise.
+std::string ReadVdaNoteRecord(const std::vector<std::string>& records, std::size_t index);
+
+}  // namespace tamrok

@@ -1,0 +1,175 @@
+#include "importer/radek_odvolavky.h"
+
+#include <stdexcept>
+
+#include "framework/core/general/general.h"
+#include "framework/core/general/sql_literals.h"
+#include "importer/run_log.h"
+#include "importer/run_settings.h"
+#include "importer/services.h"
+#include "importer/sql_unit.h"
+
+namespace tamrok {
+
+void TRadekOdvolavky::ClearForNewFile()
+{
+    const bool jemna = Jemna;
+    *this = TRadekOdvolavky{};
+    Jemna = jemna;
+}
+
+const char* const kZaporneMnozstviMessage =
+    "Bylo detekováno záporné množství. Nelze pokračovat. Můžete nastavit "
+    "\"NulovatZaporneMnozstvi=1\" v INI souboru.";
+
+std::string ExtensionStepSql(const std::vector<ExtColumn>& columns, const ExtensionLookup& lookup,
+                             const std::string& br)
+{
+    std::string sql;
+    sql += "IF OBJECT_ID(N'dbo.TabOdvolavkyImp_EXT') IS NOT NULL" + br;
+    sql += "BEGIN" + br;
+    sql += "DECLARE @m Nvarchar(4000)" + br;
+    if (lookup.alwaysLookUp)
+        sql += "SET @IDTamrok=NULL" + br;
+    sql += "IF @IDTamrok IS NULL" + br;
+    sql += "SELECT TOP 1 @IDTamrok=ID FROM TabOdvolavkyImp WHERE Kontrakt_ExtCislo=@Kontrakt_ExtCislo"
+           " AND Organizace_ExtCislo=@Organizace_ExtCislo AND MistoUrceni_ExtCislo=" +
+           lookup.destinationVariable +
+           " AND Zbozi_ExtCislo=@Zbozi_ExtCislo AND isnull(CisloOdv,-1)=isnull(@CisloOdv,-1)"
+           " AND PlanDodaniOd=@PlanDodaniOd" + br;
+    sql += "IF @IDTamrok IS NULL RETURN" + br;
+    sql += "IF NOT EXISTS(SELECT * FROM TabOdvolavkyImp_EXT WHERE ID=@IDTamrok)" + br;
+    sql += "INSERT INTO TabOdvolavkyImp_EXT(ID) VALUES(@IDTamrok)" + br;
+    for (const ExtColumn& column : columns) {
+        // The inner statement's literal, then that statement as a literal of this batch.
+        const std::string inner = "UPDATE TabOdvolavkyImp_EXT SET [" + column.name +
+                                  "]=" + plg::SqlNText(column.value) + " WHERE ID=";
+        sql += "IF EXISTS(SELECT * FROM sys.columns WHERE object_id=OBJECT_ID(N'dbo.TabOdvolavkyImp_EXT')"
+               " AND name=" + plg::SqlNText(column.name) + ")" + br;
+        sql += "BEGIN" + br;
+        sql += "SET @m=" + plg::SqlNText(inner) + "+CAST(@IDTamrok AS Nvarchar(11))" + br;
+        sql += "EXEC sp_executesql @m" + br;
+        sql += "END" + br;
+    }
+    sql += "END" + br;
+    return sql;
+}
+
+VdaSaveSettings VdaSaveSettingsFrom(const RunSettings& s)
+{
+    VdaSaveSettings v;
+    v.GenerovatCisloOvolavkyHeliosem = s.GenerovatCisloOvolavkyHeliosem;
+    v.GenerovatCisloOvolavkyHeliosemVDA4915 = s.GenerovatCisloOvolavkyHeliosemVDA4915;
+    v.NulovatZaporneMnozstvi = s.NulovatZaporneMnozstvi;
+    v.UpravaExtMistaUrceni = s.UpravaExtMistaUrceni;
+    return v;
+}
+
+bool VdaScheduleLineIsSaved(const TRadekOdvolavky& r, const VdaSaveSettings& s)
+{
+    if (r.PlanDodaniOd <= 0 || r.Zbozi_ExtCislo.empty())
+        return false;
+    if (r.CisloOdv <= 0 && !s.GenerovatCisloOvolavkyHeliosem)
+        return false;
+    return true;
+}
+
+void CheckReceivedQuantities(TRadekOdvolavky& r, const VdaSaveSettings& s)
+{
+    if (r.MnozstviPoslDodavky >= 0 && r.CelkemDodano >= 0)
+        return;
+    if (!s.NulovatZaporneMnozstvi)
+        throw std::runtime_error(kZaporneMnozstviMessage);
+    if (r.MnozstviPoslDodavky < 0)
+        r.MnozstviPoslDodavky = 0;
+    if (r.CelkemDodano < 0)
+        r.CelkemDodano = 0;
+}
+
+std::string SaveVdaScheduleLineSql(const TRadekOdvolavky& r, const VdaSaveSettings& s,
+                                   const std::string& destination)
+{
+    const std::string br = "\r\n";
+    const bool hostNumbers =
+        s.GenerovatCisloOvolavkyHeliosem || (s.GenerovatCisloOvolavkyHeliosemVDA4915 && r.Jemna);
+    const std::string dodList =
+        r.DodListPoslDodavky_cislo.empty() ? std::string("NULL") : SqlText(r.DodListPoslDodavky_cislo);
+    const std::string planDo =
+        r.PlanDodaniDo == 0 ? std::string("NULL") : "'" + DateToIsoText(r.PlanDodaniDo) + "'";
+
+    std::string sql;
+    sql += "DECLARE @Kontrakt_ExtCislo varchar(30), @Organizace_ExtCislo varchar(30), "
+           "@Zbozi_ExtCislo varchar(40), @MistoVykladky varchar(35), @MistoUrceni varchar(35), "
+           "@DodListPoslDodavky_cislo varchar(20), @CisloOdv int, @DatumOdv datetime, "
+           "@DatumPoslDodavky datetime, @PlanDodaniOd datetime, @PlanDodaniDo datetime, "
+           "@MnozstviPoslDodavky numeric(19,6), @CelkemDodano numeric(19,6), @Mnozstvi numeric(19,6), "
+           "@MistoUrceni_ExtCislo varchar(20), @Jemna bit, @Poznamka NVarchar(4000)" + br;
+    sql += std::string("SET @Jemna=") + (r.Jemna ? "1" : "0") + br;
+    sql += "SELECT @Kontrakt_ExtCislo=" + SqlText(r.Kontrakt_ExtCislo) +
+           ", @Organizace_ExtCislo=" + SqlText(r.Organizace_ExtCislo) +
+           ", @Zbozi_ExtCislo=" + SqlText(r.Zbozi_ExtCislo) +
+           ", @MistoVykladky=" + SqlText(r.MistoVykladky) +
+           ", @MistoUrceni=" + SqlText(r.MistoUrceni) +
+           ", @DodListPoslDodavky_cislo=" + dodList +
+           ", @CisloOdv=" + (hostNumbers ? std::string("NULL") : std::to_string(r.CisloOdv)) +
+           ", @DatumOdv=" + DateToSqlOrNull(r.DatumOdv) +
+           ", @DatumPoslDodavky=" + DateToSqlOrNull(r.DatumPoslDodavky) +
+           ", @PlanDodaniOd='" + DateToIsoText(r.PlanDodaniOd) + "'" +
+           ", @PlanDodaniDo=" + planDo +
+           ", @MnozstviPoslDodavky=" + FloatToSqlText(r.MnozstviPoslDodavky) +
+           ", @CelkemDodano=" + FloatToSqlText(r.CelkemDodano) +
+           ", @Mnozstvi=" + FloatToSqlText(r.Mnozstvi) +
+           ", @MistoUrceni_ExtCislo=" + SqlText(destination) +
+           ", @Poznamka=" + plg::SqlNText(r.Poznamka) + br;
+    sql += "DECLARE @IDTamrok INT" + br;
+    sql += "SET @IDTamrok=NULL" + br;
+    sql += "UPDATE TabOdvolavkyImp SET mnozstvi=mnozstvi+@mnozstvi WHERE Kontrakt_ExtCislo=@Kontrakt_ExtCislo"
+           " AND Organizace_ExtCislo=@Organizace_ExtCislo AND MistoUrceni_ExtCislo=@MistoUrceni_ExtCislo"
+           " AND Zbozi_ExtCislo=@Zbozi_ExtCislo AND CisloOdv=@CisloOdv AND PlanDodaniOd=@PlanDodaniOd" + br;
+    sql += "IF @@rowcount=0" + br;
+    sql += "BEGIN" + br;
+    sql += "INSERT INTO TabOdvolavkyImp(Kontrakt_ExtCislo, Organizace_ExtCislo, MistoUrceni_ExtCislo, "
+           "Zbozi_ExtCislo, MistoVykladky, MistoUrceni, DodListPoslDodavky_cislo, CisloOdv, DatumOdv, "
+           "DatumPoslDodavky, PlanDodaniOd, PlanDodaniDo, MnozstviPoslDodavky, CelkemDodano, Mnozstvi, "
+           "Jemna, Poznamka)" + br;
+    sql += "VALUES(@Kontrakt_ExtCislo, @Organizace_ExtCislo, @MistoUrceni_ExtCislo, @Zbozi_ExtCislo, "
+           "@MistoVykladky, @MistoUrceni, @DodListPoslDodavky_cislo, @CisloOdv, @DatumOdv, "
+           "@DatumPoslDodavky, @PlanDodaniOd, @PlanDodaniDo, @MnozstviPoslDodavky, @CelkemDodano, "
+           "@Mnozstvi, @Jemna, @Poznamka)" + br;
+    sql += "SET @IDTamrok=SCOPE_IDENTITY()" + br;
+    sql += "END" + br;
+    sql += ExtensionStepSql({{"_VDA_StockLocation", r.MistoSkladu},
+                             {"_Lessar_CustomerStorageLoc_713015", r.MistoSkladu},
+                             {"_CisloOdvolavky_Original", r.CisloOdvolavky_Original},
+                             {"_VDA4905_ReqCode_512017", r.ReqCode}},
+                            ExtensionLookup{}, br);
+    return sql;
+}
+
+SqlLineStore::SqlLineStore(TSQL& sql, const RunSettings& settings, RunLog& log)
+    : sql_(sql), settings_(settings), log_(log)
+{
+}
+
+void SqlLineStore::SaveVdaScheduleLine(TRadekOdvolavky& radek)
+{
+    const VdaSaveSettings s = VdaSaveSettingsFrom(settings_);
+    if (!VdaScheduleLineIsSaved(radek, s))
+        return;
+    CheckReceivedQuantities(radek, s);
+    const std::string destination = AdjustDestination(radek, s.UpravaExtMistaUrceni, log_);
+    // Sent as one batch: a value is never split at a line that reads "GO".
+    sql_.ExecuteBatch(SaveVdaScheduleLineSql(radek, s, destination));
+}
+
+void SqlLineStore::UpdateCallOffNote(const TRadekOdvolavky& radek)
+{
+    if (radek.CisloOdv <= 0 || radek.Zbozi_ExtCislo.empty())
+        return;
+    const std::string destination =
+        AdjustDestination(radek, settings_.UpravaExtMistaUrceni, log_);
+    sql_.ExecuteBatch(
+        UpdateCallOffNoteSql(radek, destination, settings_.GenerovatCisloOvolavkyHeliosem));
+}
+
+}  // namespace tamrok

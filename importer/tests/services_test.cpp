@@ -1,0 +1,266 @@
+// The importer's shared routines: file text tests, detectors, field readers, numbers, dates and
+// SQL text forms.
+
+#include <gtest/gtest.h>
+
+#include "importer/radek_odvolavky.h"
+#include "importer/run_log.h"
+#include "importer/services.h"
+#include "platform/variant.h"
+
+using namespace tamrok;
+
+namespace {
+
+double D(int y, int m, int d) { return platform::DateTime::fromDate(y, m, d).days; }
+
+std::tm FixedTime()
+{
+    std::tm t{};
+    t.tm_year = 124;
+    t.tm_mon = 2;
+    t.tm_mday = 1;
+    t.tm_hour = 8;
+    return t;
+}
+
+}  // namespace
+
+TEST(ServicesText, FileContainsText)
+{
+    struct Case { std::vector<std::string> lines; std::string text; bool expected; } cases[] = {
+        {{"UNH+1+DELFOR:D:97A:UN"}, "DELFOR:D:97A", true},
+        // Blanks around the colons are removed before the test.
+        {{"UNH+1+DELFOR : D : 97A:UN"}, "DELFOR:D:97A", true},
+        // Texts with a blank or a comma never occur; nor does the empty text.
+        {{"ABC DEF"}, "ABC DEF", false},
+        {{"ABC,DEF"}, "ABC,DEF", false},
+        {{"ABC"}, "", false},
+        // Line ends are commas, removed too: a text may run over a line break.
+        {{"DELFOR:", "D:96A"}, "DELFOR:D:96A", true},
+        // A line with a blank is quoted: its double quotes are doubled.
+        {{"A \"B\""}, "A\"\"B", true},
+        {{"A\"B"}, "A\"B", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileContainsText(c.lines, c.text), c.expected) << c.lines[0] << " / " << c.text;
+}
+
+TEST(ServicesText, FileContainsForbiddenText)
+{
+    const std::vector<std::string> file{"UNB+UNOA:3+SENDER+ME", "TEST+ONLY"};
+    struct Case { std::string list; bool expected; } cases[] = {
+        {"", false},
+        {"   ", false},
+        {"NOTHERE", false},
+        {"NOTHERE,TEST", true},
+        {"NOTHERE, TEST", false},   // the item " TEST" never matches
+        {"SENDER,", true},
+        {",,SENDER", true},
+        {" , ", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileContainsForbiddenText(file, c.list, ","), c.expected) << "[" << c.list << "]";
+}
+
+TEST(ServicesText, DetectorsByBeginningOfFile)
+{
+    EXPECT_TRUE(IsVda4905({"51102..."}));
+    EXPECT_FALSE(IsVda4905({"", "51102..."}));    // blank lines first: not recognised
+    EXPECT_FALSE(IsVda4905({" 51102"}));
+    EXPECT_TRUE(IsVda4915({"55101"}));
+    EXPECT_TRUE(IsX12({"ISA*00*"}));
+    EXPECT_FALSE(IsX12({"IS", "A"}));              // CR LF between lines
+    EXPECT_TRUE(IsDelforD96A({"UNH+1+DELFOR:D:96A:UN"}));
+    EXPECT_TRUE(IsDelforD04A({"UNH+1+DELFOR:D:04A:UN"}));
+    EXPECT_TRUE(IsDeljitD96A({"UNH+1+DELJIT:D:96A:UN"}));
+    EXPECT_TRUE(IsDeljitD97A({"UNH+1+DELJIT:D:97A:UN"}));
+    EXPECT_TRUE(IsDelinsV3({"UNH+1+DELINS:3"}));
+    EXPECT_FALSE(IsDelforD97A({"UNH+1+DELFOR:D:96A:UN"}));
+}
+
+TEST(ServicesValues, AdjustDestination)
+{
+    TRadekOdvolavky r;
+    r.MistoUrceni_ExtCislo = "P01";
+    r.MistoVykladky = "T5";
+    struct Case { int mode; std::string expected; bool logged; } cases[] = {
+        {0, "P01", false}, {1, "P01T5", true}, {2, "T5", true}, {3, "P01", false},
+    };
+    for (const auto& c : cases) {
+        RunLog log(true, FixedTime);
+        EXPECT_EQ(AdjustDestination(r, c.mode, log), c.expected);
+        if (c.logged) {
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_EQ(log.Lines()[0],
+                      "1.3.2024 : 8:00:00 : Uprava ext. mista určení. Nové místo určení=" + c.expected);
+        } else {
+            EXPECT_TRUE(log.Lines().empty());
+        }
+    }
+}
+
+TEST(ServicesValues, ConvertCallOffNumber)
+{
+    struct Case { std::string text; int konverze; std::string expected; } cases[] = {
+        {"AB-12", 1, "40012"},
+        {"*CHMNPSZ", 1, "95362187"},
+        {"a1ž", 1, "010"},           // lower case and other letters become 0
+        {"AB-12", 0, "AB-12"},
+        {"AB-12", 2, "AB-12"},
+    };
+    for (const auto& c : cases) {
+        TRadekOdvolavky r;
+        EXPECT_EQ(ConvertCallOffNumber(c.text, r, c.konverze), c.expected) << c.text;
+        EXPECT_EQ(r.CisloOdvolavky_Original, c.text);
+    }
+}
+
+TEST(ServicesRecords, SplitFixedRecords)
+{
+    // One record a line and no line breaks read the same; the last piece may be shorter.
+    EXPECT_EQ(SplitFixedRecords({"ABCD", "EFGH", "IJ"}, 4),
+              (std::vector<std::string>{"ABCD", "EFGH", "IJ"}));
+    EXPECT_EQ(SplitFixedRecords({"ABCDEFGHIJ"}, 4), (std::vector<std::string>{"ABCD", "EFGH", "IJ"}));
+    EXPECT_EQ(SplitFixedRecords({"AB\r", "\nCD"}, 2), (std::vector<std::string>{"AB", "CD"}));
+    // Characters, not bytes.
+    EXPECT_EQ(SplitFixedRecords({"ŽluťoučkýKůň"}, 4),
+              (std::vector<std::string>{"Žluť", "oučk", "ýKůň"}));
+    EXPECT_TRUE(SplitFixedRecords({}, 128).empty());
+}
+
+TEST(ServicesRecords, FixedField)
+{
+    struct Case { std::string text; int pos, len; bool strip; std::string expected; } cases[] = {
+        {"51201P01000004711", 9, 9, false, "000004711"},
+        {"51201P01000004711", 9, 9, true, "4711"},
+        {"ABC  00 D", 4, 4, true, ""},       // a field of zeros becomes empty
+        {"ABC", 2, 10, false, "BC"},        // fewer at the end of the text
+        {"ABC", 10, 3, false, ""},
+        {"A  Žák  B", 2, 7, false, "Žák"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FixedField(c.text, c.pos, c.len, c.strip), c.expected) << c.text;
+}
+
+TEST(ServicesRecords, FixedDecimal)
+{
+    struct Case { std::string text; int decimals; std::string def; double expected; } cases[] = {
+        {"000001234567", 3, "0", 1234.567},
+        {"000000012345", 3, "0", 12.345},
+        {"0000001234", 0, "0", 1234},
+        {"        5", 3, "0", 0.005},           // blanks instead of leading zeros keep the scale
+        {"       -5", 0, "0", -5},
+        {"         ", 3, "0", 0},
+        {"    12A45", 0, "0", 0},
+        {"         ", 0, "7", 7},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(FixedDecimal("X" + c.text, 2, static_cast<int>(c.text.size()), c.decimals, c.def),
+                         c.expected) << c.text;
+}
+
+TEST(ServicesRecords, FixedDateYYMMDD)
+{
+    struct Case { std::string field; double expected; } cases[] = {
+        {"500101", D(2050, 1, 1)},
+        {"510101", D(1951, 1, 1)},
+        {"240229", D(2024, 2, 29)},
+        {"230229", 0},
+        {"000000", 0},
+        {"241301", 0},
+        {"24 101", D(2024, 1, 1)},     // each part is trimmed before it is read
+        {"      ", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FixedDateYYMMDD("513" + c.field, 4), c.expected) << c.field;
+}
+
+TEST(ServicesNumbers, TryParse)
+{
+    struct IntCase { std::string text, def; bool ok; int value; } ints[] = {
+        {"42", "", true, 42}, {" -7 ", "", true, -7}, {"+3", "", true, 3}, {"", "0", true, 0},
+        {"", "", false, 0}, {"12a", "0", false, 0}, {"1 2", "0", false, 0},
+        {"99999999999", "0", false, 0}, {"0x1A", "0", false, 0},
+    };
+    for (const auto& c : ints) {
+        int v = 99;
+        EXPECT_EQ(TryParseInt(c.text, v, c.def), c.ok) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+    struct FloatCase { std::string text, def; bool ok; double value; } floats[] = {
+        {"1.5", "", true, 1.5}, {"1,5", "", true, 1.5}, {" -0,25 ", "", true, -0.25},
+        {"", "2,5", true, 2.5}, {"1.234,5", "", false, 0}, {"abc", "0", false, 0}, {"", "", false, 0},
+    };
+    for (const auto& c : floats) {
+        double v = 99;
+        EXPECT_EQ(TryParseFloat(c.text, v, c.def), c.ok) << c.text;
+        EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    }
+    EXPECT_EQ(StripLeadingZeros("000120"), "120");
+    EXPECT_EQ(StripLeadingZeros("0000"), "");
+    EXPECT_EQ(KeepChars(kDigits, "A-12/3b"), "123");
+}
+
+TEST(ServicesDates, IsoWeekStart)
+{
+    struct Case { int year, week; double expected; } cases[] = {
+        {2021, 1, D(2021, 1, 4)},     // 1 January a Friday
+        {2015, 1, D(2014, 12, 29)},   // 1 January a Thursday
+        {2015, 53, D(2015, 12, 28)},  // 52 weeks after week 1
+        {2023, 1, D(2023, 1, 2)},     // a Sunday
+        {2024, 1, D(2024, 1, 1)},     // a Monday
+        {2019, 1, D(2018, 12, 31)},   // a Tuesday
+        {2025, 1, D(2024, 12, 30)},   // a Wednesday
+        {2022, 1, D(2022, 1, 3)},     // a Saturday
+        {2024, 12, D(2024, 3, 18)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsoWeekStart(c.year, c.week), c.expected) << c.year << "/" << c.week;
+    EXPECT_EQ(DaysInMonth(2024, 2), 29);
+    EXPECT_EQ(DaysInMonth(2100, 2), 28);
+    EXPECT_EQ(DaysInMonth(2024, 13), 0);
+    EXPECT_EQ(DateOf(2024, 4, 31), 0);
+    EXPECT_EQ(ShortDateText(D(2024, 3, 1)), "1.3.2024");
+}
+
+TEST(ServicesSql, TextForms)
+{
+    EXPECT_EQ(QuoteSql("O'Brien''s"), "O''Brien''''s");
+    EXPECT_EQ(SqlText("a'b"), "'a''b'");
+    EXPECT_EQ(SqlLikeContains("50%_[x]'"), "'%50[%][_][[]x]''%'");
+    EXPECT_EQ(FloatToSqlText(1234.5), "1234.5");
+    EXPECT_EQ(FloatToSqlText(-0.000001), "-1E-6");
+    EXPECT_EQ(FloatToSqlText(100), "100");
+    EXPECT_EQ(DateToSqlText(D(2024, 3, 1)), "20240301");
+    EXPECT_EQ(DateToIsoText(D(2024, 3, 1) + 0.75), "2024-03-01T18:00:00");
+    EXPECT_EQ(DateToSqlOrNull(D(2024, 3, 1)), "'20240301'");
+    EXPECT_EQ(DateToSqlOrNull(0), "NULL");
+}
+
+TEST(ServicesSql, UpdateCallOffNoteBatch)
+{
+    TRadekOdvolavky r;
+    r.Kontrakt_ExtCislo = "K1";
+    r.Organizace_ExtCislo = "ORG";
+    r.Zbozi_ExtCislo = "Z'1";
+    r.CisloOdv = 4711;
+    r.PoznamkaOdvolavky = "\rPrvní řádek";
+    EXPECT_EQ(UpdateCallOffNoteSql(r, "P01", false),
+              "DECLARE @Kontrakt_ExtCislo varchar(30), @Organizace_ExtCislo varchar(20), "
+              "@Zbozi_ExtCislo varchar(40), @MistoUrceni varchar(35), @poznamka nvarchar(4000), "
+              "@CisloOdv int\r\n"
+              "SELECT @Kontrakt_ExtCislo='K1', @Organizace_ExtCislo='ORG', @Zbozi_ExtCislo='Z''1', "
+              "@MistoUrceni='P01', @CisloOdv=4711, @poznamka=N'\rPrvní řádek'\r\n"
+              "UPDATE TabOdvolavkyImp SET poznamka=@poznamka WHERE Kontrakt_ExtCislo=@Kontrakt_ExtCislo "
+              "AND Organizace_ExtCislo=@Organizace_ExtCislo AND MistoUrceni_ExtCislo=@MistoUrceni "
+              "AND Zbozi_ExtCislo=@Zbozi_ExtCislo AND CisloOdv=@CisloOdv");
+    const std::string hostNumbers = UpdateCallOffNoteSql(r, "P01", true);
+    EXPECT_EQ(hostNumbers.find("CisloOdv=@CisloOdv"), std::string::npos);
+    EXPECT_NE(hostNumbers.find("Zbozi_ExtCislo=@Zbozi_ExtCislo"), std::string::npos);
+    r.CisloOdv = 0;
+    EXPECT_EQ(UpdateCallOffNoteSql(r, "P01", false), "");
+    r.CisloOdv = 1;
+    r.Zbozi_ExtCislo.clear();
+    EXPECT_EQ(UpdateCallOffNoteSql(r, "P01", false), "");
+}
