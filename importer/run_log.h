@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/variant.h"
+#include <ctime>
 
 namespace tamrok {
 
 class RunLog {
 public:
-    using Clock = std::function<platform::DateTime()>;
+    using Clock = std::function<std::tm()>;  // local time
 
     // enabled: the setting Logovani is exactly "1". clock: the current local time (default: the
     // system clock).
@@ -30,8 +30,8 @@ public:
     const std::vector<std::string>& Lines() const { return lines_; }
 
     // The fixed date and time forms of a log line.
-    static std::string DateText(platform::DateTime t);   // d.M.yyyy
-    static std::string TimeText(platform::DateTime t);   // H:mm:ss
+    static std::string DateText(const std::tm& t);   // d.M.yyyy
+    static std::string TimeText(const std::tm& t);   // H:mm:ss
 
 private:
     bool enabled_;

@@ -47,8 +47,9 @@ std::string ChooseSqlServerDriver(const std::function<bool(const std::string&)>&
 const std::string& AfterConnectBatch();
 
 // Splits a script into the batches ExecSQL sends: lines (CR LF, LF or CR) gathered with CR LF
-// after each; a line that trimmed and in upper case is "GO" ends a batch and belongs to none.
-// A batch is sent also when it ends up empty, as the script wrote it.
+// after each; a line that trimmed and in upper case is "GO" ends a batch and belongs to none,
+// unless it stands inside a string literal, a quoted name or a block comment of the batch.
+// A batch of nothing but blanks and line ends (two GO lines in a row) is not sent.
 std::vector<std::string> SplitGoBatches(const std::string& script);
 
 // Delphi's Currency: a fixed-point number with four decimals.
@@ -127,11 +128,6 @@ public:
 
     // A new query object on this connection.
     std::unique_ptr<TSQLQuery> CreateQuery();
-
-    // Rarely used helpers.
-    bool IsEmptyTab(const std::string& tabName, const std::string& where);
-    bool ExistSQLObject(const std::string& what);
-    void DropTempTab(const std::string& tabName);
 
     // Transactions of the run: while one is open a lost connection is not retried (the server
     // has already rolled the work back), so the statement fails instead.

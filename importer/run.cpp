@@ -1,0 +1,376 @@
+#include "importer/run.h"
+
+#include <QApplication>
+
+#include <unistd.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "framework/core/general/general.h"
+#include "importer/mail.h"
+#include "importer/progress_window.h"
+#include "importer/radek_odvolavky.h"
+#include "importer/run_settings.h"
+#include "importer/services.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/utf8.h"
+
+namespace tamrok {
+
+namespace {
+
+const char* const kErrorMailHead = "Došlo k chybě při načítání odvolávek.\r\n\r\n";
+
+class RunError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+bool containsIniName(const std::string& arg) {
+    return platform::utf8::toUpper(arg).find(".INI") != std::string::npos;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::string& programFolder) {
+    CommandLine cl;
+    std::string name = kDefaultIniName;
+    for (const auto& a : args) {
+        if (platform::utf8::toUpper(a) == "/T") cl.silent = true;
+        if (containsIniName(a)) name = a;
+    }
+    cl.iniFile = name.find('/') == std::string::npos ? platform::joinPath(programFolder, name) : name;
+    return cl;
+}
+
+std::string SearchForm(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != ',' && c != ' ') out += c;
+    return out;
+}
+
+std::string SummaryText(int found, int loaded, int failed) {
+    if (found <= 0) return {};
+    std::string t = loaded > 0 ? "Byly načteny nové odvolávky (" + std::to_string(loaded) + "x)."
+                               : std::string("Nebyly načteny žádné nové odvolávky.");
+    if (failed > 0) t += "\r\nNepodařilo se načíst soubory (" + std::to_string(failed) + "x).";
+    return t;
+}
+
+std::string MergeBatch(std::int64_t firstId) {
+    // The groups of equal terms among this run's rows of the last two minutes; INTERSECT
+    // compares NULL keys as equal, as GROUP BY does.
+    const std::string keys = "CisloOdv,DatumOdv,Zbozi_ExtCislo,Kontrakt_ExtCislo,Organizace_ExtCislo,MistoUrceni_ExtCislo,PlanDodaniOd";
+    auto keysOf = [](const char* alias) {
+        std::string s;
+        for (const char* k : {"CisloOdv", "DatumOdv", "Zbozi_ExtCislo", "Kontrakt_ExtCislo",
+                              "Organizace_ExtCislo", "MistoUrceni_ExtCislo", "PlanDodaniOd"}) {
+            if (!s.empty()) s += ",";
+            s += std::string(alias) + "." + k;
+        }
+        return s;
+    };
+    const std::string n = "\r\n";
+    return "DECLARE @DateFrom datetime" + n +
+           "DECLARE @IDOd int" + n +
+           "SET @DateFrom=DATEADD(MINUTE,-2,GETDATE())" + n +
+           "SET @IDOd=" + std::to_string(firstId) + n +
+           "DECLARE @Skupiny TABLE (ID int NOT NULL PRIMARY KEY, Mnozstvi numeric(19,6) NULL)" + n +
+           "INSERT INTO @Skupiny (ID, Mnozstvi)" + n +
+           "SELECT MAX(ID), SUM(Mnozstvi) FROM TabOdvolavkyImp" + n +
+           "WHERE DatPorizeni>@DateFrom AND ID>@IDOd" + n +
+           "GROUP BY " + keys + n +
+           "HAVING COUNT(*)>1" + n +
+           "UPDATE i SET Mnozstvi=s.Mnozstvi," + n +
+           "Poznamka=ISNULL(CONVERT(nvarchar(max),i.Poznamka),N'')+N' Sesumovány termíny se stejným datumem Od.'" + n +
+           "FROM TabOdvolavkyImp i INNER JOIN @Skupiny s ON s.ID=i.ID" + n +
+           "DELETE d FROM TabOdvolavkyImp d" + n +
+           "INNER JOIN @Skupiny s ON s.ID<>d.ID" + n +
+           "INNER JOIN TabOdvolavkyImp m ON m.ID=s.ID" + n +
+           "WHERE d.DatPorizeni>@DateFrom AND d.ID>@IDOd" + n +
+           "AND EXISTS(SELECT " + keysOf("d") + " INTERSECT SELECT " + keysOf("m") + ")";
+}
+
+namespace {
+
+class Run {
+public:
+    explicit Run(const RunOptions& o)
+        : opt_(o),
+          sql_(o.connectionFactory ? o.connectionFactory : OdbcConnectionFactory(), o.driverInstalled),
+          log_(false, o.clock),
+          readers_(o.readers ? *o.readers : Readers()) {}
+
+    RunResult execute();
+
+private:
+    void message(const std::string& text, platform::MessageKind kind);
+    void progress(const std::string& text) {
+        if (akce_) akce_->ProgresTxt(text);
+    }
+    void killProgress() {
+        if (akce_) TAkce::Kill(akce_);
+    }
+    void importFile(const std::string& name);
+    void readFile(ReaderContext& ctx);
+    void fileFailed(const std::string& text, const std::string& name, const std::string& src,
+                    const std::string& current);
+    void moveToErrorFolder(const std::string& current, const std::string& name);
+    void putBack(const std::string& current, const std::string& src);
+    bool forbidden(const std::vector<std::string>& lines) const;
+
+    const RunOptions& opt_;
+    RunSettings s_;
+    TSQL sql_;
+    RunLog log_;
+    const std::vector<ReaderEntry>& readers_;
+    TAkce* akce_ = nullptr;
+    TRadekOdvolavky radek_;
+    std::vector<std::string> lines_;
+    std::vector<std::string> work_;
+    int delforVariant_ = 0;
+    std::int64_t firstId_ = 0;
+    RunResult result_;
+};
+
+void Run::message(const std::string& text, platform::MessageKind kind) {
+    if (opt_.silent) return;
+    platform::MessageRequest r;
+    r.caption = kProgramTitle;
+    r.text = text;
+    r.kind = kind;
+    r.buttons = {{"OK", platform::mr::Ok}};
+    platform::dialogs().message(r);
+}
+
+bool Run::forbidden(const std::vector<std::string>& lines) const {
+    const std::string& list = s_.NeimportovatOdvolavkyObsahujiciText;
+    if (platform::utf8::trim(list).empty()) return false;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = list.find(',', start);
+        const std::string item = SearchForm(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (!platform::utf8::trim(item).empty() && FileContainsText(lines, item)) return true;
+        if (comma == std::string::npos) return false;
+        start = comma + 1;
+    }
+}
+
+RunResult Run::execute() {
+    try {
+        s_ = ReadRunSettings(opt_.iniFile);
+    } catch (const std::exception& e) {
+        // Nothing else is known yet: say why and end.
+        result_.exitCode = 1;
+        message(e.what(), platform::MessageKind::Error);
+        return result_;
+    }
+    log_.SetEnabled(s_.Logovani == "1");
+
+    if (!opt_.silent && opt_.progressWindow && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        akce_ = TAkce::CShow0("Příprava ...");
+
+    try {
+        std::string err;
+        if (s_.Server.empty() || s_.DBName.empty() ||
+            !sql_.OpenSQLServer("Tamrok", err, s_.Server, s_.DBName, s_.Login, s_.Passw, s_.Login.empty()))
+            throw RunError("Nelze se připojit k SQL serveru.\r" + err);
+
+        auto checkFolder = [&](const std::string& head, const std::string& folder) {
+            if (platform::folderExists(folder)) return;
+            const std::string text = head + "\"" + folder +
+                                     "\" nenalezen. Zkontrolujte nastavení INI souboru(\"Tamrok.ini\"). ";
+            log_.WriteLog(text);
+            throw RunError(text);
+        };
+        checkFolder("Adresář importu odvolávek ", s_.AdrOdvolavek);
+        if (!s_.AdrZaloh.empty()) checkFolder("Adresář záloh odvolávek ", s_.AdrZaloh);
+
+        if (s_.SloucitStejnyTerminOd)
+            sql_.SELECT("SELECT ISNULL(MAX(ID),0) FROM TabOdvolavkyImp", {&firstId_});
+
+        for (const auto& name : platform::listFiles(s_.AdrOdvolavek, s_.MaskaOdv)) {
+            ++result_.filesFound;
+            progress("Zpracování souboru: " + std::to_string(result_.filesFound) + "\r>" + name);
+            importFile(name);
+        }
+
+        if (s_.AutoImport) {
+            progress("Import do ostrých dat ...");
+            sql_.ExecSQL("hp_OdvolavkyImportAll " + plg::IIfText(s_.PrednabizetPosledniDodaciListPriAutoimportu, "1", "0"));
+        }
+
+        if (!s_.AdrPostovnihoServeru.empty() && !s_.EMail.empty() && result_.filesFound > 0)
+            SendReportMail(sql_, s_, SummaryText(result_.filesFound, result_.filesLoaded, result_.filesFailed), opt_.smtpPort);
+
+        killProgress();
+        message("Import odvolávek z adresáře " + s_.AdrOdvolavek + " dokončen.", platform::MessageKind::Information);
+    } catch (const std::exception& e) {
+        try { sql_.RollbackTranIfOpen(); } catch (...) {}
+        if (!s_.AdrPostovnihoServeru.empty() && !s_.EMail.empty())
+            SendReportMail(sql_, s_, kErrorMailHead + std::string(e.what()), opt_.smtpPort);
+        log_.WriteLog(e.what());
+        result_.exitCode = 1;
+        killProgress();
+        message(e.what(), platform::MessageKind::Error);
+    }
+
+    log_.SaveLog(opt_.logFile);
+    killProgress();
+    sql_.CloseSQLServer();
+    result_.logLines = log_.Lines();
+    return result_;
+}
+
+void Run::importFile(const std::string& name) {
+    const std::string src = s_.AdrOdvolavek + name;
+    std::string current = src;   // where the file is now
+    std::string hidden;          // the file's name while it waits for deletion after COMMIT
+    try {
+        sql_.BeginTran();
+        radek_.Organizace_ExtCislo.clear();
+        radek_.MistoUrceni.clear();
+        radek_.Zbozi_ExtCislo.clear();
+        radek_.Kontrakt_ExtCislo.clear();
+        radek_.CisloOdv = 0;
+        log_.WriteLog(std::string(40, '-'));
+        log_.WriteLog("Nahrávám soubor: " + src);
+
+        lines_ = platform::loadTextFile(src).lines;
+
+        if (forbidden(lines_))
+            throw RunError("Soubor nelze zpracovat, z důvodu existence jednoho ze zakázaných řetězců (" +
+                           s_.NeimportovatOdvolavkyObsahujiciText + ")");
+
+        radek_.Jemna = false;
+        SqlLineStore store(sql_, s_, log_);
+        ReaderContext ctx{sql_, log_, s_, radek_, store, lines_, work_, delforVariant_, s_.AdrOdvolavek, name};
+        const std::string identifier = SearchForm(s_.Identifikator);
+        if (!identifier.empty() && !FileContainsText(lines_, identifier)) {
+            log_.WriteLog("Soubor \"" + name + "\" neobsahuje \"" + s_.Identifikator + "\"");
+        } else {
+            readFile(ctx);
+        }
+
+        if (!s_.AdrZaloh.empty()) {
+            const std::string target = s_.AdrZaloh + name;
+            try {
+                platform::moveFileNoReplace(src, target);
+            } catch (const std::exception&) {
+                throw RunError("Soubor nelze přesunout.\r" + src + " => " + target);
+            }
+            current = target;
+        } else {
+            // Out of the import folder's listing now, deleted once COMMIT succeeded.
+            const std::string waiting = s_.AdrOdvolavek + "." + name + ".tamrok-" + std::to_string(getpid());
+            try {
+                platform::moveFileNoReplace(src, waiting);
+            } catch (const std::exception&) {
+                throw RunError("Soubor nelze smazat.\r" + src);
+            }
+            current = hidden = waiting;
+        }
+
+        if (s_.SloucitStejnyTerminOd) sql_.ExecSQL(MergeBatch(firstId_));
+        sql_.CommitTran();
+        ++result_.filesLoaded;
+    } catch (const std::exception& e) {
+        fileFailed(e.what(), name, src, current);
+        return;
+    }
+    if (!hidden.empty()) {
+        try {
+            platform::deleteFile(hidden);
+        } catch (const std::exception&) {
+            log_.WriteLog("Soubor nelze smazat.\r" + hidden);
+        }
+    }
+}
+
+void Run::readFile(ReaderContext& ctx) {
+    const ReaderEntry* entry = nullptr;
+    for (const auto& e : readers_)
+        if (e.detect && e.detect(lines_)) {
+            entry = &e;
+            break;
+        }
+    if (!entry || !entry->read) {
+        log_.WriteLog("Soubor nerozpoznán");
+        throw RunError("Nerozpoznán typ souboru: \r" + s_.AdrOdvolavek + ctx.fileName);
+    }
+    log_.WriteLog(entry->logLine);
+    if (entry->delforVariant >= 0) delforVariant_ = entry->delforVariant;
+    if (entry->jemna) radek_.Jemna = true;
+    entry->read(ctx);
+}
+
+void Run::fileFailed(const std::string& text, const std::string& name, const std::string& src,
+                     const std::string& current) {
+    ++result_.filesFailed;
+    std::optional<std::string> fatal;
+    try {
+        sql_.RollbackTranIfOpen();
+    } catch (const std::exception& e) {
+        fatal = e.what();
+    }
+    if (!s_.ProfilDBMailu.empty() && !s_.EMail.empty())
+        SendReportMail(sql_, s_, kErrorMailHead + text, opt_.smtpPort);
+
+    std::optional<std::string> moveError;
+    if (!s_.AdrChyb.empty()) {
+        try {
+            moveToErrorFolder(current, name);
+        } catch (const std::exception& e) {
+            moveError = e.what();
+            putBack(current, src);
+        }
+    } else {
+        putBack(current, src);
+    }
+
+    log_.WriteLog(text);
+    message(text, platform::MessageKind::Error);
+    if (moveError) throw RunError(*moveError);
+    if (fatal) throw RunError(*fatal);
+}
+
+void Run::moveToErrorFolder(const std::string& current, const std::string& name) {
+    // "ERROR_" and the name; when that is taken, "ERROR_2_" and the name, and so on.
+    std::string target;
+    for (int n = 1; n <= 9999; ++n) {
+        target = s_.AdrChyb + "ERROR_" + (n == 1 ? std::string() : std::to_string(n) + "_") + name;
+        if (platform::fileExists(target)) continue;
+        try {
+            platform::moveFileNoReplace(current, target);
+            if (n > 1) log_.WriteLog("Soubor přesunut do adresáře chyb jako " + target);
+            return;
+        } catch (const std::exception&) {
+            if (platform::fileExists(target) && platform::fileExists(current)) continue;  // taken meanwhile
+            break;
+        }
+    }
+    throw RunError("Soubor nelze přesunout.\r" + current + " => " + target);
+}
+
+void Run::putBack(const std::string& current, const std::string& src) {
+    // A failed file belongs in the import folder, not in the backup folder nor hidden.
+    if (current == src) return;
+    try {
+        platform::moveFileNoReplace(current, src);
+    } catch (const std::exception&) {
+        log_.WriteLog("Soubor nelze přesunout.\r" + current + " => " + src);
+    }
+}
+
+}  // namespace
+
+RunResult RunImport(const RunOptions& options) {
+    Run run(options);
+    return run.execute();
+}
+
+}  // namespace tamrok

@@ -1,0 +1,65 @@
+#include "importer/run_settings.h"
+
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "platform/utf8.h"
+
+namespace tamrok {
+
+namespace {
+constexpr const char* kOdv = "Odvolavky";
+}
+
+RunSettings ReadRunSettings(const std::string& iniFile) {
+    const platform::IniFile ini(iniFile);
+    RunSettings s;
+    s.IniFile = iniFile;
+    auto text = [&](const char* section, const char* key, const std::string& def = {}) {
+        return platform::utf8::trim(ini.readString(section, key, def));
+    };
+    auto folder = [&](const char* key) { return platform::withTrailingSlash(text(kOdv, key)); };
+    auto flag = [&](const char* key, bool def) { return ini.readBool(kOdv, key, def); };
+
+    s.AdrOdvolavek = folder("AdrOdvolavek");
+    s.AdrZaloh = folder("AdrZaloh");
+    s.AdrChyb = folder("AdrChyb");
+    s.MaskaOdv = text(kOdv, "MaskaOdv", "*.*");
+    s.PrefixDodListu = text(kOdv, "PrefixDodListu");
+    s.NactiDodList = flag("NactiDodList", true);
+    s.DohledejDodListZFaktury = flag("DohledejDodListZFaktury", false);
+    s.AutoImport = flag("AutoImport", false);
+    s.Logovani = ini.readString(kOdv, "Logovani");
+    s.Identifikator = ini.readString(kOdv, "Identifikator");
+    s.KontolovatExtCisloVlastniOrg = flag("KontolovatExtCisloVlastniOrg", false);
+    s.PrefixDLDynamickyNa9Zn = flag("PrefixDLDynamickyNa9Zn", false);
+    s.NacitatBackOrder = flag("NacitatBackOrder", true);
+    s.UpravaExtMistaUrceni = ini.readInt(kOdv, "UpravaExtMistaUrceni", 0);
+    s.NeimportovatOdvolavkyObsahujiciText = ini.readString(kOdv, "NeimportovatOdvolavkyObsahujiciText");
+    s.SloucitStejnyTerminOd = flag("SloucitStejnyTerminOd", false);
+    s.ExterniCisloZbozi_OrezavatNuly = flag("ExterniCisloZbozi_OrezavatNuly", true);
+    s.NulovatZaporneMnozstvi = flag("NulovatZaporneMnozstvi", false);
+    s.GenerovatCisloOvolavkyHeliosem = flag("GenerovatCisloOvolavkyHeliosem", false);
+    s.GenerovatCisloOvolavkyHeliosemVDA4915 = flag("GenerovatCisloOvolavkyHeliosemVDA4915", false);
+    s.PrednabizetPosledniDodaciListPriAutoimportu = flag("PrednabizetPosledniDodaciListPriAutoimportu", true);
+    s.PridatRozdilMeziOcekavanoDodano = flag("PridatRozdilMeziOcekavanoDodano", false);
+
+    s.Server = text("SQL", "Server");
+    s.DBName = text("SQL", "DBName");
+    s.Login = text("SQL", "Login");
+    s.Passw = ini.readString("SQL", "Passw");
+
+    s.AdrPostovnihoServeru = text("Mail", "AdrPostovnihoServeru");
+    s.EMail = text("Mail", "EMail");
+    s.ProfilDBMailu = text("Mail", "ProfilDBMailu");
+    return s;
+}
+
+int ReadKonverzeCislaOdvolavky(const std::string& iniFile) {
+    try {
+        return platform::IniFile(iniFile).readInt(kOdv, "KonverzeCislaOdvolavky", 0);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+}  // namespace tamrok

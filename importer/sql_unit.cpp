@@ -1,0 +1,333 @@
+#include "importer/sql_unit.h"
+
+#include <cmath>
+
+#include "db/odbc_connection.h"
+#include "platform/files.h"
+#include "platform/utf8.h"
+
+namespace tamrok {
+
+namespace {
+
+const char* const kCrLf = "\r\n";
+
+bool driverMissing(const db::DbError& e) {
+    // IM002: data source or driver not found; IM003: the driver could not be loaded.
+    return e.sqlState() == "IM002" || e.sqlState() == "IM003";
+}
+
+db::DbError notOpenError() {
+    return db::DbError("Spojení s SQL serverem není otevřeno.", 0, "08003", true);
+}
+
+}  // namespace
+
+// ---- driver and connection ---------------------------------------------------------------------
+
+const std::vector<std::string>& SqlServerDriverNames() {
+    static const std::vector<std::string> names = {
+        "ODBC Driver 18 for SQL Server",
+        "ODBC Driver 17 for SQL Server",
+        "FreeTDS",
+    };
+    return names;
+}
+
+std::string ChooseSqlServerDriver(const std::function<bool(const std::string&)>& isInstalled) {
+    const auto& names = SqlServerDriverNames();
+    for (const auto& name : names)
+        if (isInstalled && isInstalled(name)) return name;
+    return names.back();
+}
+
+ConnectionFactory OdbcConnectionFactory() {
+    return [](const SqlConnectSettings& s) -> std::unique_ptr<db::Connection> {
+        db::OdbcSettings o;
+        o.driver = s.driver;
+        o.server = s.server;
+        o.database = s.database;
+        o.user = s.userName;
+        o.password = s.password;
+        o.integratedAuth = s.integrated;
+        o.applicationName = s.applicationName;
+        o.loginTimeoutSeconds = s.loginTimeoutSeconds;
+        o.trimTrailingBlanks = true;
+        if (s.driver == "FreeTDS") {
+            o.extra = {{"ClientCharset", "UTF-8"}};
+        } else {
+            // No multiple active result sets, no character translation of the client.
+            o.extra = {{"MARS_Connection", "no"}, {"AutoTranslate", "no"}};
+        }
+        auto c = std::make_unique<db::OdbcConnection>();
+        c->open(o);
+        return c;
+    };
+}
+
+const std::string& AfterConnectBatch() {
+    static const std::string batch = [] {
+        const char* lines[] = {
+            "SET NOCOUNT ON", "SET ANSI_NULLS ON", "SET ANSI_NULL_DFLT_ON ON", "SET ANSI_PADDING ON",
+            "SET ANSI_WARNINGS ON", "SET QUOTED_IDENTIFIER ON", "SET CURSOR_CLOSE_ON_COMMIT OFF",
+            "SET CONCAT_NULL_YIELDS_NULL ON", "SET IMPLICIT_TRANSACTIONS OFF", "SET DATEFORMAT dmy",
+            "SET DATEFIRST 1", "SET XACT_ABORT ON", "SET ARITHABORT ON", "SET NUMERIC_ROUNDABORT OFF",
+            "SET LOCK_TIMEOUT -1",
+        };
+        std::string b;
+        for (const char* l : lines) {
+            if (!b.empty()) b += kCrLf;
+            b += l;
+        }
+        return b;
+    }();
+    return batch;
+}
+
+namespace {
+
+// Where a line ends inside the text of a batch: in plain code, or still inside a string
+// literal, a quoted identifier or a block comment that goes on in the next line.
+enum class Lex { Code, Literal, Bracket, DoubleQuoted, BlockComment };
+
+Lex scanLine(const std::string& line, Lex state) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        const char n = i + 1 < line.size() ? line[i + 1] : '\0';
+        switch (state) {
+        case Lex::Code:
+            if (c == '\'') state = Lex::Literal;
+            else if (c == '[') state = Lex::Bracket;
+            else if (c == '"') state = Lex::DoubleQuoted;
+            else if (c == '-' && n == '-') return Lex::Code;  // the rest of the line is a comment
+            else if (c == '/' && n == '*') { state = Lex::BlockComment; ++i; }
+            break;
+        case Lex::Literal:  // '' inside a literal is an apostrophe: leave and enter again
+            if (c == '\'') state = Lex::Code;
+            break;
+        case Lex::Bracket:
+            if (c == ']') { if (n == ']') ++i; else state = Lex::Code; }
+            break;
+        case Lex::DoubleQuoted:
+            if (c == '"') state = Lex::Code;
+            break;
+        case Lex::BlockComment:
+            if (c == '*' && n == '/') { state = Lex::Code; ++i; }
+            break;
+        }
+    }
+    return state;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitGoBatches(const std::string& script) {
+    std::vector<std::string> batches;
+    std::string batch;
+    Lex state = Lex::Code;
+    auto flush = [&] {
+        if (!platform::utf8::trim(batch).empty()) batches.push_back(batch);
+        batch.clear();
+    };
+    for (const auto& line : platform::splitLines(script)) {
+        // A "GO" line inside a literal, a quoted name or a comment is text of the batch, so
+        // that no value can end a batch early.
+        if (state == Lex::Code && platform::utf8::toUpper(platform::utf8::trim(line)) == "GO") {
+            flush();
+        } else {
+            state = scanLine(line, state);
+            batch += line;
+            batch += kCrLf;
+        }
+    }
+    flush();
+    return batches;
+}
+
+// ---- TSQL --------------------------------------------------------------------------------------
+
+TSQL::TSQL() : TSQL(OdbcConnectionFactory()) {}
+
+TSQL::TSQL(ConnectionFactory factory, std::function<bool(const std::string&)> isDriverInstalled)
+    : factory_(std::move(factory)), isDriverInstalled_(std::move(isDriverInstalled)) {
+    if (!isDriverInstalled_) isDriverInstalled_ = [](const std::string& n) { return db::odbcDriverInstalled(n); };
+}
+
+TSQL::~TSQL() { CloseSQLServer(); }
+
+bool TSQL::OpenSQLServer(const std::string& applicationName, std::string& errMsg,
+                         const std::string& server, const std::string& database,
+                         const std::string& userName, const std::string& password,
+                         bool integratedAuthentication) {
+    errMsg.clear();
+    CloseSQLServer();
+    settings_ = SqlConnectSettings{};
+    settings_.applicationName = applicationName;
+    settings_.server = server;
+    settings_.database = database;
+    settings_.integrated = integratedAuthentication;
+    if (!integratedAuthentication) {
+        settings_.userName = userName;
+        settings_.password = password;
+    }
+    settings_.loginTimeoutSeconds = 5;
+    settings_.driver = ChooseSqlServerDriver(isDriverInstalled_);
+    try {
+        connect();
+        opened_ = true;
+        return true;
+    } catch (const db::DbError& e) {
+        errMsg = e.what();
+        if (driverMissing(e) || !isDriverInstalled_(settings_.driver))
+            errMsg = "Na lokálním počítači není nainstalován " + settings_.driver + "\r(" + e.what() + ")";
+    } catch (const std::exception& e) {
+        errMsg = e.what();
+    }
+    conn_.reset();
+    return false;
+}
+
+void TSQL::connect() {
+    if (conn_) {
+        conn_->reopen();
+    } else {
+        conn_ = factory_(settings_);
+    }
+    conn_->execute(AfterConnectBatch());
+    lossDetected_ = false;
+}
+
+void TSQL::CloseSQLServer() {
+    if (conn_) {
+        try { conn_->close(); } catch (...) {}
+    }
+    conn_.reset();
+    opened_ = false;
+    transactionOpen_ = false;
+    lossDetected_ = false;
+}
+
+bool TSQL::IsSQLOpen() const { return conn_ && conn_->isOpen(); }
+
+void TSQL::handleError(const db::DbError& e) {
+    if (e.nativeError() == 121 && conn_) {
+        try { conn_->close(); } catch (...) {}
+    }
+}
+
+template <class F>
+auto TSQL::run(F&& op) -> decltype(op(std::declval<db::Connection&>())) {
+    if (!opened_ || !conn_) throw notOpenError();
+    if (!conn_->isOpen()) {
+        // Lost or closed earlier. Inside the run's transaction the work is gone with the old
+        // session: fail rather than go on outside the transaction.
+        if (transactionOpen_) throw notOpenError();
+        connect();
+    }
+    try {
+        return op(*conn_);
+    } catch (const db::DbError& e) {
+        handleError(e);
+        if (!e.connectionLost() || transactionOpen_ || lossDetected_) throw;
+        lossDetected_ = true;
+    }
+    connect();  // clears lossDetected_; raises when the server is still away
+    try {
+        return op(*conn_);
+    } catch (const db::DbError& e) {
+        handleError(e);
+        throw;
+    }
+}
+
+std::int64_t TSQL::ExecuteBatch(const std::string& batch) {
+    return run([&](db::Connection& c) { return c.execute(batch); });
+}
+
+db::ResultSet TSQL::QueryBatch(const std::string& batch) {
+    return run([&](db::Connection& c) { return c.query(batch); });
+}
+
+void TSQL::ExecSQL(const std::string& sql) {
+    for (const auto& batch : SplitGoBatches(sql)) ExecuteBatch(batch);
+}
+
+int TSQL::SELECT(const std::string& select, const std::vector<SelectTarget>& values) {
+    const db::ResultSet rs = QueryBatch(select);
+    const bool hasRow = !rs.empty();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const bool has = hasRow && i < rs.columnCount();
+        const platform::Variant v = has ? rs.value(0, i) : platform::Variant::null();
+        std::visit(
+            [&](auto* target) {
+                using T = std::remove_pointer_t<decltype(target)>;
+                if constexpr (std::is_same_v<T, platform::Variant>) {
+                    *target = v;
+                } else if constexpr (std::is_same_v<T, double>) {
+                    *target = v.isNullOrEmpty() ? 0.0 : v.toDouble();
+                } else if constexpr (std::is_same_v<T, Currency>) {
+                    target->scaled = v.isNullOrEmpty() ? 0 : static_cast<std::int64_t>(std::llround(v.toDouble() * 10000.0));
+                } else {
+                    *target = v.isNullOrEmpty() ? 0 : v.toInt64();
+                }
+            },
+            values[i]);
+    }
+    return static_cast<int>(rs.rowCount());
+}
+
+std::unique_ptr<TSQLQuery> TSQL::CreateQuery() { return std::make_unique<TSQLQuery>(*this); }
+
+void TSQL::BeginTran() {
+    ExecuteBatch("BEGIN TRAN");
+    transactionOpen_ = true;
+}
+
+void TSQL::CommitTran() {
+    // The transaction ends whatever the answer: a failed COMMIT under XACT_ABORT rolls back.
+    struct End { bool& f; ~End() { f = false; } } end{transactionOpen_};
+    ExecuteBatch("COMMIT TRAN");
+}
+
+void TSQL::RollbackTranIfOpen() {
+    struct End { bool& f; ~End() { f = false; } } end{transactionOpen_};
+    if (IsSQLOpen()) conn_->execute("IF @@trancount>0 ROLLBACK TRAN");
+}
+
+// ---- TSQLQuery ---------------------------------------------------------------------------------
+
+void TSQLQuery::Open() {
+    Close();
+    result_ = owner_.QueryBatch(SQL);
+    row_ = 0;
+    active_ = true;
+}
+
+void TSQLQuery::Close() {
+    result_ = db::ResultSet();
+    row_ = 0;
+    active_ = false;
+}
+
+void TSQLQuery::Execute() {
+    Close();
+    owner_.ExecuteBatch(SQL);
+}
+
+bool TSQLQuery::Eof() const { return row_ >= result_.rowCount(); }
+void TSQLQuery::Next() { if (!Eof()) ++row_; }
+void TSQLQuery::First() { row_ = 0; }
+std::size_t TSQLQuery::RecordCount() const { return result_.rowCount(); }
+std::size_t TSQLQuery::FieldCount() const { return result_.columnCount(); }
+
+const platform::Variant& TSQLQuery::FieldByName(const std::string& name) const {
+    if (Eof()) throw db::DbError("Dotaz nemá aktuální řádek.");
+    return result_.value(row_, name);
+}
+
+const platform::Variant& TSQLQuery::Field(std::size_t index) const {
+    if (Eof()) throw db::DbError("Dotaz nemá aktuální řádek.");
+    return result_.value(row_, index);
+}
+
+}  // namespace tamrok
