@@ -36,7 +36,12 @@ std::string kodovaStranka(std::uint16_t cp)
     switch (cp) {
     case 0: return platform::ansiCodePage();
     case 65001: return "UTF-8";
-    default: return "CP" + std::to_string(cp);
+    case 20127: return "ASCII";
+    default:
+        // Windows numbers of the ISO 8859 code pages; every other number is known as CPnnnn.
+        if (cp >= 28591 && cp <= 28599)
+            return "ISO-8859-" + std::to_string(cp - 28590);
+        return "CP" + std::to_string(cp);
     }
 }
 

@@ -61,8 +61,9 @@ TEST_F(SqlPomocnikyTest, NaplnTempTabulkuIDTrimsAndSkipsEmptyItems)
         const auto batches = provedene();
         ASSERT_EQ(batches.size(), c.inserts[0] ? 2u : 1u);
         EXPECT_NE(batches[0].find("CREATE TABLE #T(ID INT NOT NULL)"), std::string::npos);
-        if (c.inserts[0])
+        if (c.inserts[0]) {
             EXPECT_EQ(batches[1], c.inserts);
+        }
     }
 }
 
