@@ -54,8 +54,9 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
-    // Shows the message modally; the modal result of the chosen button. Closing the box
-    // without a button gives the Cancel button's result when there is one, else mr::Cancel.
+    // Shows the message modally; the modal result of the chosen button. Escape or the window's
+    // close button choose the Cancel button, else the No button, else the only button; a box
+    // without any of them cannot be closed that way.
     virtual int message(const MessageRequest& request) = 0;
 
     // A save dialog; the chosen full path, or nothing when cancelled. filterIndex is 1-based

@@ -61,16 +61,20 @@ int QtDialogs::message(const MessageRequest& request) {
     std::vector<MessageButton> buttons = request.buttons;
     if (buttons.empty()) buttons.push_back({"OK", mr::Ok});
     std::map<QAbstractButton*, int> results;
-    QPushButton* escape = nullptr;
+    QPushButton* cancel = nullptr;
+    QPushButton* no = nullptr;
+    QPushButton* last = nullptr;
     const int defaultResult = request.defaultAnswer();
     for (const MessageButton& b : buttons) {
         QPushButton* button = box.addButton(q(b.caption), roleOf(b.modalResult));
         results[button] = b.modalResult;
         if (b.modalResult == defaultResult && !box.defaultButton()) box.setDefaultButton(button);
-        if (b.modalResult == mr::Cancel && !escape) escape = button;
+        if (b.modalResult == mr::Cancel && !cancel) cancel = button;
+        if (b.modalResult == mr::No && !no) no = button;
+        last = button;
     }
-    if (!escape && buttons.size() == 1) escape = box.defaultButton();
-    box.setEscapeButton(escape);
+    QPushButton* escape = cancel ? cancel : no ? no : buttons.size() == 1 ? last : nullptr;
+    if (escape) box.setEscapeButton(escape);
     box.exec();
     auto it = results.find(box.clickedButton());
     if (it == results.end()) return mr::Cancel;
