@@ -515,6 +515,10 @@ bool PluginLibrary::hasExport(const std::string& name) const {
     return ::dlsym(handle_, name.c_str()) != nullptr;
 }
 
+void* PluginLibrary::address(const std::string& name) const {
+    return ::dlsym(handle_, name.c_str());
+}
+
 void* PluginLibrary::symbol(const char* name) const {
     void* p = ::dlsym(handle_, name);
     if (!p) throw HostError(std::string("Knihovna neexportuje ") + name, platform::E_FAIL);

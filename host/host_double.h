@@ -189,6 +189,8 @@ public:
 
     const std::string& path() const { return path_; }
     bool hasExport(const std::string& name) const;
+    // The address of an exported symbol, nullptr when absent.
+    void* address(const std::string& name) const;
 
     // PluginGetSysAndClassName as the host calls it: first with no buffer for the length, then
     // with a buffer of that length plus one. Raises HostError when the second call's length
