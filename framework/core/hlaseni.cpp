@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/core/modul.h"
+#include "framework/core/plugin_entry.h"
 #include "framework/core/plugin_konfig.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
@@ -179,6 +180,12 @@ std::string PrelozChybu(const std::string& text)
 std::string TextLiteral(const std::string& text)
 {
     return text;
+}
+
+void ZapojHlaseniDoVolani()
+{
+    KrokyVolani().prelozChybu = [](const std::string& text) { return PrelozChybu(text); };
+    KrokyVolani().textHlaseni = [](int cislo) { return TextHlaseni(cislo); };
 }
 
 TplgJazyky& AktualniJazyky()

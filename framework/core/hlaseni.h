@@ -72,6 +72,10 @@ TplgJazyky& AktualniJazyky();
 int PocetAktivnichJazyku();
 int CisloAktivnihoJazyka(int i);
 
+// Hands PrelozChybu and TextHlaseni to the run method's failure translation and message steps
+// (KrokyVolani). A plug-in library does this when it is loaded (hlaseni_zapojeni.cpp).
+void ZapojHlaseniDoVolani();
+
 // The folder where language libraries are looked for; empty (the default) means the folder of
 // the plug-in's own library. Tests point it elsewhere.
 void NastavSlozkuJazykovychDLL(std::string folder);

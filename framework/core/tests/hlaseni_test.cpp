@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "db/scripted_connection.h"
+#include "framework/core/plugin_entry.h"
 #include "framework/core/plugin_konfig.h"
 #include "host/host_double.h"
 
@@ -216,6 +217,23 @@ TEST_F(JazykyTest, MissingLibraryOfAnotherLanguageGivesNoLanguage)
     EXPECT_FALSE(NastavJazyk(helios, 7, -1));
     EXPECT_EQ(hd->count("ZobrazChybu"), 0u);
     EXPECT_EQ(TextHlaseni(3), "Uložit změny ?");
+}
+
+}  // namespace
+}  // namespace plg
+
+namespace plg {
+namespace {
+
+TEST(HlaseniVolani, RunMethodTranslatesFailureTextsThroughTheMessages)
+{
+    NastavJazyk(host::Helios(), 1, -1);
+    ZapojHlaseniDoVolani();
+    EXPECT_EQ(PrelozChybuKroku("5000061"), "Je třeba spustit instalaci pluginu!");
+    EXPECT_EQ(PrelozChybuKroku("Chyba SQL"), "Chyba SQL");
+    EXPECT_EQ(TextHlaseniKroku(59, "x"), "Verze pluginu je nižší než verze v databázi!");
+    KrokyVolani().prelozChybu = nullptr;
+    KrokyVolani().textHlaseni = nullptr;
 }
 
 }  // namespace
