@@ -53,12 +53,10 @@ ConnectionFactory OdbcConnectionFactory() {
         o.applicationName = s.applicationName;
         o.loginTimeoutSeconds = s.loginTimeoutSeconds;
         o.trimTrailingBlanks = true;
-        if (s.driver == "FreeTDS") {
-            o.extra = {{"ClientCharset", "UTF-8"}};
-        } else {
-            // No multiple active result sets, no character translation of the client.
-            o.extra = {{"MARS_Connection", "no"}, {"AutoTranslate", "no"}};
-        }
+        // Text goes as UTF-16 through the driver's wide entry points, so FreeTDS needs no
+        // client character set. Microsoft's driver: no multiple active result sets and no
+        // character translation of the client.
+        if (s.driver != "FreeTDS") o.extra = {{"MARS_Connection", "no"}, {"AutoTranslate", "no"}};
         auto c = std::make_unique<db::OdbcConnection>();
         c->open(o);
         return c;
