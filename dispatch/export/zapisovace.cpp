@@ -1,0 +1,56 @@
+#include "dispatch/export/zapisovace.h"
+
+#include <stdexcept>
+
+namespace lessar {
+
+const char* const kNerozpoznanTypExportu = "*** Nerozpoznán typ exportu.";
+
+DruhZapisovace DruhZapisovacePodleTypu(std::int64_t t) {
+    if (t < 0 || t > 255) return DruhZapisovace::Zadny;
+    switch (t) {
+    case 0: case 1: case 2: case 15: case 23: case 26: case 31: case 38:
+        return DruhZapisovace::VDA4913;
+    default:
+        break;
+    }
+    if ((t >= 7 && t <= 14) || (t >= 16 && t <= 22) || t == 24 || (t >= 27 && t <= 30) ||
+        (t >= 32 && t <= 37))
+        return DruhZapisovace::DESADV;
+    return DruhZapisovace::Zadny;
+}
+
+std::unique_ptr<TEdiExport> TEdiZapisovace::Vytvor(DruhZapisovace druh, const host::Helios&,
+                                                   int, std::uint8_t) const {
+    // The VDA 4913 writer and the DESADV writer are created here once they exist.
+    switch (druh) {
+    case DruhZapisovace::VDA4913:
+        throw std::runtime_error("Zapisovač VDA 4913 není v této verzi k dispozici.");
+    case DruhZapisovace::DESADV:
+        throw std::runtime_error("Zapisovač DESADV není v této verzi k dispozici.");
+    case DruhZapisovace::Zadny:
+        break;
+    }
+    throw std::runtime_error(kNerozpoznanTypExportu);
+}
+
+namespace {
+const TEdiZapisovace*& aktualni() {
+    static const TEdiZapisovace* f = nullptr;
+    return f;
+}
+}  // namespace
+
+const TEdiZapisovace& zapisovace() {
+    static const TEdiZapisovace vlastni;
+    const TEdiZapisovace* f = aktualni();
+    return f ? *f : vlastni;
+}
+
+const TEdiZapisovace* NastavZapisovace(const TEdiZapisovace* factory) {
+    const TEdiZapisovace* prev = aktualni();
+    aktualni() = factory;
+    return prev;
+}
+
+}  // namespace lessar
