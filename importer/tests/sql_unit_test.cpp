@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include "importer/sql_unit.h"
+#include "importer/tests/importer_test_support.h"
+
+namespace tamrok {
+namespace {
+
+using test::ScriptedFactory;
+
+struct GoCase {
+    const char* name;
+    std::string script;
+    std::vector<std::string> batches;
+};
+
+TEST(SplitGoBatches, CaseTable) {
+    const GoCase cases[] = {
+        {"one batch", "SELECT 1", {"SELECT 1\r\n"}},
+        {"two batches", "A\r\nGO\r\nB", {"A\r\n", "B\r\n"}},
+        {"lower case with blanks", "A\n  go  \nB\n", {"A\r\n", "B\r\n"}},
+        {"CR alone as line end", "A\rGO\rB", {"A\r\n", "B\r\n"}},
+        {"last line GO", "A\r\nB\r\nGO", {"A\r\nB\r\n"}},
+        {"GO twice", "A\nGO\nGO\nB", {"A\r\n", "B\r\n"}},
+        {"GO as a part of a word", "GOTO x\nGO2", {"GOTO x\r\nGO2\r\n"}},
+        {"GO inside a literal", "SELECT 'x\nGO\ny'\nGO\nB", {"SELECT 'x\r\nGO\r\ny'\r\n", "B\r\n"}},
+        {"doubled apostrophe keeps the literal open", "SELECT 'it''s\nGO\n'", {"SELECT 'it''s\r\nGO\r\n'\r\n"}},
+        {"GO inside a block comment", "/* a\nGO\n*/ B", {"/* a\r\nGO\r\n*/ B\r\n"}},
+        {"apostrophe in a line comment", "A -- don't\nGO\nB", {"A -- don't\r\n", "B\r\n"}},
+        {"GO inside brackets", "SELECT [a\nGO\n]", {"SELECT [a\r\nGO\r\n]\r\n"}},
+        {"empty script", "", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SplitGoBatches(c.script), c.batches) << c.name;
+}
+
+TEST(ChooseSqlServerDriver, PrefersMicrosoftThenFreeTds) {
+    EXPECT_EQ(ChooseSqlServerDriver([](const std::string& n) { return n == "FreeTDS" || n == "ODBC Driver 17 for SQL Server"; }),
+              "ODBC Driver 17 for SQL Server");
+    EXPECT_EQ(ChooseSqlServerDriver([](const std::string& n) { return n == "FreeTDS"; }), "FreeTDS");
+    EXPECT_EQ(ChooseSqlServerDriver([](const std::string&) { return false; }), "FreeTDS");
+}
+
+class TsqlTest : public ::testing::Test {
+protected:
+    db::ScriptedConnection db;
+    int connects = 0;
+    TSQL sql{ScriptedFactory(db, &connects), test::AllDriversInstalled};
+
+    void open() {
+        std::string err;
+        ASSERT_TRUE(sql.OpenSQLServer("Tamrok", err, "srv", "Helios", "", "", true)) << err;
+        db.clearLog();
+    }
+};
+
+TEST_F(TsqlTest, OpenRunsTheAfterConnectBatch) {
+    std::string err = "old";
+    ASSERT_TRUE(sql.OpenSQLServer("Tamrok", err, "srv", "Helios", "u", "p", false));
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(sql.IsSQLOpen());
+    ASSERT_EQ(db.batches().size(), 1u);
+    EXPECT_EQ(db.batches()[0],
+              "SET NOCOUNT ON\r\nSET ANSI_NULLS ON\r\nSET ANSI_NULL_DFLT_ON ON\r\nSET ANSI_PADDING ON\r\n"
+              "SET ANSI_WARNINGS ON\r\nSET QUOTED_IDENTIFIER ON\r\nSET CURSOR_CLOSE_ON_COMMIT OFF\r\n"
+              "SET CONCAT_NULL_YIELDS_NULL ON\r\nSET IMPLICIT_TRANSACTIONS OFF\r\nSET DATEFORMAT dmy\r\n"
+              "SET DATEFIRST 1\r\nSET XACT_ABORT ON\r\nSET ARITHABORT ON\r\nSET NUMERIC_ROUNDABORT OFF\r\n"
+              "SET LOCK_TIMEOUT -1");
+}
+
+TEST_F(TsqlTest, SettingsPassedToTheConnection) {
+    SqlConnectSettings seen;
+    TSQL s([&](const SqlConnectSettings& st) -> std::unique_ptr<db::Connection> {
+        seen = st;
+        return std::make_unique<test::ForwardingConnection>(db);
+    }, [](const std::string& n) { return n == "FreeTDS"; });
+    std::string err;
+    ASSERT_TRUE(s.OpenSQLServer("Tamrok", err, "srv\\inst", "Helios", "", "secret", true));
+    EXPECT_EQ(seen.applicationName, "Tamrok");
+    EXPECT_EQ(seen.server, "srv\\inst");
+    EXPECT_EQ(seen.database, "Helios");
+    EXPECT_TRUE(seen.integrated);
+    EXPECT_EQ(seen.userName, "");
+    EXPECT_EQ(seen.password, "");  // integrated authentication sends no password
+    EXPECT_EQ(seen.driver, "FreeTDS");
+    EXPECT_EQ(seen.loginTimeoutSeconds, 5);
+}
+
+TEST(Tsql, MissingDriverNamesIt) {
+    TSQL s([](const SqlConnectSettings&) -> std::unique_ptr<db::Connection> {
+        throw db::DbError("Data source name not found and no default driver specified", 0, "IM002");
+    }, [](const std::string&) { return false; });
+    std::string err;
+    EXPECT_FALSE(s.OpenSQLServer("Tamrok", err, "srv", "Helios", "sa", "Heslo", false));
+    EXPECT_EQ(err, "Na lokálním počítači není nainstalován FreeTDS\r(Data source name not found and no default driver specified)");
+    EXPECT_FALSE(s.IsSQLOpen());
+}
+
+TEST(Tsql, FailedOpenGivesTheServersText) {
+    TSQL s([](const SqlConnectSettings&) -> std::unique_ptr<db::Connection> {
+        throw db::DbError("Login failed for user 'sa'.", 18456, "28000");
+    }, test::AllDriversInstalled);
+    std::string err;
+    EXPECT_FALSE(s.OpenSQLServer("Tamrok", err, "srv", "Helios", "sa", "Heslo", false));
+    EXPECT_EQ(err, "Login failed for user 'sa'.");
+}
+
+TEST_F(TsqlTest, ExecSqlStopsAtTheFirstFailingBatch) {
+    open();
+    db.on("B").fails(547, "conflict");
+    EXPECT_THROW(sql.ExecSQL("A\nGO\nB\nGO\nC"), db::DbError);
+    EXPECT_EQ(db.batches(), (std::vector<std::string>{"A\r\n", "B\r\n"}));
+}
+
+TEST_F(TsqlTest, LostConnectionIsRetriedOnceOutsideATransaction) {
+    open();
+    db.on("UPDATE x").losesConnection().affects(1);
+    EXPECT_EQ(sql.ExecuteBatch("UPDATE x"), 1);
+    // The statement, the reconnect with its after-connect batch, the statement again.
+    ASSERT_EQ(db.log().size(), 4u);
+    EXPECT_EQ(db.log()[0].batch, "UPDATE x");
+    EXPECT_EQ(db.log()[1].kind, db::ScriptedConnection::Kind::Reopen);
+    EXPECT_EQ(db.log()[2].batch, AfterConnectBatch());
+    EXPECT_EQ(db.log()[3].batch, "UPDATE x");
+}
+
+TEST_F(TsqlTest, SecondLossRaises) {
+    open();
+    db.on("UPDATE x").losesConnection().losesConnection().affects(1);
+    try {
+        sql.ExecuteBatch("UPDATE x");
+        FAIL() << "no error";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.connectionLost());
+    }
+    EXPECT_EQ(db.reopenCount(), 1);
+}
+
+TEST_F(TsqlTest, LostConnectionInsideTheTransactionFailsAndTheNextTransactionReconnects) {
+    open();
+    sql.BeginTran();
+    db.on("INSERT").losesConnection().affects(1);
+    EXPECT_THROW(sql.ExecuteBatch("INSERT 1"), db::DbError);
+    EXPECT_EQ(db.reopenCount(), 0);
+    // Nothing more runs inside the lost transaction...
+    EXPECT_THROW(sql.ExecuteBatch("INSERT 2"), db::DbError);
+    EXPECT_FALSE(sql.IsSQLOpen());
+    sql.RollbackTranIfOpen();  // nothing to send: the server dropped the work with the session
+    EXPECT_FALSE(sql.TransactionOpen());
+    // ...and the next file's transaction starts on a new session.
+    sql.BeginTran();
+    EXPECT_EQ(db.reopenCount(), 1);
+    EXPECT_EQ(db.batches(), (std::vector<std::string>{"BEGIN TRAN", "INSERT 1", AfterConnectBatch(), "BEGIN TRAN"}));
+}
+
+TEST_F(TsqlTest, Error121ClosesTheConnection) {
+    open();
+    db.on("SELECT slow").fails(121, "The semaphore timeout period has expired.", "08S01");
+    EXPECT_THROW(sql.QueryBatch("SELECT slow"), db::DbError);
+    EXPECT_FALSE(sql.IsSQLOpen());
+}
+
+TEST_F(TsqlTest, SelectIntoVariables) {
+    open();
+    db.on("SELECT a").returns({"i", "f", "t", "n"}, {{std::int32_t{7}, 2.5, "12.25", platform::Variant::null()}});
+    platform::Variant vi, vn;
+    double f = -1;
+    std::int64_t i64 = -1;
+    Currency cur;
+    platform::Variant beyond = "x";
+    EXPECT_EQ(sql.SELECT("SELECT a", {&vi, &f, &cur, &i64, &beyond}), 1);
+    EXPECT_EQ(vi, platform::Variant(std::int32_t{7}));
+    EXPECT_EQ(f, 2.5);
+    EXPECT_EQ(cur.scaled, 122500);
+    EXPECT_EQ(i64, 0);  // NULL
+    EXPECT_TRUE(beyond.isNull());
+
+    db.on("SELECT none").returns({"a"}, {});
+    double g = 5;
+    platform::Variant v = 1;
+    EXPECT_EQ(sql.SELECT("SELECT none", {&g, &v}), 0);
+    EXPECT_EQ(g, 0);
+    EXPECT_TRUE(v.isNull());
+}
+
+TEST_F(TsqlTest, QueryObject) {
+    open();
+    db.on("SELECT ID").returns({"ID", "Nazev"}, {{1, "a"}, {2, "b"}});
+    auto q = sql.CreateQuery();
+    q->SQL = "SELECT ID, Nazev FROM T WHERE x=':y'";
+    q->Open();
+    std::vector<std::string> names;
+    for (; !q->Eof(); q->Next()) names.push_back(q->FieldByName("nazev").toString());
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(db.batches().back(), "SELECT ID, Nazev FROM T WHERE x=':y'");
+}
+
+}  // namespace
+}  // namespace tamrok
