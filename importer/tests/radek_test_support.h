@@ -1,0 +1,138 @@
+#pragma once
+// Test support for the call-off line saves and the VDA readers: a TSQL on a scripted
+// connection, a store that keeps copies of the saved records, and a T-SQL literal scanner that
+// shows where values landed in a batch.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "db/scripted_connection.h"
+#include "importer/radek_odvolavky.h"
+#include "importer/sql_unit.h"
+
+namespace tamrok::testing {
+
+// A TSQL connected to a ScriptedConnection (owned by the TSQL; db() reaches it).
+class ScriptedSql {
+public:
+    ScriptedSql()
+        : sql_([this](const SqlConnectSettings&) {
+                  auto c = std::make_unique<db::ScriptedConnection>();
+                  db_ = c.get();
+                  return std::unique_ptr<db::Connection>(std::move(c));
+              },
+              [](const std::string&) { return true; })
+    {
+        std::string error;
+        EXPECT_TRUE(sql_.OpenSQLServer("Tamrok", error, "server", "db", "user", "pw", false)) << error;
+        db_->clearLog();
+    }
+    TSQL& sql() { return sql_; }
+    db::ScriptedConnection& db() { return *db_; }
+
+private:
+    db::ScriptedConnection* db_ = nullptr;
+    TSQL sql_;
+};
+
+// Keeps a copy of every record saved and of every note update.
+class CapturingStore : public LineStore {
+public:
+    void SaveVdaScheduleLine(TRadekOdvolavky& radek) override { saved.push_back(radek); }
+    void UpdateCallOffNote(const TRadekOdvolavky& radek) override { notes.push_back(radek); }
+    std::vector<TRadekOdvolavky> saved;
+    std::vector<TRadekOdvolavky> notes;
+};
+
+// The string literals of a T-SQL text (their contents, quotes undone), in order.
+inline std::vector<std::string> Literals(const std::string& sql)
+{
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        if (sql[i] != '\'')
+            continue;
+        std::string content;
+        std::size_t j = i + 1;
+        for (; j < sql.size(); ++j) {
+            if (sql[j] == '\'') {
+                if (j + 1 < sql.size() && sql[j + 1] == '\'') {
+                    content += '\'';
+                    ++j;
+                    continue;
+                }
+                break;
+            }
+            content += sql[j];
+        }
+        EXPECT_LT(j, sql.size()) << "unterminated literal in: " << sql;
+        out.push_back(content);
+        i = j;
+    }
+    return out;
+}
+
+// The text with every literal's content replaced by "?": what the server parses as code.
+inline std::string Skeleton(const std::string& sql)
+{
+    std::string out;
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        out += sql[i];
+        if (sql[i] != '\'')
+            continue;
+        std::size_t j = i + 1;
+        for (; j < sql.size(); ++j) {
+            if (sql[j] == '\'') {
+                if (j + 1 < sql.size() && sql[j + 1] == '\'') {
+                    ++j;
+                    continue;
+                }
+                break;
+            }
+        }
+        out += "?'";
+        i = j;
+    }
+    return out;
+}
+
+// The batch built from hostile values has the code of the batch built from harmless ones, also
+// inside literals that hold statements of their own (dynamic SQL), and every hostile value
+// stands whole in one literal.
+inline void ExpectValuesStayInLiterals(const std::string& harmless, const std::string& hostile,
+                                       const std::vector<std::string>& hostileValues)
+{
+    EXPECT_EQ(Skeleton(hostile), Skeleton(harmless));
+    const auto a = Literals(harmless);
+    const auto b = Literals(hostile);
+    ASSERT_EQ(a.size(), b.size());
+    std::vector<std::string> all = b;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].find('\'') != std::string::npos) {   // a statement inside a literal
+            EXPECT_EQ(Skeleton(b[i]), Skeleton(a[i]));
+            for (const auto& inner : Literals(b[i]))
+                all.push_back(inner);
+        }
+    }
+    for (const std::string& value : hostileValues) {
+        bool found = false;
+        for (const std::string& literal : all)
+            if (literal == value || literal == "%" + value + "%")
+                found = true;
+        EXPECT_TRUE(found) << "value not whole in one literal: " << value;
+    }
+}
+
+inline std::string ReadTestFile(const std::string& name)
+{
+    std::ifstream in(std::string(TEST_DATA_DIR) + "/" + name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace tamrok::testing
