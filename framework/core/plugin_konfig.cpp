@@ -146,4 +146,8 @@ TPluginKonfigBase& PluginKonfig() {
 
 bool PluginKonfigExistuje() { return gKonfig != nullptr; }
 
+void NahradPluginKonfig(std::unique_ptr<TPluginKonfigBase> konfig) {
+    if (konfig) gKonfig = konfig.release();  // the previous one is never freed
+}
+
 }  // namespace plg

@@ -172,6 +172,9 @@ protected:
 TPluginKonfigBase& PluginKonfig();
 // True once PluginKonfig has created the object.
 bool PluginKonfigExistuje();
+// Tests: makes an already created configuration (VytvorKonfiguraci) the one object. The previous
+// object stays alive, as references to it may still be held.
+void NahradPluginKonfig(std::unique_ptr<TPluginKonfigBase> konfig);
 
 // Creates and initialises a configuration of class T outside the singleton (tests).
 template <class T>
