@@ -280,15 +280,14 @@ std::string ReadVdaNoteRecord(const std::vector<std::string>& records, std::size
     return {};
 }
 
-void ParseVda4905(ReaderContext& ctx, LineStore& store, double today)
+void ParseVda4905(ReaderContext& ctx, double today)
 {
-    Vda4905Reader(ctx, store, today).Run();
+    Vda4905Reader(ctx, ctx.store, today).Run();
 }
 
 void ParseVda4905(ReaderContext& ctx)
 {
-    SqlLineStore store(ctx.sql, ctx.settings, ctx.log);
-    ParseVda4905(ctx, store);
+    ParseVda4905(ctx, 0);
 }
 
 }  // namespace tamrok

@@ -2,7 +2,7 @@
 // The VDA 4905 delivery-schedule reader (ParseVda4905 of importer/readers.h).
 //
 // Reads records 511 to 515 and 518 of the file (layout: calloff_export/vda4905), fills the
-// current line and saves every schedule slot that yields a date through the LineStore.
+// current line and saves every schedule slot that yields a date through ctx.store.
 // Before anything is read the record is cleared (all but Jemna), so nothing of an earlier file
 // reaches this file's rows; within the file, values carry from one call-off to the next until a
 // record sets them again.
@@ -14,11 +14,8 @@
 
 namespace tamrok {
 
-class LineStore;
-
-// The program's form saves through SqlLineStore on ctx.sql. today: the date used when a
-// call-off has no date (0: the system's current date).
-void ParseVda4905(ReaderContext& ctx, LineStore& store, double today = 0);
+// ParseVda4905(ctx) with the date used when a call-off has no date (0: the system's date).
+void ParseVda4905(ReaderContext& ctx, double today);
 
 // The registration number of the firm whose 515 notes are read.
 inline constexpr const char* kVdaNoteFirmIco = "83067452";
