@@ -1,0 +1,96 @@
+// A whole VDA 4905 file through the importer run on the scripted database: the batches in
+// order, the file's fate, and a second sending of the same call-off refused and rolled back.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "importer/run.h"
+#include "importer/tests/importer_test_support.h"
+#include "importer/tests/radek_test_support.h"
+#include "platform/codepage.h"
+#include "platform/dialogs.h"
+
+namespace tamrok {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::tm FixedTime()
+{
+    std::tm t{};
+    t.tm_year = 2024 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 5;
+    t.tm_hour = 8;
+    return t;
+}
+
+std::string Pad(std::string record)
+{
+    // The test's records are ASCII except the note text; pad by characters.
+    std::size_t chars = 0;
+    for (unsigned char c : record)
+        if ((c & 0xC0) != 0x80)
+            ++chars;
+    return record + std::string(128 - chars, ' ');
+}
+
+// Positions as the layout gives them: 512 destination 6, number 9, date 18, part 39, contract
+// 83, unloading point 95, request code 109, stock location 117.
+const std::vector<std::string> kFile = {
+    Pad("51102ORG1     PARTNER  0004100042240301"),
+    Pad("51201P01000004711240301000000000      000A12345             Držák levý            "
+        "K-2024-17   T5       STL12S       O'SKL"),
+    Pad("51301240227000008152402270000000125000000001200240304000000100240311000000250"
+        "000000000000000      000000000      000000000"),
+    Pad("51801Dodávky jen v pracovní dny"),
+    Pad("5190200000010000001000000100000000000000000000000000010000000"),
+};
+
+TEST(VdaRun, WholeFileThroughTheRun)
+{
+    test::TempDir dir;
+    const std::string in = dir.sub("in"), zal = dir.sub("zal"), err = dir.sub("err");
+    db::ScriptedConnection db;
+    db.on("FROM TabCisOrg").returns({"ICO"}, {{"12345678"}});
+    // The first sending is new; the second finds the call-off in the import table.
+    db.on("SELECT ok=CASE").returns({"ok"}, {{1}}).returns({"ok"}, {{0}});
+
+    std::string text;
+    for (const auto& r : kFile)
+        text += r + "\r\n";
+    test::WriteFile(in + "a.vda", platform::toAnsiStrict(text));
+    test::WriteFile(in + "b.vda", platform::toAnsiStrict(text));
+
+    RunOptions options;
+    options.silent = true;
+    options.iniFile = dir.path() + "Tamrok.INI";
+    options.connectionFactory = test::ScriptedFactory(db);
+    options.driverInstalled = test::AllDriversInstalled;
+    options.logFile = dir.path() + "last_log.txt";
+    options.clock = FixedTime;
+    options.progressWindow = false;
+    test::WriteFile(options.iniFile, "[Odvolavky]\r\nAdrOdvolavek=" + in + "\r\nAdrZaloh=" + zal +
+                                         "\r\nAdrChyb=" + err + "\r\nPrefixDodListu=DL\r\n"
+                                         "[SQL]\r\nServer=srv\r\nDBName=Helios\r\n");
+    platform::ScriptedDialogs dialogs;
+    platform::ScopedDialogs scoped(dialogs);
+    const RunResult result = RunImport(options);
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.filesLoaded, 1);
+    EXPECT_EQ(result.filesFailed, 1);
+    EXPECT_TRUE(fs::exists(zal + "a.vda"));
+    EXPECT_TRUE(fs::exists(err + "ERROR_b.vda"));
+    EXPECT_TRUE(fs::is_empty(in));
+
+    std::string log;
+    for (const auto& b : db.batches())
+        if (b != AfterConnectBatch())
+            log += b + "\r\n----\r\n";
+    EXPECT_EQ(log, testing::ReadTestFile("vda_run_batches.txt"));
+}
+
+}  // namespace
+}  // namespace tamrok
