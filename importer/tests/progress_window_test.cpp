@@ -21,7 +21,9 @@ protected:
             static int argc = 1;
             static char name[] = "importer_tests";
             static char* argv[] = {name, nullptr};
-            static QApplication app(argc, argv);
+            // Lives until the process ends: a QApplication destroyed among the static objects
+            // at exit can crash in the platform plug-in's teardown.
+            new QApplication(argc, argv);
             QApplication::setApplicationDisplayName(QStringLiteral("Import odvolávek"));
         }
     }
