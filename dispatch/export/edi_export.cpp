@@ -36,7 +36,21 @@ std::string slozRadky(const std::vector<std::string>& lines, const char* sep) {
 
 }  // namespace
 
-std::string TEdiExport::CestaIni() { return platform::executableFolder() + "Lessar.ini"; }
+namespace {
+std::string& slozkaHostitele() {
+    static std::string folder;
+    return folder;
+}
+}  // namespace
+
+void TEdiExport::NastavSlozkuHostitele(std::string folder) {
+    slozkaHostitele() = platform::withTrailingSlash(folder);
+}
+
+std::string TEdiExport::CestaIni() {
+    const std::string& folder = slozkaHostitele();
+    return (folder.empty() ? platform::executableFolder() : folder) + "Lessar.ini";
+}
 
 std::string TEdiExport::SqlNastaveniDokladu(int idExterniAkce, int idDoklad, bool jmenoDleMU) {
     const std::string ext = jmenoDleMU ? "HK_MU_Ext" : "HK_CO_Ext";

@@ -52,6 +52,9 @@ public:
 
     // The plug-in's INI file: the host program's folder followed by "Lessar.ini".
     static std::string CestaIni();
+    // The folder of the host program (ending in "/"); empty, the default, stands for the
+    // folder of the running executable. Tests that stand in for the host set their own.
+    static void NastavSlozkuHostitele(std::string folder);
     // The full path of the message file; fails when the file name is no plain name.
     std::string CestaSouboru() const;
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "dispatch/export/zapisovace.h"
+#include "framework/core/akce_prehledu.h"
 #include "framework/core/general/general.h"
 #include "framework/core/sql_helpers.h"
 #include "framework/ui/akce_list.h"
@@ -26,17 +27,6 @@ std::string slozRadky(std::initializer_list<std::string> lines, const char* sep)
         first = false;
     }
     return out;
-}
-
-// The current row's ID as a parsed integer in decimal text.
-std::string idText(const platform::Variant& id) {
-    if (id.type() == platform::Variant::Type::Text) {
-        std::int32_t v = 0;
-        if (!plg::TextNaInt(id.toString(), v))
-            throw std::runtime_error("Neplatné ID aktuálního řádku: " + id.toString());
-        return std::to_string(v);
-    }
-    return std::to_string(id.toInt64());
 }
 
 // Drops the run's temporary table once, on whichever way the run ends.
@@ -125,7 +115,9 @@ std::string TEdi_Main::SqlDoklady() {
 void TEdi_Main::ExportDodacihoListuAll(const host::Helios& aHelios) {
     const platform::Variant aktualni = aHelios.VratAktualniID();
     if (aktualni.isNullOrEmpty()) return;
-    const std::string aktualniID = idText(aktualni);
+    const std::optional<std::int64_t> id = plg::IDZHostitele(aktualni);
+    if (!id) return;
+    const std::string aktualniID = std::to_string(*id);
 
     std::string ids = aHelios.VratOznaceneID();
     if (platform::utf8::trim(ids).empty()) ids = aktualniID;

@@ -1,0 +1,449 @@
+// The message-writer base: INI settings, folder order, numbering, file names, saving the
+// message, recording the export, computed attributes and the export log into the document.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "dispatch/export/edi_export.h"
+#include "export_test_support.h"
+#include "platform/files.h"
+
+namespace lessar {
+namespace {
+
+using platform::Variant;
+namespace fs = std::filesystem;
+
+class Zapisovac : public TEdiExport {
+public:
+    using TEdiExport::TEdiExport;
+    void ExportEDI() override {}
+};
+
+// One row of the note's contract settings.
+struct Nastaveni {
+    Variant IDOrg = std::int32_t(7);
+    Variant DirectoryMsg = "";
+    Variant NumMsg = std::int32_t(41);
+    Variant Prefix = "";
+    Variant Pripona = "";
+    Variant PrefixKontrakt = "";
+    Variant Nedavat = std::int32_t(0);
+    Variant CisloOrg = std::int32_t(123);
+    Variant ParovaciZnak = "DL2024-5";
+    Variant AdresarAkce = "";
+};
+
+class ExportZapisovacTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = test::testFolder("export");
+        out_ = dir_ / "out";
+        fs::create_directories(out_);
+        host_ = host::HostDouble::create(db_);
+        host_->setIDExterniAkce(55);
+        helios_ = host::Helios(platform::ComPtr<host::IHelios>(host_));
+        test::setHostProgramFolder(dir_.string());
+        ASSERT_EQ(TEdiExport::CestaIni(), (dir_ / "Lessar.ini").string());
+    }
+    void ini(const std::string& text) { test::writeBytes(TEdiExport::CestaIni(), text); }
+    void nastaveni(const Nastaveni& n) {
+        db_.on("FROM TabDokladyZbozi dz ").returns(
+            {"IDOrg", "_Lessar_DirectoryMsg", "_Lessar_NumMsg", "PrefixSouboru", "PriponaSouboru",
+             "PrefixSouboruKontrakt", "_EdiNedavatEnterNaKonecSouboru", "CisloOrg", "ParovaciZnak",
+             "AdresarAkce"},
+            {{n.IDOrg, n.DirectoryMsg, n.NumMsg, n.Prefix, n.Pripona, n.PrefixKontrakt, n.Nedavat,
+              n.CisloOrg, n.ParovaciZnak, n.AdresarAkce}});
+    }
+
+    fs::path dir_, out_;
+    db::ScriptedConnection db_;
+    platform::ComPtr<host::HostDouble> host_;
+    host::Helios helios_;
+};
+
+TEST_F(ExportZapisovacTest, IniSettingsAndDefaults) {
+    nastaveni({});
+    {
+        Zapisovac z(helios_, 9, 2);
+        EXPECT_FALSE(z.INI_OdradkovatVety);
+        EXPECT_EQ(z.INI_AdresarOUT, "");
+        EXPECT_FALSE(z.INI_Par_VynechatSarzi);
+        EXPECT_FALSE(z.INI_Par_VynechatObal);
+        EXPECT_FALSE(z.INI_JmenoSouboruDleMU);
+        EXPECT_FALSE(z.INI_Par_VynechatMezeru714_03);
+        EXPECT_EQ(z.INI_DatumProEDI, 0);
+        EXPECT_EQ(z.INI_PrefixSouboru, "");
+        EXPECT_EQ(z.INI_PriponaSouboru, "");
+        EXPECT_EQ(z.INI_ZemePuvodu, "999");
+        EXPECT_EQ(z.INI_VDA4987_Nahradit0HmotnostTextem, "");
+        EXPECT_TRUE(z.INI_VDA4987_PridatHmotnostiBaleni);
+        EXPECT_FALSE(z.INI_DESADV_NahraditDatRealDatPor);
+        EXPECT_FALSE(z.INI_PovolitNerealizovanyVydej);
+        EXPECT_EQ(z.TypExport, 2);
+        EXPECT_EQ(z.IDDoklad, 9);
+    }
+    ini("[lessar]\r\n"
+        "OdradkovatVety=1\r\n"
+        "AdresarOUT=  /data/edi  \r\n"
+        "VynechatSarzi=2\r\n"
+        "VynechatObal=-1\r\n"
+        "JmenoSouboruDleMU=0\r\n"
+        "VynechatMezeru714_03=1\r\n"
+        "DatumProEDI=3\r\n"
+        "PrefixSouboru= VDA_ \r\n"
+        "PriponaSouboru= .dat\r\n"
+        "ZemePuvodu= CZ \r\n"
+        "INI_VDA4987_Nahradit0HmotnostTextem= 0,001 \r\n"
+        "VDA4987_PridatHmotnostiBaleni=ano\r\n"
+        "DESADV_NahraditDatRealDatPor=1\r\n"
+        "PovolitNerealizovanyVydej=1\r\n");
+    Zapisovac z(helios_, 9, 2);
+    EXPECT_TRUE(z.INI_OdradkovatVety);
+    EXPECT_EQ(z.INI_AdresarOUT, "/data/edi/");
+    EXPECT_TRUE(z.INI_Par_VynechatSarzi);
+    EXPECT_TRUE(z.INI_Par_VynechatObal);
+    EXPECT_FALSE(z.INI_JmenoSouboruDleMU);
+    EXPECT_TRUE(z.INI_Par_VynechatMezeru714_03);
+    EXPECT_EQ(z.INI_DatumProEDI, 3);
+    EXPECT_EQ(z.INI_PrefixSouboru, "VDA_");
+    EXPECT_EQ(z.INI_PriponaSouboru, "dat");
+    EXPECT_EQ(z.INI_ZemePuvodu, "CZ");
+    EXPECT_EQ(z.INI_VDA4987_Nahradit0HmotnostTextem, "0,001");
+    EXPECT_TRUE(z.INI_VDA4987_PridatHmotnostiBaleni);  // not a number: the default
+    EXPECT_TRUE(z.INI_DESADV_NahraditDatRealDatPor);
+    EXPECT_TRUE(z.INI_PovolitNerealizovanyVydej);
+}
+
+TEST_F(ExportZapisovacTest, SettingsQueryTextNamesTheCommandAndTheNote) {
+    nastaveni({});
+    Zapisovac z(helios_, 9, 0);
+    ASSERT_EQ(db_.batches().size(), 1u);
+    EXPECT_EQ(db_.batches()[0], TEdiExport::SqlNastaveniDokladu(55, 9, false));
+    const std::string expected =
+        "SELECT IDOrg=MAX(ISNULL( HK_CO.ID, 0 )), _Lessar_DirectoryMsg= MAX(ISNULL(HK_CO_Ext._Lessar_DirectoryMsg,''))  , _Lessar_NumMsg= MAX(ISNULL(HK_CO_Ext._Lessar_NumMsg,0))     \r"
+        ",PrefixSouboru=MAX(ISNULL(HK_CO_Ext._LessarExp_PrefixSouboru,'')), PriponaSouboru=MAX(ISNULL(HK_CO_Ext._LessarExp_PriponaSouboru,'')) \r"
+        ",PrefixSouboruKontrakt=MAX(ISNULL(HK_E._LessarExp_PrefixSouboru,'')) \r"
+        ",_EdiNedavatEnterNaKonecSouboru=MAX(CASE WHEN ISNULL(HK_CO_Ext._EdiNedavatEnterNaKonecSouboru,0)= 1 THEN 1 ELSE 0 END) \r"
+        ",CisloOrg=MAX(ISNULL(dz.CisloOrg,-1)),ParovaciZnak=MAX(ISNULL(dz.ParovaciZnak,''))  \r"
+        ",AdresarAkce=ISNULL((SELECT MAX(Parametry) FROM TabExtKom WHERE ID=55),'')  \r"
+        "FROM TabDokladyZbozi dz \r"
+        "LEFT OUTER JOIN TabPohybyZbozi PZ ON (PZ.IDDoklad=DZ.ID AND PZ.JeObal=0 AND PZ.TypVyrobnihoDokladu=7)\r"
+        "LEFT OUTER JOIN TabPohybyZbozi PK ON (PZ.TypVyrobnihoDokladu=7 AND PK.ID=PZ.IDPrikaz )\r"
+        "LEFT OUTER JOIN TabParPolKontr ParPK ON (ParPK.IDPolozka=PK.ID)\r"
+        "LEFT OUTER JOIN TabDokladyZbozi HK ON (HK.ID=PK.IDDoklad)\r"
+        "LEFT OUTER JOIN TabDokladyZbozi_Ext HK_E ON (HK_E.ID=HK.ID)\r"
+        "LEFT OUTER JOIN TabCisOrg HK_CO ON (HK_CO.CisloOrg=HK.CisloOrg) \r"
+        "LEFT OUTER JOIN TabCisOrg_Ext HK_CO_Ext ON (HK_CO_Ext.ID=HK_CO.ID) \r"
+        "LEFT OUTER JOIN TabCisOrg HK_MU ON (HK_MU.CisloOrg=HK.MistoUrceni) \r"
+        "LEFT OUTER JOIN TabCisOrg_Ext HK_MU_Ext ON (HK_MU_Ext.ID=HK_MU.ID) \r"
+        "WHERE dz.ID=9";
+    EXPECT_EQ(db_.batches()[0], expected);
+
+    // With JmenoSouboruDleMU the prefix and suffix come from the destination.
+    db_.clearLog();
+    ini("[Lessar]\nJmenoSouboruDleMU=1\n");
+    Zapisovac mu(helios_, 9, 0);
+    EXPECT_NE(db_.batches()[0].find(",PrefixSouboru=MAX(ISNULL(HK_MU_Ext._LessarExp_PrefixSouboru,'')), "
+                                    "PriponaSouboru=MAX(ISNULL(HK_MU_Ext._LessarExp_PriponaSouboru,'')) \r"),
+              std::string::npos);
+}
+
+TEST_F(ExportZapisovacTest, FolderOrder) {
+    const std::string existing = (dir_ / "akce").string();
+    fs::create_directories(existing);
+    struct Case {
+        const char* name;
+        std::string adresarAkce, directoryMsg, iniFolder, expected;
+    };
+    const Case cases[] = {
+        {"the command's existing folder wins", " " + existing + " ", "/org/dir", "/ini/dir",
+         existing + "/"},
+        {"a missing command folder is skipped", existing + "/chybi", "/org/dir", "/ini/dir", "/org/dir/"},
+        {"the organisation's folder is taken unchecked", "", " /org/nonexistent/ ", "/ini/dir",
+         "/org/nonexistent/"},
+        {"the INI folder last", "", "", "/ini/dir", "/ini/dir/"},
+        {"nothing anywhere", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::ScriptedConnection db;
+        auto h = host::HostDouble::create(db);
+        Nastaveni n;
+        n.AdresarAkce = c.adresarAkce;
+        n.DirectoryMsg = c.directoryMsg;
+        db.on("FROM TabDokladyZbozi dz ").returns(
+            {"IDOrg", "_Lessar_DirectoryMsg", "_Lessar_NumMsg", "PrefixSouboru", "PriponaSouboru",
+             "PrefixSouboruKontrakt", "_EdiNedavatEnterNaKonecSouboru", "CisloOrg", "ParovaciZnak",
+             "AdresarAkce"},
+            {{n.IDOrg, n.DirectoryMsg, n.NumMsg, n.Prefix, n.Pripona, n.PrefixKontrakt, n.Nedavat,
+              n.CisloOrg, n.ParovaciZnak, n.AdresarAkce}});
+        ini("[Lessar]\nAdresarOUT=" + c.iniFolder + "\n");
+        Zapisovac z(host::Helios(platform::ComPtr<host::IHelios>(h)), 1, 0);
+        EXPECT_EQ(z.AdresarOut(), c.expected);
+    }
+}
+
+TEST_F(ExportZapisovacTest, MessageNumberAndFileName) {
+    struct Case {
+        const char* name;
+        Nastaveni n;
+        std::string ini;
+        int cislo;
+        std::string soubor;
+    };
+    auto with = [](auto f) {
+        Nastaveni n;
+        f(n);
+        return n;
+    };
+    const Case cases[] = {
+        {"next number; organisation prefix and suffix", with([](Nastaveni& n) {
+             n.Prefix = " ORG_ ";
+             n.Pripona = " txt ";
+         }),
+         "", 42, "ORG_123_00042_DL2024-5.txt"},
+        {"99999 gives 1", with([](Nastaveni& n) { n.NumMsg = std::int32_t(99999); }), "", 1,
+         "123_00001_DL2024-5."},
+        {"NULL gives 1", with([](Nastaveni& n) { n.NumMsg = Variant::null(); }), "", 1,
+         "123_00001_DL2024-5."},
+        {"99998 gives 99999", with([](Nastaveni& n) { n.NumMsg = std::int32_t(99998); }), "", 99999,
+         "123_99999_DL2024-5."},
+        {"contract prefix wins", with([](Nastaveni& n) {
+             n.Prefix = "ORG_";
+             n.PrefixKontrakt = "KON_";
+         }),
+         "PrefixSouboru=INI_\n", 42, "KON_123_00042_DL2024-5."},
+        {"INI prefix and suffix when the organisation has none", Nastaveni{},
+         "PrefixSouboru=INI_\nPriponaSouboru=.vda\n", 42, "INI_123_00042_DL2024-5.vda"},
+        {"organisation suffix with a dot", with([](Nastaveni& n) { n.Pripona = ".txt"; }),
+         "PriponaSouboru=dat\n", 42, "123_00042_DL2024-5.txt"},
+        {"suffix of only a dot falls back to the INI's", with([](Nastaveni& n) { n.Pripona = "."; }),
+         "PriponaSouboru=dat\n", 42, "123_00042_DL2024-5.dat"},
+        {"note without contract lines", with([](Nastaveni& n) {
+             n.IDOrg = std::int32_t(0);
+             n.NumMsg = std::int32_t(0);
+             n.CisloOrg = std::int32_t(77);
+             n.ParovaciZnak = "P1";
+         }),
+         "PrefixSouboru=X\nPriponaSouboru=edi\n", 1, "X77_00001_P1.edi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::ScriptedConnection db;
+        auto h = host::HostDouble::create(db);
+        const Nastaveni& n = c.n;
+        db.on("FROM TabDokladyZbozi dz ").returns(
+            {"IDOrg", "_Lessar_DirectoryMsg", "_Lessar_NumMsg", "PrefixSouboru", "PriponaSouboru",
+             "PrefixSouboruKontrakt", "_EdiNedavatEnterNaKonecSouboru", "CisloOrg", "ParovaciZnak",
+             "AdresarAkce"},
+            {{n.IDOrg, n.DirectoryMsg, n.NumMsg, n.Prefix, n.Pripona, n.PrefixKontrakt, n.Nedavat,
+              n.CisloOrg, n.ParovaciZnak, n.AdresarAkce}});
+        ini("[Lessar]\n" + c.ini);
+        Zapisovac z(host::Helios(platform::ComPtr<host::IHelios>(h)), 1, 0);
+        EXPECT_EQ(z.CisloZpravy, c.cislo);
+        EXPECT_EQ(z.FFileOut, c.soubor);
+        EXPECT_EQ(z.IDOrg, n.IDOrg.toInt());
+    }
+}
+
+TEST_F(ExportZapisovacTest, FileNameFromDataMustStayAPlainName) {
+    struct Case { const char* name; Variant parovaci, prefix; };
+    const Case cases[] = {
+        {"slash in the document's pairing mark", "../../etc/x", ""},
+        {"backslash in the pairing mark", "a\\b", ""},
+        {"two dots", "a..b", ""},
+        {"slash in the organisation's prefix", "P1", "sub/dir_"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::ScriptedConnection db;
+        auto h = host::HostDouble::create(db);
+        Nastaveni n;
+        n.ParovaciZnak = c.parovaci;
+        n.Prefix = c.prefix;
+        db.on("FROM TabDokladyZbozi dz ").returns(
+            {"IDOrg", "_Lessar_DirectoryMsg", "_Lessar_NumMsg", "PrefixSouboru", "PriponaSouboru",
+             "PrefixSouboruKontrakt", "_EdiNedavatEnterNaKonecSouboru", "CisloOrg", "ParovaciZnak",
+             "AdresarAkce"},
+            {{n.IDOrg, n.DirectoryMsg, n.NumMsg, n.Prefix, n.Pripona, n.PrefixKontrakt, n.Nedavat,
+              n.CisloOrg, n.ParovaciZnak, n.AdresarAkce}});
+        try {
+            Zapisovac z(host::Helios(platform::ComPtr<host::IHelios>(h)), 1, 0);
+            ADD_FAILURE() << "no failure";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("Název souboru exportu"), std::string::npos) << e.what();
+        }
+    }
+}
+
+// The four combinations of one record a line and of the final line break.
+TEST_F(ExportZapisovacTest, UlozSouborLineBreaks) {
+    struct Case { bool odradkovat; int nedavat; const char* golden; std::vector<std::string> lines; };
+    const Case cases[] = {
+        {false, 0, "export_ulozsoubor_spojene.txt", {"711Čeština712 žluťoučký kůň719"}},
+        {false, 1, "export_ulozsoubor_spojene_bez_konce.txt", {"711Čeština712 žluťoučký kůň719"}},
+        {true, 0, "export_ulozsoubor_radky.txt", {"711Čeština", "712 žluťoučký kůň", "719"}},
+        {true, 1, "export_ulozsoubor_radky_bez_konce.txt", {"711Čeština", "712 žluťoučký kůň", "719"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        db::ScriptedConnection db;
+        auto h = host::HostDouble::create(db);
+        Nastaveni n;
+        n.Nedavat = std::int32_t(c.nedavat);
+        n.AdresarAkce = out_.string();
+        n.ParovaciZnak = c.golden;
+        db.on("FROM TabDokladyZbozi dz ").returns(
+            {"IDOrg", "_Lessar_DirectoryMsg", "_Lessar_NumMsg", "PrefixSouboru", "PriponaSouboru",
+             "PrefixSouboruKontrakt", "_EdiNedavatEnterNaKonecSouboru", "CisloOrg", "ParovaciZnak",
+             "AdresarAkce"},
+            {{n.IDOrg, n.DirectoryMsg, n.NumMsg, n.Prefix, n.Pripona, n.PrefixKontrakt, n.Nedavat,
+              n.CisloOrg, n.ParovaciZnak, n.AdresarAkce}});
+        ini(std::string("[Lessar]\nOdradkovatVety=") + (c.odradkovat ? "1" : "0") + "\n");
+        Zapisovac z(host::Helios(platform::ComPtr<host::IHelios>(h)), 1, 0);
+        std::vector<std::string> lines{"711Čeština", "712 žluťoučký kůň", "719"};
+        z.UlozSoubor(lines);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(test::readBytes(z.CestaSouboru()), test::golden(c.golden));
+        // Nothing but the file itself is left in the folder.
+        EXPECT_EQ(platform::listFiles(out_.string(), "*").size(), 1u);
+        fs::remove(z.CestaSouboru());
+    }
+}
+
+TEST_F(ExportZapisovacTest, UlozSouborFailures) {
+    Nastaveni n;
+    n.AdresarAkce = out_.string();
+    nastaveni(n);
+    Zapisovac z(helios_, 1, 0);
+
+    // An existing file of that name is replaced.
+    test::writeBytes(z.CestaSouboru(), "old content");
+    std::vector<std::string> lines{"A"};
+    z.UlozSoubor(lines);
+    EXPECT_EQ(test::readBytes(z.CestaSouboru()), "A\r\n");
+
+    // A character the ANSI code page cannot hold fails the note and writes nothing.
+    fs::remove(z.CestaSouboru());
+    std::vector<std::string> bad{"price 5 €", "snowman \xE2\x98\x83 here"};
+    EXPECT_THROW(z.UlozSoubor(bad), std::runtime_error);
+    EXPECT_TRUE(fs::is_empty(out_));
+
+    // A folder that does not exist.
+    for (std::string folder : {(dir_ / "chybi").string(), std::string()}) {
+        z.SetAdresarOut(folder);
+        try {
+            std::vector<std::string> l{"A"};
+            z.UlozSoubor(l);
+            ADD_FAILURE() << "no failure";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      " Addresář pro export \"" + platform::withTrailingSlash(folder) + "\" nenalezen. ");
+        }
+    }
+}
+
+TEST_F(ExportZapisovacTest, SetAdresarOutAppendsOneSlash) {
+    nastaveni({});
+    Zapisovac z(helios_, 1, 0);
+    for (auto [in, out] : std::vector<std::pair<std::string, std::string>>{
+             {"/a/b", "/a/b/"}, {"/a/b/", "/a/b/"}, {"", ""}}) {
+        z.SetAdresarOut(in);
+        EXPECT_EQ(z.AdresarOut(), out);
+    }
+}
+
+TEST_F(ExportZapisovacTest, LogujExportStoresNumberAndTime) {
+    Nastaveni n;
+    n.AdresarAkce = out_.string();
+    nastaveni(n);
+    Zapisovac z(helios_, 31, 0);
+    std::vector<std::string> lines{"A"};
+    z.UlozSoubor(lines);
+    z.LogujExport();
+    ASSERT_EQ(db_.batches().size(), 2u);
+    EXPECT_EQ(db_.batches()[1],
+              "DECLARE @IDOrg int, @NumMsg int, @IDDoklad int \r"
+              "SELECT @IDOrg=7, @NumMsg=42, @IDDoklad=31 \r"
+              "UPDATE TabCisOrg_Ext SET _Lessar_NumMsg=@NumMsg WHERE ID=@IDOrg \r"
+              "IF @@rowcount=0 INSERT INTO TabCisOrg_Ext(ID, _Lessar_NumMsg) VALUES(@IDOrg, @NumMsg) \r"
+              "UPDATE TabDokladyZbozi_Ext SET _DatumExpEDI=GETDATE() WHERE ID=@IDDoklad \r"
+              "IF @@rowcount=0 INSERT INTO TabDokladyZbozi_Ext(ID, _DatumExpEDI) VALUES(@IDDoklad, GETDATE()) ");
+    EXPECT_TRUE(fs::exists(z.CestaSouboru()));
+}
+
+TEST_F(ExportZapisovacTest, FailedRecordRemovesTheWrittenFile) {
+    Nastaveni n;
+    n.AdresarAkce = out_.string();
+    nastaveni(n);
+    db_.on("UPDATE TabCisOrg_Ext SET _Lessar_NumMsg").fails(547, "The INSERT statement conflicted");
+    Zapisovac z(helios_, 31, 0);
+    std::vector<std::string> lines{"A"};
+    z.UlozSoubor(lines);
+    ASSERT_TRUE(fs::exists(z.CestaSouboru()));
+    try {
+        z.LogujExport();
+        ADD_FAILURE() << "no failure";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("conflicted"), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(z.CestaSouboru()));
+}
+
+TEST_F(ExportZapisovacTest, HodnotaDefSloupce) {
+    nastaveni({});
+    db_.on("a.NazevAtrSys = 'BezDefinice'").returns({"x"}, {{""}});
+    db_.on("a.NazevAtrSys = '_Vypocet'").returns({"x"}, {{"ISNULL(Mnozstvi,0)*2"}});
+    db_.on("SELECT ISNULL(Mnozstvi,0)*2 FROM TabPohybyZbozi WHERE ID = 12").returns({"v"}, {{std::int32_t(84)}});
+    Zapisovac z(helios_, 1, 0);
+    Variant v = "unchanged";
+    EXPECT_FALSE(z.HodnotaDefSloupce("TabPohybyZbozi", "BezDefinice", 12, v));
+    EXPECT_EQ(v, Variant("unchanged"));
+    EXPECT_TRUE(z.HodnotaDefSloupce("TabPohybyZbozi", "_Vypocet", 12, v));
+    EXPECT_EQ(v, Variant(std::int32_t(84)));
+    EXPECT_EQ(db_.batches()[1],
+              "DECLARE @DefAtr NVarchar(MAX) = '' \r"
+              "SELECT @DefAtr =  DefiniceAtr  \r"
+              "FROM TabUzivAtr a\r"
+              "WHERE a.NazevTabulkySys = 'TabPohybyZbozi' AND a.NazevAtrSys = 'BezDefinice' \r"
+              "SELECT ISNULL(@DefAtr, '')");
+    EXPECT_EQ(db_.batches()[3], "SELECT ISNULL(Mnozstvi,0)*2 FROM TabPohybyZbozi WHERE ID = 12");
+}
+
+TEST_F(ExportZapisovacTest, ZapisLogExportuOnlyWhenAsked) {
+    TEdiExport::ZapisLogExportu(helios_, 5);
+    EXPECT_TRUE(db_.batches().empty());
+    ini("[Lessar]\nLogovatExportDoDokumentu=1\n");
+    TEdiExport::ZapisLogExportu(helios_, 5);
+    TEdiExport::ZapisLogExportu(helios_, 5);
+    ASSERT_EQ(db_.batches().size(), 2u);
+    EXPECT_EQ(db_.batches()[0],
+              "DECLARE @IDDoklad int \r"
+              "SELECT @IDDoklad=5 \r"
+              "DECLARE @Popis NVarchar(255)\r"
+              "SELECT @Popis=N'EDI;'+convert(NVarchar, GetDate(), 104)+';'+convert(NVarchar, GetDate(), 108)+';'+isnull(co.Nazev,'Organizace nezadána')\r"
+              "FROM TabDokladyZbozi dz\r"
+              "LEFT JOIN TabCisOrg co on co.CisloOrg=dz.CisloOrg\r"
+              "where dz.id=@IDDoklad\r"
+              "\r"
+              "DECLARE @ID INT\r"
+              "INSERT INTO TabDokumenty(Popis, JmenoACesta, VseobDok, SledovatHistorii, BlokovaniEditoru)\r"
+              "SELECT N'', N'', 1,0,1\r"
+              "\r"
+              "SET @ID=SCOPE_IDENTITY()\r"
+              "\r"
+              "IF NOT EXISTS(SELECT*FROM TabDokumVazba WHERE IdentVazby=9 AND IdDok=@ID\r"
+              "AND IdTab=@IDDoklad\r"
+              ")INSERT TabDokumVazba(IdentVazby,IdDok,IdTab)VALUES(9,@ID /*dok*/,@IDDoklad /*faktuRa*/\r"
+              ")\r"
+              "\r"
+              "UPDATE TabDokumenty\r"
+              "SET\r"
+              "  Popis = @Popis, BlokovaniEditoru =NULL\r"
+              "WHERE ID=@ID");
+}
+
+}  // namespace
+}  // namespace lessar
