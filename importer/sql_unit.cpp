@@ -289,7 +289,14 @@ void TSQL::CommitTran() {
 
 void TSQL::RollbackTranIfOpen() {
     struct End { bool& f; ~End() { f = false; } } end{transactionOpen_};
-    if (IsSQLOpen()) conn_->execute("IF @@trancount>0 ROLLBACK TRAN");
+    if (!IsSQLOpen()) return;
+    try {
+        conn_->execute("IF @@trancount>0 ROLLBACK TRAN");
+    } catch (const db::DbError& e) {
+        handleError(e);
+        // With the session gone the server has rolled the work back already.
+        if (!e.connectionLost()) throw;
+    }
 }
 
 // ---- TSQLQuery ---------------------------------------------------------------------------------

@@ -133,7 +133,9 @@ public:
     // has already rolled the work back), so the statement fails instead.
     void BeginTran();            // "BEGIN TRAN"
     void CommitTran();           // "COMMIT TRAN"
-    void RollbackTranIfOpen();   // "IF @@trancount>0 ROLLBACK TRAN", only while connected
+    // "IF @@trancount>0 ROLLBACK TRAN", only while connected; a connection lost on the way is
+    // no error (the server drops the work with the session).
+    void RollbackTranIfOpen();
     bool TransactionOpen() const { return transactionOpen_; }
 
     // Low level: one batch as it is (no GO splitting), with the loss and error-121 handling.
