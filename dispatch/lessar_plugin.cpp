@@ -1,6 +1,8 @@
 // liblessar.so: the dispatch-advice plug-in library that the host loads.
 
+#include "dispatch/definitions/definice_lessar.h"
 #include "dispatch/definitions/plg_konfig.h"
+#include "framework/core/akce_dispatch.h"
 #include "framework/core/plugin_entry.h"
 
 namespace {
@@ -8,6 +10,8 @@ namespace {
 // Library load: the framework's load steps, then the registration of the class.
 __attribute__((constructor)) void nacteniKnihovny() {
     try {
+        lessar::RegistrujDefiniceLessar();
+        plg::ZapojDispatch();
         plg::InicializaceKnihovny(lessar::ProfilLessar());
     } catch (...) {
         // The class stays unregistered; the host gets CLASS_E_CLASSNOTAVAILABLE.
