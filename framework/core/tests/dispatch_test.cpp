@@ -37,6 +37,18 @@ TEST_F(DispatchTest, HostBrowseRunsTheModuleBoundToIt) {
     EXPECT_EQ(davky(), (std::vector<std::string>{kGuidDotaz, kEpxDotaz}));
 }
 
+TEST_F(DispatchTest, APluginWithoutTheRedirectionStepNeverAsksForTheProcedure) {
+    const PluginProfil puvodni = Profil();
+    PluginProfil bezKroku = puvodni;
+    bezKroku.maKrokEpxProcedury = false;
+    NastavProfil(bezKroku);
+    hd->setCisloPrehledu(29);
+    SpustAkciExtKom(hd.get(), 42);
+    NastavProfil(puvodni);
+    EXPECT_EQ(denik, (std::vector<std::string>{"Export TdmHostitele29"}));
+    EXPECT_EQ(davky(), (std::vector<std::string>{kGuidDotaz}));
+}
+
 TEST_F(DispatchTest, OwnBrowseIsFoundByItsViewName) {
     bezPresmerovani();
     hd->setCisloPrehledu(100012).setJmenoPrehledu("HVW_EXTZKOUSKA");
