@@ -29,7 +29,7 @@ class QTreeWidgetItem;
 
 namespace plg {
 
-// One item of the column specification of TAkceList: a text adds a hidden column with that
+// One item of the column list of TAkceList: a text adds a hidden column with that
 // caption; a number gives the column added last that width and makes it visible.
 class TAkceSloupec {
 public:
