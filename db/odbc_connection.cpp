@@ -6,8 +6,12 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace db {
 
@@ -195,6 +199,39 @@ bool meansLostConnection(const std::string& state)
     return state.rfind("08", 0) == 0 || state == "HYT01";
 }
 
+// unixODBC converts between the W entry points and a driver without them (the SQLite3 driver)
+// in the character set of LC_CTYPE as it is when the handles are made. Under a UTF-8 LC_CTYPE
+// for that moment (this thread only) the conversion keeps every character, whatever the
+// process's locale is.
+class Utf8CType {
+public:
+    Utf8CType()
+    {
+        if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
+            return;
+        for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+            loc_ = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0));
+            if (loc_) {
+                old_ = uselocale(loc_);
+                return;
+            }
+        }
+    }
+    ~Utf8CType()
+    {
+        if (loc_) {
+            uselocale(old_);
+            freelocale(loc_);
+        }
+    }
+    Utf8CType(const Utf8CType&) = delete;
+    Utf8CType& operator=(const Utf8CType&) = delete;
+
+private:
+    locale_t loc_ = static_cast<locale_t>(0);
+    locale_t old_ = static_cast<locale_t>(0);
+};
+
 class Statement {
 public:
     Statement() = default;
@@ -220,21 +257,26 @@ struct Column {
 
 std::string buildConnectionString(const OdbcSettings& s)
 {
-    std::string cs = "Driver=" + braced(s.driver);
+    // Every pair ends with ";": FreeTDS misreads a brace-quoted value that ends the string.
+    std::string cs;
+    auto add = [&cs](const std::string& key, const std::string& value) {
+        cs += key + "=" + braced(value) + ";";
+    };
+    add("Driver", s.driver);
     if (!s.server.empty())
-        cs += ";Server=" + braced(s.server);
+        add("Server", s.server);
     if (!s.database.empty())
-        cs += ";Database=" + braced(s.database);
+        add("Database", s.database);
     if (s.integratedAuth) {
-        cs += ";Trusted_Connection={yes}";
+        add("Trusted_Connection", "yes");
     } else if (!s.user.empty()) {
-        cs += ";UID=" + braced(s.user);
-        cs += ";PWD=" + braced(s.password);
+        add("UID", s.user);
+        add("PWD", s.password);
     }
     if (!s.applicationName.empty())
-        cs += ";APP=" + braced(s.applicationName);
+        add("APP", s.applicationName);
     for (const auto& [key, value] : s.extra)
-        cs += ";" + key + "=" + braced(value);
+        add(key, value);
     return cs;
 }
 
@@ -329,6 +371,7 @@ struct OdbcConnection::Impl {
     void connect()
     {
         disconnect();
+        Utf8CType utf8;
         if (!env) {
             if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
                 env = nullptr;
@@ -341,9 +384,14 @@ struct OdbcConnection::Impl {
             dbc = nullptr;
             throw e;
         }
-        if (loginTimeout > 0)
-            SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
-                              reinterpret_cast<SQLPOINTER>(static_cast<SQLLEN>(loginTimeout)), 0);
+        // FreeTDS waits for the login answer under SQL_ATTR_CONNECTION_TIMEOUT, not under
+        // SQL_ATTR_LOGIN_TIMEOUT, so both hold the login time-out while connecting; the
+        // connection time-out goes back to none afterwards so that no statement is cut short.
+        if (loginTimeout > 0) {
+            const auto seconds = reinterpret_cast<SQLPOINTER>(static_cast<SQLLEN>(loginTimeout));
+            SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, seconds, 0);
+            SQLSetConnectAttr(dbc, SQL_ATTR_CONNECTION_TIMEOUT, seconds, 0);
+        }
         std::u16string cs = utf8ToUtf16(connectionString);
         const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, wide(cs), static_cast<SQLSMALLINT>(cs.size()),
                                                nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
@@ -353,6 +401,8 @@ struct OdbcConnection::Impl {
             dbc = nullptr;
             throw e;
         }
+        if (loginTimeout > 0)
+            SQLSetConnectAttr(dbc, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLLEN{0}), 0);
         open = true;
     }
 

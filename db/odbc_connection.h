@@ -3,7 +3,8 @@
 // and any other ODBC driver (the tests use the SQLite3 driver).
 //
 // Text goes both ways as UTF-16 (the W entry points and SQL_C_WCHAR), so diacritics arrive
-// intact whatever the driver's own character set. Errors carry the server's native number,
+// intact whatever the driver's own character set. For a driver without W entry points the
+// driver manager converts to UTF-8 (the handles are made under a UTF-8 LC_CTYPE). Errors carry the server's native number,
 // the SQLSTATE and the text of every diagnostic record, one per line, without the driver's
 // "[vendor][driver]" prefixes; a password or connection string never appears in them.
 //
@@ -30,7 +31,11 @@ struct OdbcSettings {
     std::string password;         // ignored with integratedAuth
     bool integratedAuth = false;  // Windows / Kerberos authentication (Trusted_Connection)
     std::string applicationName;  // APP
-    int loginTimeoutSeconds = 0;  // SQL_ATTR_LOGIN_TIMEOUT; 0 leaves the driver's default
+    // Longest wait for connecting and logging in (SQL_ATTR_LOGIN_TIMEOUT, and
+    // SQL_ATTR_CONNECTION_TIMEOUT while connecting, which FreeTDS uses); 0: the driver's default.
+    // FreeTDS without a TDS_Version waits without end for a server that accepts the connection
+    // but never answers (its fallback to TDS 5.0); give {"TDS_Version", "7.4"} with it.
+    int loginTimeoutSeconds = 0;
     // Further keywords in this order, e.g. {"ClientCharset", "UTF-8"} for FreeTDS or
     // {"TrustServerCertificate", "yes"}, {"AutoTranslate", "no"} for the Microsoft driver.
     std::vector<std::pair<std::string, std::string>> extra;
@@ -39,9 +44,10 @@ struct OdbcSettings {
     bool trimTrailingBlanks = false;
 };
 
-// The connection string of the settings. Every value is brace-quoted ("}" doubled), keywords in
-// this order: Driver, Server, Database, then Trusted_Connection={yes} or UID and PWD, APP, extra.
-// Empty server, database, user and application name are left out; PWD is there whenever UID is.
+// The connection string of the settings. Every value is brace-quoted ("}" doubled) and every
+// pair ends with ";", keywords in this order: Driver, Server, Database, then
+// Trusted_Connection={yes} or UID and PWD, APP, extra. Empty server, database, user and
+// application name are left out; PWD is there whenever UID is.
 std::string buildConnectionString(const OdbcSettings& settings);
 
 // True when unixODBC knows a driver of this name (odbcinst.ini; case-insensitive).
