@@ -116,24 +116,12 @@ std::vector<std::string> passwordsIn(const std::string& cs)
 
 // --- values ----------------------------------------------------------------------------------------
 
-std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-// Days since 1899-12-30; before that day the time of day still counts forwards from midnight
-// (-1.25 is 1899-12-29 06:00), as the host's date-time values do.
+// Date-time values to the host's form, to the millisecond.
 platform::DateTime toDateTime(int year, int month, int day, int hour, int minute, int second,
                               unsigned long fractionNs)
 {
-    const double date = static_cast<double>(daysFromCivil(year, month, day) - daysFromCivil(1899, 12, 30));
-    const double time = (hour * 3600.0 + minute * 60.0 + second + fractionNs / 1e9) / 86400.0;
-    return {date < 0 ? date - time : date + time};
+    return platform::DateTime::fromCivil(
+        {year, month, day, hour, minute, second, static_cast<int>((fractionNs + 500000) / 1000000)});
 }
 
 std::string trimRight(std::string s)
