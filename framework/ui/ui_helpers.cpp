@@ -236,9 +236,12 @@ void PrepocitejFontFormulare(QWidget* form, const QFont& font)
     const int nh = novy.height();
     if (nw <= 0 || nh <= 0)
         return;
-    // The factors scale from the current measure to the new one.
-    const double fx = static_cast<double>(nw) / sw;
-    const double fy = static_cast<double>(nh) / sh;
+    // The factors are the current measure over the given one: a layout made for the given font
+    // is brought to the font the form shows now.
+    if (sw <= 0 || sh <= 0)
+        return;
+    const double fx = static_cast<double>(sw) / nw;
+    const double fy = static_cast<double>(sh) / nh;
     if (fx == 1.0 && fy == 1.0)
         return;
     const QSize client = form->size();

@@ -46,8 +46,11 @@ void PrekresliFormulare();
 // Centres the window in its screen's available area (halves rounded toward zero).
 void VystredFormular(QWidget* form);
 
-// Rescales the child controls of a form that takes its parent's font from its current font to
-// the given one (measured on a sample text).
+// Rescales the child controls of a form that takes its parent's font: a sample text is measured
+// in the form's current font and in the given one, and positions and sizes are multiplied by
+// current width / given width and current height / given height (cut toward zero), so that a
+// layout made for the given font fits the font the form shows now; the form's size follows
+// unless it is maximised.
 void PrepocitejFontFormulare(QWidget* form, const QFont& font);
 
 // The font family is installed.

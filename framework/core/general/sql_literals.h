@@ -26,10 +26,11 @@ std::string SqlDatum(platform::DateTime date);
 // yyyymmdd hh:nn:ss.zzz, in apostrophes when asked; NULL for the zero value.
 std::string SqlDatumCas(bool quote, platform::DateTime dateTime);
 
-// The number formatted by a Delphi-style mask with one float argument ("%.6f", "%n", "%g",
-// "%e", optional "-", width and precision; literal text around it kept), with "." as decimal
-// separator, then every blank and comma removed. An unsupported mask throws
-// std::invalid_argument.
+// The number formatted by a Delphi-style mask with one float argument in fixed notation ("%f"
+// or "%n", with optional "-", width and precision, 2 decimals by default; literal text around
+// it kept; rounded half away from zero on the number's 18 significant digits), with "." as
+// decimal separator, then every blank and comma removed. Another conversion or more than one
+// conversion throws std::invalid_argument.
 std::string SqlCislo(std::string_view mask, double number);
 
 // "0x" + two upper-case hexadecimal digits per byte.

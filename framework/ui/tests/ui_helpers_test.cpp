@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -171,18 +173,31 @@ TEST_F(UiTest, NahradniFont)
     EXPECT_FALSE(DostupnyFont("Žádné takové písmo"));
 }
 
-TEST_F(UiTest, PrepocitejFontFormulareGrowsControlsWithALargerFont)
+TEST_F(UiTest, PrepocitejFontFormulareScalesByCurrentOverGivenMeasure)
 {
+    // A layout made for a font half the size of the form's grows to the form's font ...
     QWidget form;
     form.resize(400, 300);
     QLineEdit child(&form);
     child.setGeometry(10, 20, 100, 30);
-    QFont bigger = form.font();
-    bigger.setPixelSize(QFontInfo(form.font()).pixelSize() * 2);
-    PrepocitejFontFormulare(&form, bigger);
+    QFont smaller = form.font();
+    smaller.setPixelSize(std::max(1, QFontInfo(form.font()).pixelSize() / 2));
+    PrepocitejFontFormulare(&form, smaller);
     EXPECT_GT(child.width(), 100);
     EXPECT_GT(child.height(), 30);
     EXPECT_GT(form.width(), 400);
+
+    // ... and one made for a font twice as large shrinks.
+    QWidget form2;
+    form2.resize(400, 300);
+    QLineEdit child2(&form2);
+    child2.setGeometry(10, 20, 100, 30);
+    QFont bigger = form2.font();
+    bigger.setPixelSize(QFontInfo(form2.font()).pixelSize() * 2);
+    PrepocitejFontFormulare(&form2, bigger);
+    EXPECT_LT(child2.width(), 100);
+    EXPECT_LT(child2.height(), 30);
+    EXPECT_LT(form2.width(), 400);
 
     // A form with a font of its own is left alone.
     QWidget own;
