@@ -9,6 +9,7 @@
 #include "framework/core/hlaseni.h"
 #include "framework/core/plugin_entry.h"
 #include "framework/core/plugin_konfig.h"
+#include "platform/com.h"
 
 namespace plg {
 
@@ -71,7 +72,9 @@ void SpustAkciExtKom(const host::Helios& helios, int idExtKom) {
     if (akce.JeKonec()) throw std::runtime_error("Akce (ID " + std::to_string(idExtKom) + ") nebyla nalezena.");
     const std::string guid = "{" + textHodnoty(akce.HodnotaPodleIndexu(0)) + "}";
 
-    if (Profil().maKrokEpxProcedury) {
+    // The procedure's name is built from the action's GUID, so it is looked for only when the
+    // text from TabExtKom really is a GUID (hexadecimal digits and hyphens in braces).
+    if (Profil().maKrokEpxProcedury && platform::GUID::parse(guid)) {
         const std::string procedura = "dbo.epx_" + PluginKonfig().PluginSystemoveJmeno() + "_" + GuidBezZnaku(guid);
         const host::HeQuery existuje =
             helios.OtevriSQL("IF OBJECT_ID(" + SqlNText(procedura) + ", N'P') IS NULL SELECT 0 ELSE SELECT 1");

@@ -49,6 +49,15 @@ TEST_F(DispatchTest, APluginWithoutTheRedirectionStepNeverAsksForTheProcedure) {
     EXPECT_EQ(davky(), (std::vector<std::string>{kGuidDotaz}));
 }
 
+TEST_F(DispatchTest, ATabExtKomGuidThatIsNoGuidNeverBecomesAProcedureName) {
+    db.on("FROM TabExtKom WHERE ID=77").returns({"G"}, {{Variant("0B]; DROP TABLE TabExtKom--")}});
+    hd->setCisloPrehledu(29);
+    SpustAkciExtKom(hd.get(), 77);
+    EXPECT_EQ(davky(), (std::vector<std::string>{
+                           "SELECT CAST(CAST(GUID AS UNIQUEIDENTIFIER) AS NVARCHAR(36))\rFROM TabExtKom WHERE ID=77"}));
+    EXPECT_TRUE(denik.empty());  // no module knows such an action
+}
+
 TEST_F(DispatchTest, OwnBrowseIsFoundByItsViewName) {
     bezPresmerovani();
     hd->setCisloPrehledu(100012).setJmenoPrehledu("HVW_EXTZKOUSKA");
