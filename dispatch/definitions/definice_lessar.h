@@ -42,7 +42,4 @@ extern const std::string_view KonverzePropertyCode;         // _Lessar_PropertyC
 extern const std::string_view KonverzePackagingCode;        // _PackagingCode
 extern const std::string_view KonverzePackagingCode715014;  // _Lessar_PackagingCode_715014
 
-// The plug-in's version in the packed host layout.
-inline constexpr std::int64_t VerzeLessar = 0x0000100202603006;
-
 }  // namespace lessar

@@ -8,7 +8,7 @@
 
 namespace lessar {
 
-// The plug-in's version, host version layout (shown as 1002.2026.0300 6 by the version texts).
+// The plug-in's version, host version layout: 10.2.0260.3006, stored as "100202603006".
 constexpr std::int64_t VerzePluginu = 0x0000100202603006LL;
 
 class TPluginKonfig : public plg::TPluginKonfigBase {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dispatch/definitions/definice_lessar.h"
+#include "dispatch/definitions/plg_konfig.h"
 #include "framework/definitions/definice.h"
 #include "framework/definitions/plg_type.h"
 
@@ -333,7 +334,7 @@ TEST(DefsProceduresAndScripts, CopyProcedureAndChangeScripts) {
     EXPECT_EQ(d.Zmeny[0].PlatiOd, 0x0000010020050210);
     EXPECT_EQ(d.Zmeny[1].PlatiOd, 0x0000100201500108);
     EXPECT_EQ(d.Zmeny[2].PlatiOd, 0x0000100201500109);
-    for (const auto& z : d.Zmeny) EXPECT_LE(z.PlatiOd, VerzeLessar);
+    for (const auto& z : d.Zmeny) EXPECT_LE(z.PlatiOd, VerzePluginu);
     EXPECT_EQ(d.Zmeny[1].Skript.rfind(
                   "IF COLUMNPROPERTY(OBJECT_ID('ExtTabObalyPZ','U'),'MnozstviVObalu','AllowsNull') IS  NULL\r", 0),
               0u);
