@@ -46,13 +46,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::st
     return cl;
 }
 
-std::string SearchForm(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        if (c != ',' && c != ' ') out += c;
-    return out;
-}
-
 std::string SummaryText(int found, int loaded, int failed) {
     if (found <= 0) return {};
     std::string t = loaded > 0 ? "Byly načteny nové odvolávky (" + std::to_string(loaded) + "x)."
@@ -121,7 +114,6 @@ private:
                     const std::string& current);
     void moveToErrorFolder(const std::string& current, const std::string& name);
     void putBack(const std::string& current, const std::string& src);
-    bool forbidden(const std::vector<std::string>& lines) const;
 
     const RunOptions& opt_;
     RunSettings s_;
@@ -145,19 +137,6 @@ void Run::message(const std::string& text, platform::MessageKind kind) {
     r.kind = kind;
     r.buttons = {{"OK", platform::mr::Ok}};
     platform::dialogs().message(r);
-}
-
-bool Run::forbidden(const std::vector<std::string>& lines) const {
-    const std::string& list = s_.NeimportovatOdvolavkyObsahujiciText;
-    if (platform::utf8::trim(list).empty()) return false;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = list.find(',', start);
-        const std::string item = SearchForm(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (!platform::utf8::trim(item).empty() && FileContainsText(lines, item)) return true;
-        if (comma == std::string::npos) return false;
-        start = comma + 1;
-    }
 }
 
 RunResult Run::execute() {
@@ -242,7 +221,7 @@ void Run::importFile(const std::string& name) {
 
         lines_ = platform::loadTextFile(src).lines;
 
-        if (forbidden(lines_))
+        if (FileContainsForbiddenText(lines_, s_.NeimportovatOdvolavkyObsahujiciText, ","))
             throw RunError("Soubor nelze zpracovat, z důvodu existence jednoho ze zakázaných řetězců (" +
                            s_.NeimportovatOdvolavkyObsahujiciText + ")");
 

@@ -56,8 +56,4 @@ std::string MergeBatch(std::int64_t firstId);
 // The text of the summary mail, or empty when no file was found.
 std::string SummaryText(int found, int loaded, int failed);
 
-// The texts compared with the file's searchable text lose every comma and blank, as that text
-// did, so that an identifier or a forbidden text written with a blank or comma can match.
-std::string SearchForm(const std::string& text);
-
 }  // namespace tamrok

@@ -41,12 +41,7 @@ std::string SearchableText(const std::vector<std::string>& lines)
             joined += line;
         }
     }
-    std::string out;
-    out.reserve(joined.size());
-    for (char c : joined)
-        if (c != ',' && c != ' ')
-            out += c;
-    return out;
+    return SearchForm(joined);
 }
 
 bool FileContainsText(const std::vector<std::string>& lines, std::string_view text)
@@ -56,6 +51,15 @@ bool FileContainsText(const std::vector<std::string>& lines, std::string_view te
     return SearchableText(lines).find(text) != std::string::npos;
 }
 
+std::string SearchForm(std::string_view text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != ',' && c != ' ')
+            out += c;
+    return out;
+}
+
 bool FileContainsForbiddenText(const std::vector<std::string>& lines, std::string_view list,
                                std::string_view separator)
 {
@@ -63,8 +67,8 @@ bool FileContainsForbiddenText(const std::vector<std::string>& lines, std::strin
         return false;
     const std::string searchable = SearchableText(lines);
     auto test = [&](std::string_view item) {
-        return !item.empty() && !utf8::trim(item).empty() &&
-               searchable.find(item) != std::string::npos;
+        const std::string form = SearchForm(item);
+        return !utf8::trim(form).empty() && searchable.find(form) != std::string::npos;
     };
     if (separator.empty())
         return test(list);

@@ -26,8 +26,12 @@ class RunLog;
 std::string SearchableText(const std::vector<std::string>& lines);
 // The text occurs in the searchable text; an empty text never occurs.
 bool FileContainsText(const std::vector<std::string>& lines, std::string_view text);
-// The first list item (split only at the separator, items as written) that occurs and whose
-// trimmed form is not empty; false for an empty list.
+// A text in the form of the searchable text: every comma and every blank removed. The run
+// compares the identifier and the forbidden texts in this form, so that one written with a
+// blank or a comma can still match.
+std::string SearchForm(std::string_view text);
+// The first list item (split only at the separator, each item in its SearchForm) that occurs
+// and is not empty; false for an empty list.
 bool FileContainsForbiddenText(const std::vector<std::string>& lines, std::string_view list,
                                std::string_view separator);
 // The file's lines joined by CR LF.

@@ -54,7 +54,8 @@ TEST(ServicesText, FileContainsForbiddenText)
         {"   ", false},
         {"NOTHERE", false},
         {"NOTHERE,TEST", true},
-        {"NOTHERE, TEST", false},   // the item " TEST" never matches
+        {"NOTHERE, TEST", true},    // compared without blanks and commas, as the file's text
+        {"UNOA: 3", true},
         {"SENDER,", true},
         {",,SENDER", true},
         {" , ", false},
