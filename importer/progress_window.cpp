@@ -189,7 +189,9 @@ void TAkce::setText1(const std::string& text, bool force) {
 }
 
 void TAkce::refreshLabel1() {
+    // A carriage return breaks the line, as it does in the texts of the run ("...: 1", CR, ">a.txt").
     QString t = q(textOfLabel1_);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const int pos = progressBar1_->value();
     const int max = progressBar1_->maximum();
     if (counter_ && pos < max) t += QStringLiteral(" (%1/%2)").arg(std::min(pos + 1, max)).arg(max);

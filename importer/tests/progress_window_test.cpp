@@ -46,7 +46,7 @@ TEST_F(ProgressWindow, TextWindowOfTheRun) {
     EXPECT_EQ(a->Label1Refreshes(), refreshes);  // the same text is not drawn again
     a->ProgresTxt("Zpracování souboru: 1\r>a.txt");
     EXPECT_EQ(a->Label1Refreshes(), refreshes + 1);
-    EXPECT_EQ(a->MainText(), QStringLiteral("Zpracování souboru: 1\r>a.txt"));
+    EXPECT_EQ(a->MainText(), QStringLiteral("Zpracování souboru: 1\n>a.txt"));  // two lines
 
     EXPECT_FALSE(a->close());  // only Kill closes it
     TAkce::Kill(a);
