@@ -170,6 +170,29 @@ TEST_F(RunTest, FailureAfterTheMoveToBackupTakesTheFileFromThere) {
     EXPECT_EQ(batches().back(), "IF @@trancount>0 ROLLBACK TRAN");
 }
 
+TEST(MergeBatch, OnlyThisRunsRowsOfTheLastTwoMinutesWithNullKeysEqual) {
+    const std::string b = MergeBatch(41);
+    const std::string n = "\r\n";
+    EXPECT_NE(b.find("SET @DateFrom=DATEADD(MINUTE,-2,GETDATE())" + n), std::string::npos) << b;
+    EXPECT_NE(b.find("SET @IDOd=41" + n), std::string::npos) << b;
+    // The groups and the deleted rows: both limited to the window and to this run's rows.
+    EXPECT_NE(b.find("WHERE DatPorizeni>@DateFrom AND ID>@IDOd" + n +
+                     "GROUP BY CisloOdv,DatumOdv,Zbozi_ExtCislo,Kontrakt_ExtCislo,Organizace_ExtCislo,"
+                     "MistoUrceni_ExtCislo,PlanDodaniOd" + n + "HAVING COUNT(*)>1"),
+              std::string::npos) << b;
+    EXPECT_NE(b.find("WHERE d.DatPorizeni>@DateFrom AND d.ID>@IDOd" + n), std::string::npos) << b;
+    // Keys compared by INTERSECT, where NULL equals NULL, never by "=".
+    EXPECT_NE(b.find("AND EXISTS(SELECT d.CisloOdv,d.DatumOdv,d.Zbozi_ExtCislo,d.Kontrakt_ExtCislo,"
+                     "d.Organizace_ExtCislo,d.MistoUrceni_ExtCislo,d.PlanDodaniOd INTERSECT SELECT "
+                     "m.CisloOdv,m.DatumOdv,m.Zbozi_ExtCislo,m.Kontrakt_ExtCislo,m.Organizace_ExtCislo,"
+                     "m.MistoUrceni_ExtCislo,m.PlanDodaniOd)"),
+              std::string::npos) << b;
+    EXPECT_EQ(b.find("d.CisloOdv=m.CisloOdv"), std::string::npos) << b;
+    EXPECT_NE(b.find("Poznamka=ISNULL(CONVERT(nvarchar(max),i.Poznamka),N'')+"
+                     "N' Sesumovány termíny se stejným datumem Od.'"),
+              std::string::npos) << b;
+}
+
 TEST_F(RunTest, BackupNameTakenFailsTheFile) {
     ini = "AdrZaloh=" + zal + "\r\nAdrChyb=" + err + "\r\n";
     WriteFile(in + "a.txt", "OK new\r\n");
