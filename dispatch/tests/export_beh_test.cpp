@@ -425,5 +425,51 @@ TEST_F(ExportBehTest, TemporaryTableDroppedOnEveryWayOut) {
     EXPECT_TRUE(lists_.empty());
 }
 
+// The order of the run's steps: the table filled, the invoice test, the question, the document
+// query; per note the question about an earlier export, the writer's settings, the realisation
+// test (DESADV only), the own registration number; the table dropped last.
+TEST_F(ExportBehTest, StepsInOrder) {
+    host_->setAktualniID(std::int32_t(1));
+    host_->setOznaceneID("1,2");
+    bezFaktury();
+    const Variant datum = platform::DateTime{45000.5};
+    doklady({{1, std::int32_t(10), std::int32_t(100), "A", datum}, {2, std::int32_t(1), std::int32_t(100), "B"}});
+    db_.on("SELECT Realizovano FROM TabDokladyZbozi WHERE ID=").returns({"Realizovano"}, {{std::int32_t(1)}});
+    host_->answerDotazAnoNeStorno(6);
+    host_->answerDotazAnoNe(true);
+    run();
+    std::vector<std::string> steps;
+    for (const host::HostCall& c : host_->calls()) {
+        std::string step = c.operation;
+        for (const std::string& a : c.arguments) step += "|" + a.substr(0, a.find('\r'));
+        // Filling the table is the framework helper's text; only its place matters here.
+        if (c.operation == "ProvedSQL" && c.arguments.at(0) != kDrop &&
+            c.arguments.at(0).find("#OznDoklady") != std::string::npos)
+            step = "fill #OznDoklady";
+        if (!steps.empty() && steps.back() == step && step == "fill #OznDoklady") continue;
+        steps.push_back(step);
+    }
+    const std::vector<std::string> expected{
+        "VratAktualniID",
+        "VratOznaceneID",
+        "fill #OznDoklady",
+        "OtevriSQL|SELECT dz.DruhPohybuZbo ",
+        "DotazAnoNeStorno|EDI - Provést export vybraných dodacích listů ?|-1",
+        "OtevriSQL|" + TEdi_Main::SqlDoklady().substr(0, TEdi_Main::SqlDoklady().find('\r')),
+        "DotazAnoNe|Export byl již proveden. Exportovat doklad?|True",
+        "VratIDExterniAkce",
+        "OtevriSQL|SELECT IDOrg=MAX(ISNULL( HK_CO.ID, 0 )), _Lessar_DirectoryMsg= MAX(ISNULL(HK_CO_Ext._Lessar_DirectoryMsg,''))  , _Lessar_NumMsg= MAX(ISNULL(HK_CO_Ext._Lessar_NumMsg,0))     ",
+        "OtevriSQL|SELECT Realizovano FROM TabDokladyZbozi WHERE ID=1",
+        "OtevriSQL|SELECT co.ICO FROM TabCisOrg co WHERE co.CisloOrg=0",
+        "VratIDExterniAkce",
+        "OtevriSQL|SELECT IDOrg=MAX(ISNULL( HK_CO.ID, 0 )), _Lessar_DirectoryMsg= MAX(ISNULL(HK_CO_Ext._Lessar_DirectoryMsg,''))  , _Lessar_NumMsg= MAX(ISNULL(HK_CO_Ext._Lessar_NumMsg,0))     ",
+        "OtevriSQL|SELECT co.ICO FROM TabCisOrg co WHERE co.CisloOrg=0",
+        "ProvedSQL|" + std::string(kDrop),
+    };
+    EXPECT_EQ(steps, expected);
+    ASSERT_EQ(lists_.size(), 1u);
+    EXPECT_EQ(lists_[0], (Rows{"0|A|OK", "0|B|OK"}));
+}
+
 }  // namespace
 }  // namespace lessar
