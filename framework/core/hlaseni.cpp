@@ -40,7 +40,7 @@ std::string kodovaStranka(std::uint16_t cp)
     case 20127: return "ASCII";
     default:
         // Windows numbers of the ISO 8859 code pages; every other number is known as CPnnnn.
-        if (cp >= 28591 && cp <= 28599)
+        if ((cp >= 28591 && cp <= 28599) || cp == 28603 || cp == 28605)
             return "ISO-8859-" + std::to_string(cp - 28590);
         return "CP" + std::to_string(cp);
     }

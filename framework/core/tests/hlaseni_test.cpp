@@ -154,6 +154,15 @@ TEST_F(JazykyTest, EachKindOfLibraryIsReadInItsEncoding)
     EXPECT_EQ(hd->count("ZobrazChybu"), 0u);
 }
 
+TEST_F(JazykyTest, TranslateCPReadsEachTextInTheCodePageItNames)
+{
+    poloz(TESTLNG_CP, 5);
+    ASSERT_TRUE(NastavJazyk(helios, 5, -1));
+    EXPECT_EQ(TextHlaseni(105), "CP-Žluť");  // 28592: ISO-8859-2
+    EXPECT_EQ(TextHlaseni(2), "CP-€");       // 28605: ISO-8859-15
+    EXPECT_EQ(TextHlaseni(4), "CP-Š");       // 1250: windows-1250
+}
+
 TEST_F(JazykyTest, PrimaryLibraryFirstThenBuiltInSlovakThenCzech)
 {
     poloz(TESTLNG_ANSI, 5);
