@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include <QApplication>
@@ -469,6 +470,42 @@ TEST_F(ExportBehTest, StepsInOrder) {
     EXPECT_EQ(steps, expected);
     ASSERT_EQ(lists_.size(), 1u);
     EXPECT_EQ(lists_[0], (Rows{"0|A|OK", "0|B|OK"}));
+}
+
+// Every export type against the writer table: VDA 4913, DESADV or none.
+TEST(ExportTypy, WriterTableOverEveryType) {
+    const std::set<std::int64_t> vda{0, 1, 2, 15, 23, 26, 31, 38};
+    const std::set<std::int64_t> desadv{7,  8,  9,  10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 24,
+                                        27, 28, 29, 30, 32, 33, 34, 35, 36, 37};
+    for (std::int64_t t = -300; t <= 600; ++t) {
+        SCOPED_TRACE(t);
+        const DruhZapisovace expected = vda.count(t)      ? DruhZapisovace::VDA4913
+                                        : desadv.count(t) ? DruhZapisovace::DESADV
+                                                          : DruhZapisovace::Zadny;
+        EXPECT_EQ(DruhZapisovacePodleTypu(t), expected);
+    }
+    EXPECT_EQ(DruhZapisovacePodleTypu(std::int64_t(1) << 32), DruhZapisovace::Zadny);
+    EXPECT_EQ(DruhZapisovacePodleTypu((std::int64_t(1) << 32) + 7), DruhZapisovace::Zadny);
+}
+
+// The plug-in's own factory says plainly which writer this version lacks.
+TEST(ExportTypy, OwnFactoryNamesTheMissingWriter) {
+    db::ScriptedConnection db;
+    auto h = host::HostDouble::create(db);
+    const host::Helios helios{platform::ComPtr<host::IHelios>(h)};
+    const TEdiZapisovace vlastni;
+    struct Case { DruhZapisovace druh; const char* zprava; };
+    for (const Case& c : {Case{DruhZapisovace::VDA4913, "Zapisovač VDA 4913 není v této verzi k dispozici."},
+                          Case{DruhZapisovace::DESADV, "Zapisovač DESADV není v této verzi k dispozici."},
+                          Case{DruhZapisovace::Zadny, "*** Nerozpoznán typ exportu."}}) {
+        try {
+            vlastni.Vytvor(c.druh, helios, 1, 0);
+            ADD_FAILURE() << "no failure";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), c.zprava);
+        }
+    }
+    EXPECT_TRUE(db.batches().empty());
 }
 
 }  // namespace
