@@ -323,6 +323,31 @@ TEST_F(RunTest, MissingFolders) {
     }
 }
 
+TEST_F(RunTest, FatalErrorMailNeedsTheSmtpServerSetting) {
+    // The fatal-error mail goes when AdrPostovnihoServeru and EMail are set, by Database Mail
+    // when a profile is set; a profile alone sends nothing.
+    struct Case { std::string mail; bool sent; };
+    const Case cases[] = {
+        {"EMail=edi@firma.cz\r\nProfilDBMailu=Helios\r\nAdrPostovnihoServeru=127.0.0.1\r\n", true},
+        {"EMail=edi@firma.cz\r\nProfilDBMailu=Helios\r\n", false},
+    };
+    in = dir.path() + "nowhere/";
+    for (const auto& c : cases) {
+        db.clearLog();
+        iniMail = c.mail;
+        const RunResult r = run();
+        EXPECT_EQ(r.exitCode, 1);
+        std::vector<std::string> mails;
+        for (const auto& b : db.batches())
+            if (b.find("sp_send_dbmail") != std::string::npos) mails.push_back(b);
+        ASSERT_EQ(mails.size(), c.sent ? 1u : 0u) << c.mail;
+        if (c.sent)
+            EXPECT_NE(mails[0].find("@body = 'Došlo k chybě při načítání odvolávek.\r\n\r\nAdresář importu odvolávek \"" + in +
+                                    "\" nenalezen."),
+                      std::string::npos) << mails[0];
+    }
+}
+
 TEST(CommandLine, Table) {
     struct Case { std::vector<std::string> args; bool silent; std::string ini; };
     const Case cases[] = {
