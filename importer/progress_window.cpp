@@ -23,14 +23,6 @@ QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast
 constexpr int kLeft = 107;
 }  // namespace
 
-void NastavPozici(QProgressBar* bar, int value) {
-    if (!bar) return;
-    value = std::clamp(value, bar->minimum(), std::max(bar->minimum(), bar->maximum()));
-    if (bar->value() == value) return;
-    bar->setValue(value);
-    bar->repaint();
-}
-
 TAkce::TAkce() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(QStringLiteral("Akce"));
@@ -269,13 +261,10 @@ void TAkce::ClockStop() {
 void TAkce::Interrupt() {
     if (!stop_ || *stop_) return;
     ClockStop();
-    platform::MessageRequest r;
-    const std::string title = platform::utf8::trim(QApplication::applicationDisplayName().toStdString());
-    r.caption = (title.empty() ? std::string() : title + " - ") + "Potvrzení";
-    r.text = "Přerušit akci ?";
-    r.kind = platform::MessageKind::Confirmation;
-    r.buttons = {{"&Ano", platform::mr::Yes}, {"&Ne", platform::mr::No}, {"&Storno", platform::mr::Cancel}};
-    if (platform::dialogs().message(r) == platform::mr::Yes) *stop_ = true;
+    using plg::TlacitkoDialogu;
+    if (plg::ZpravaDialog("Přerušit akci ?", platform::MessageKind::Confirmation,
+                          {TlacitkoDialogu::Yes, TlacitkoDialogu::No, TlacitkoDialogu::Cancel}) == platform::mr::Yes)
+        *stop_ = true;
     ClockGo();
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui/general/zprava_dialog.h"
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -81,7 +83,6 @@ private:
     QPushButton* button1_ = nullptr;
 };
 
-// Moves a bar so that it shows the value (kept within its range) at once.
-void NastavPozici(QProgressBar* bar, int value);
+using plg::NastavPozici;
 
 }  // namespace tamrok

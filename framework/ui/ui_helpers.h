@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/helios.h"
+#include "framework/ui/general/zprava_dialog.h"
 #include "platform/dialogs.h"
 
 class QEvent;
@@ -17,28 +18,12 @@ class QWidget;
 
 namespace plg {
 
-// Buttons of ZpravaDialog; shown in this order whatever order they are given in.
-enum class TlacitkoDialogu { Yes, No, Ok, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll };
-
-// A modal message through platform::dialogs(): caption = application title (trimmed) + " - "
-// when the title is not empty, then "Upozornění", "Chyba", "Informace" or "Potvrzení" by kind
-// (nothing for MessageKind::None). Yes, No and Cancel are captioned "&Ano", "&Ne", "&Storno".
-// Returns the modal result (platform::mr::Yes = 6 ...). No buttons: one OK button.
-int ZpravaDialog(const std::string& text, platform::MessageKind kind,
-                 const std::vector<TlacitkoDialogu>& buttons);
-
-// The request ZpravaDialog shows (for tests and for callers that need to adjust it).
-platform::MessageRequest ZpravaDialogPozadavek(const std::string& text, platform::MessageKind kind,
-                                               const std::vector<TlacitkoDialogu>& buttons);
-
 // Read-only switching by the control's class: push buttons and check boxes are disabled; line
 // edits and the host-styled combo edit get the read-only state and the button-face colour
 // (window colour when editable); plain memos and the host-styled calculator edit only the
 // read-only state; anything else is left as it is.
 void NastavReadOnly(QWidget* control, bool readOnly);
 
-// Moves a progress bar so that it paints the new position at once (see the implementation).
-void NastavPozici(QProgressBar* bar, int value);
 
 // Repaints every window of the application now.
 void PrekresliFormulare();

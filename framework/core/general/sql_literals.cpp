@@ -45,53 +45,13 @@ std::string NQuotedText(std::string_view text)
     return SqlNText(text);
 }
 
-namespace {
-
-struct Rozlozene {
-    int rok, mesic, den, hodina, minuta, sekunda, milisekunda;
-};
-
-// Days since 1899-12-30 (the fraction is the time of day, counted forward from the date part
-// also for negative values) into calendar fields; the time is rounded to milliseconds.
-Rozlozene rozloz(double days)
-{
-    double whole = std::trunc(days);
-    long long ms = std::llround(std::fabs(days - whole) * 86400000.0);
-    if (ms >= 86400000LL) {
-        ms -= 86400000LL;
-        whole += 1;
-    }
-    // Civil date from days since 1970-01-01 (proleptic Gregorian).
-    long long z = static_cast<long long>(whole) - 25569 + 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long long doe = z - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    const long long d = doy - (153 * mp + 2) / 5 + 1;
-    const long long m = mp < 10 ? mp + 3 : mp - 9;
-    const long long y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-
-    Rozlozene r{};
-    r.rok = static_cast<int>(y);
-    r.mesic = static_cast<int>(m);
-    r.den = static_cast<int>(d);
-    r.hodina = static_cast<int>(ms / 3600000);
-    r.minuta = static_cast<int>(ms / 60000 % 60);
-    r.sekunda = static_cast<int>(ms / 1000 % 60);
-    r.milisekunda = static_cast<int>(ms % 1000);
-    return r;
-}
-
-}  // namespace
-
 std::string SqlDatum(platform::DateTime date)
 {
     if (date.days == 0.0)
         return "NULL";
-    const Rozlozene r = rozloz(date.days);
+    const platform::CivilDateTime r = date.civil();
     char buf[32];
-    std::snprintf(buf, sizeof buf, "'%04d%02d%02d'", r.rok, r.mesic, r.den);
+    std::snprintf(buf, sizeof buf, "'%04d%02d%02d'", r.year, r.month, r.day);
     return buf;
 }
 
@@ -99,10 +59,10 @@ std::string SqlDatumCas(bool quote, platform::DateTime dateTime)
 {
     if (dateTime.days == 0.0)
         return "NULL";
-    const Rozlozene r = rozloz(dateTime.days);
+    const platform::CivilDateTime r = dateTime.civil();
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d %02d:%02d:%02d.%03d", r.rok, r.mesic, r.den,
-                  r.hodina, r.minuta, r.sekunda, r.milisekunda);
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d %02d:%02d:%02d.%03d", r.year, r.month, r.day,
+                  r.hour, r.minute, r.second, r.millisecond);
     return quote ? "'" + std::string(buf) + "'" : std::string(buf);
 }
 
