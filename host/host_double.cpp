@@ -135,16 +135,7 @@ platform::ComPtr<HostDouble> HostDouble::createChild() {
     platform::ComPtr<HostDouble> h(new HostDouble(shared_));
     h->identity_ = gNextIdentity++;
     h->owner_ = platform::ComPtr<IHelios>(this);
-    h->fontName_ = fontName_;
-    h->fontHeight_ = fontHeight_;
-    h->fontCharset_ = fontCharset_;
-    h->mainWindow_ = mainWindow_;
-    h->icon_ = icon_;
-    h->user_ = user_;
-    h->heliosVersion_ = heliosVersion_;
-    h->sqlVersion_ = sqlVersion_;
-    h->configDatabase_ = configDatabase_;
-    h->attributes_ = attributes_;
+    h->copyHostSettingsFrom(*this);
     return h;
 }
 
@@ -157,18 +148,23 @@ platform::ComPtr<HostDouble> HostDouble::createSameIdentity() {
     h->browseName_ = browseName_;
     h->commandId_ = commandId_;
     h->periodId_ = periodId_;
-    h->fontName_ = fontName_;
-    h->fontHeight_ = fontHeight_;
-    h->fontCharset_ = fontCharset_;
-    h->mainWindow_ = mainWindow_;
-    h->icon_ = icon_;
-    h->user_ = user_;
-    h->heliosVersion_ = heliosVersion_;
-    h->sqlVersion_ = sqlVersion_;
-    h->configDatabase_ = configDatabase_;
     h->formIdent_ = formIdent_;
-    h->attributes_ = attributes_;
+    h->copyHostSettingsFrom(*this);
     return h;
+}
+
+// What every context of one host shares: look, user, versions, database, attribute texts.
+void HostDouble::copyHostSettingsFrom(const HostDouble& o) {
+    fontName_ = o.fontName_;
+    fontHeight_ = o.fontHeight_;
+    fontCharset_ = o.fontCharset_;
+    mainWindow_ = o.mainWindow_;
+    icon_ = o.icon_;
+    user_ = o.user_;
+    heliosVersion_ = o.heliosVersion_;
+    sqlVersion_ = o.sqlVersion_;
+    configDatabase_ = o.configDatabase_;
+    attributes_ = o.attributes_;
 }
 
 HostDouble& HostDouble::setAktualniID(Variant id) { currentId_ = std::move(id); return *this; }

@@ -155,6 +155,7 @@ public:
 
 private:
     explicit HostDouble(std::shared_ptr<Shared> shared);
+    void copyHostSettingsFrom(const HostDouble& other);
     // Logs the call, applies failure injection and hooks, then runs body (which may throw).
     template <class F>
     HRESULT operation(const char* name, std::vector<std::string> args, F&& body);

@@ -35,6 +35,16 @@ struct Nastaveni {
     Variant AdresarAkce = "";
 };
 
+// The writer's settings query answers with the note's and organisation's values.
+void skriptujNastaveni(db::ScriptedConnection& db, const Nastaveni& n) {
+    db.on("FROM TabDokladyZbozi dz ").returns(
+        {"IDOrg", "_Lessar_DirectoryMsg", "_Lessar_NumMsg", "PrefixSouboru", "PriponaSouboru",
+         "PrefixSouboruKontrakt", "_EdiNedavatEnterNaKonecSouboru", "CisloOrg", "ParovaciZnak",
+         "AdresarAkce"},
+        {{n.IDOrg, n.DirectoryMsg, n.NumMsg, n.Prefix, n.Pripona, n.PrefixKontrakt, n.Nedavat,
+          n.CisloOrg, n.ParovaciZnak, n.AdresarAkce}});
+}
+
 class ExportZapisovacTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,14 +58,7 @@ protected:
         ASSERT_EQ(TEdiExport::CestaIni(), (dir_ / "Lessar.ini").string());
     }
     void ini(const std::string& text) { test::writeBytes(TEdiExport::CestaIni(), text); }
-    void nastaveni(const Nastaveni& n) {
-        db_.on("FROM TabDokladyZbozi dz ").returns(
-            {"IDOrg", "_Lessar_DirectoryMsg", "_Lessar_NumMsg", "PrefixSouboru", "PriponaSouboru",
-             "PrefixSouboruKontrakt", "_EdiNedavatEnterNaKonecSouboru", "CisloOrg", "ParovaciZnak",
-             "AdresarAkce"},
-            {{n.IDOrg, n.DirectoryMsg, n.NumMsg, n.Prefix, n.Pripona, n.PrefixKontrakt, n.Nedavat,
-              n.CisloOrg, n.ParovaciZnak, n.AdresarAkce}});
-    }
+    void nastaveni(const Nastaveni& n) { skriptujNastaveni(db_, n); }
 
     fs::path dir_, out_;
     db::ScriptedConnection db_;
@@ -173,12 +176,7 @@ TEST_F(ExportZapisovacTest, FolderOrder) {
         Nastaveni n;
         n.AdresarAkce = c.adresarAkce;
         n.DirectoryMsg = c.directoryMsg;
-        db.on("FROM TabDokladyZbozi dz ").returns(
-            {"IDOrg", "_Lessar_DirectoryMsg", "_Lessar_NumMsg", "PrefixSouboru", "PriponaSouboru",
-             "PrefixSouboruKontrakt", "_EdiNedavatEnterNaKonecSouboru", "CisloOrg", "ParovaciZnak",
-             "AdresarAkce"},
-            {{n.IDOrg, n.DirectoryMsg, n.NumMsg, n.Prefix, n.Pripona, n.PrefixKontrakt, n.Nedavat,
-              n.CisloOrg, n.ParovaciZnak, n.AdresarAkce}});
+        skriptujNastaveni(db, n);
         ini("[Lessar]\nAdresarOUT=" + c.iniFolder + "\n");
         Zapisovac z(host::Helios(platform::ComPtr<host::IHelios>(h)), 1, 0);
         EXPECT_EQ(z.AdresarOut(), c.expected);
@@ -234,12 +232,7 @@ TEST_F(ExportZapisovacTest, MessageNumberAndFileName) {
         db::ScriptedConnection db;
         auto h = host::HostDouble::create(db);
         const Nastaveni& n = c.n;
-        db.on("FROM TabDokladyZbozi dz ").returns(
-            {"IDOrg", "_Lessar_DirectoryMsg", "_Lessar_NumMsg", "PrefixSouboru", "PriponaSouboru",
-             "PrefixSouboruKontrakt", "_EdiNedavatEnterNaKonecSouboru", "CisloOrg", "ParovaciZnak",
-             "AdresarAkce"},
-            {{n.IDOrg, n.DirectoryMsg, n.NumMsg, n.Prefix, n.Pripona, n.PrefixKontrakt, n.Nedavat,
-              n.CisloOrg, n.ParovaciZnak, n.AdresarAkce}});
+        skriptujNastaveni(db, n);
         ini("[Lessar]\n" + c.ini);
         Zapisovac z(host::Helios(platform::ComPtr<host::IHelios>(h)), 1, 0);
         EXPECT_EQ(z.CisloZpravy, c.cislo);
@@ -263,12 +256,7 @@ TEST_F(ExportZapisovacTest, FileNameFromDataMustStayAPlainName) {
         Nastaveni n;
         n.ParovaciZnak = c.parovaci;
         n.Prefix = c.prefix;
-        db.on("FROM TabDokladyZbozi dz ").returns(
-            {"IDOrg", "_Lessar_DirectoryMsg", "_Lessar_NumMsg", "PrefixSouboru", "PriponaSouboru",
-             "PrefixSouboruKontrakt", "_EdiNedavatEnterNaKonecSouboru", "CisloOrg", "ParovaciZnak",
-             "AdresarAkce"},
-            {{n.IDOrg, n.DirectoryMsg, n.NumMsg, n.Prefix, n.Pripona, n.PrefixKontrakt, n.Nedavat,
-              n.CisloOrg, n.ParovaciZnak, n.AdresarAkce}});
+        skriptujNastaveni(db, n);
         try {
             Zapisovac z(host::Helios(platform::ComPtr<host::IHelios>(h)), 1, 0);
             ADD_FAILURE() << "no failure";
@@ -295,12 +283,7 @@ TEST_F(ExportZapisovacTest, UlozSouborLineBreaks) {
         n.Nedavat = std::int32_t(c.nedavat);
         n.AdresarAkce = out_.string();
         n.ParovaciZnak = c.golden;
-        db.on("FROM TabDokladyZbozi dz ").returns(
-            {"IDOrg", "_Lessar_DirectoryMsg", "_Lessar_NumMsg", "PrefixSouboru", "PriponaSouboru",
-             "PrefixSouboruKontrakt", "_EdiNedavatEnterNaKonecSouboru", "CisloOrg", "ParovaciZnak",
-             "AdresarAkce"},
-            {{n.IDOrg, n.DirectoryMsg, n.NumMsg, n.Prefix, n.Pripona, n.PrefixKontrakt, n.Nedavat,
-              n.CisloOrg, n.ParovaciZnak, n.AdresarAkce}});
+        skriptujNastaveni(db, n);
         ini(std::string("[Lessar]\nOdradkovatVety=") + (c.odradkovat ? "1" : "0") + "\n");
         Zapisovac z(host::Helios(platform::ComPtr<host::IHelios>(h)), 1, 0);
         std::vector<std::string> lines{"711Čeština", "712 žluťoučký kůň", "719"};
