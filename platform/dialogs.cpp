@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include "platform/files.h"
+
 #include <atomic>
 #include <iostream>
 
@@ -50,7 +52,8 @@ int NonInteractiveDialogs::message(const MessageRequest& request) {
 
 std::optional<std::string> NonInteractiveDialogs::saveFileName(const std::string& caption,
                                                                const std::string&, const std::string&,
-                                                               const std::vector<FileFilter>&, int&) {
+                                                               const std::vector<FileFilter>&, int&,
+                                                               const std::string&) {
     std::cerr << caption << ": bez obsluhy, nic nevybráno\n";
     return std::nullopt;
 }
@@ -126,9 +129,11 @@ int ScriptedDialogs::message(const MessageRequest& request) {
 std::optional<std::string> ScriptedDialogs::saveFileName(const std::string& caption, const std::string& folder,
                                                          const std::string& defaultName,
                                                          const std::vector<FileFilter>& filters,
-                                                         int& filterIndex) {
+                                                         int& filterIndex,
+                                                         const std::string& defaultSuffix) {
     Shown s;
     s.kind = Kind::SaveFileName;
+    s.defaultSuffix = defaultSuffix;
     s.caption = caption;
     s.folder = folder;
     s.defaultName = defaultName;
@@ -138,6 +143,9 @@ std::optional<std::string> ScriptedDialogs::saveFileName(const std::string& capt
     auto a = take(Kind::SaveFileName, caption);
     if (!a) return std::nullopt;
     if (a->path && a->filterIndex > 0) filterIndex = a->filterIndex;
+    // As a real dialog does: a typed name without an extension gets the default one.
+    if (a->path && !defaultSuffix.empty() && fileNameOf(*a->path).find('.') == std::string::npos)
+        return *a->path + "." + defaultSuffix;
     return a->path;
 }
 

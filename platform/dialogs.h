@@ -59,13 +59,16 @@ public:
     // without any of them cannot be closed that way.
     virtual int message(const MessageRequest& request) = 0;
 
-    // A save dialog; the chosen full path, or nothing when cancelled. filterIndex is 1-based
-    // (the first filter is 1); in: the filter shown first, out: the filter the user chose.
+    // A save dialog that asks before overwriting; the chosen full path, or nothing when
+    // cancelled. filterIndex is 1-based (the first filter is 1); in: the filter shown first,
+    // out: the filter the user chose. A name chosen without an extension gets defaultSuffix
+    // (when not empty) before the overwrite question.
     virtual std::optional<std::string> saveFileName(const std::string& caption,
                                                     const std::string& folder,
                                                     const std::string& defaultName,
                                                     const std::vector<FileFilter>& filters,
-                                                    int& filterIndex) = 0;
+                                                    int& filterIndex,
+                                                    const std::string& defaultSuffix) = 0;
 
     // A folder choice; the chosen folder, or nothing when cancelled.
     virtual std::optional<std::string> chooseFolder(const std::string& caption,
@@ -101,7 +104,8 @@ public:
     std::optional<std::string> saveFileName(const std::string& caption, const std::string& folder,
                                             const std::string& defaultName,
                                             const std::vector<FileFilter>& filters,
-                                            int& filterIndex) override;
+                                            int& filterIndex,
+                                            const std::string& defaultSuffix) override;
     std::optional<std::string> chooseFolder(const std::string& caption,
                                             const std::string& startFolder) override;
     void openFolder(const std::string& path) override;
@@ -123,6 +127,7 @@ public:
         std::string defaultName;          // SaveFileName
         std::vector<FileFilter> filters;  // SaveFileName
         int filterIndex = 0;              // SaveFileName: as passed in
+        std::string defaultSuffix;        // SaveFileName
     };
 
     // Queue answers, in the order the requests are expected.
@@ -140,7 +145,8 @@ public:
     std::optional<std::string> saveFileName(const std::string& caption, const std::string& folder,
                                             const std::string& defaultName,
                                             const std::vector<FileFilter>& filters,
-                                            int& filterIndex) override;
+                                            int& filterIndex,
+                                            const std::string& defaultSuffix) override;
     std::optional<std::string> chooseFolder(const std::string& caption,
                                             const std::string& startFolder) override;
     void openFolder(const std::string& path) override;

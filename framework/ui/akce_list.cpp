@@ -528,10 +528,8 @@ bool TAkceList::SaveListView(QTreeWidget* aListView, const std::vector<int>& aWh
                              const std::vector<std::pair<int, std::string>>& aPopisImage) {
     int filterIndex = 1;
     std::optional<std::string> file = platform::dialogs().saveFileName(
-        "", "", "", {{"TXT", "*.txt"}, {"*", "*.*"}}, filterIndex);
+        "", "", "", {{"TXT", "*.txt"}, {"*", "*.*"}}, filterIndex, "txt");
     if (!file || file->empty()) return false;
-    // The default extension, for a name typed without one.
-    if (platform::fileNameOf(*file).find('.') == std::string::npos) *file += ".txt";
 
     std::vector<int> cols;
     for (int c = 0; c < aListView->columnCount(); ++c)

@@ -83,9 +83,11 @@ int QtDialogs::message(const MessageRequest& request) {
 
 std::optional<std::string> QtDialogs::saveFileName(const std::string& caption, const std::string& folder,
                                                    const std::string& defaultName,
-                                                   const std::vector<FileFilter>& filters, int& filterIndex) {
+                                                   const std::vector<FileFilter>& filters, int& filterIndex,
+                                                   const std::string& defaultSuffix) {
     QFileDialog dialog(dialogParent(), q(caption), q(folder));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(q(defaultSuffix));
     dialog.setFileMode(QFileDialog::AnyFile);
     QStringList names;
     for (const FileFilter& f : filters) names << filterText(f);

@@ -18,7 +18,8 @@ public:
     std::optional<std::string> saveFileName(const std::string& caption, const std::string& folder,
                                             const std::string& defaultName,
                                             const std::vector<FileFilter>& filters,
-                                            int& filterIndex) override;
+                                            int& filterIndex,
+                                            const std::string& defaultSuffix) override;
     std::optional<std::string> chooseFolder(const std::string& caption,
                                             const std::string& startFolder) override;
     void openFolder(const std::string& path) override;

@@ -24,7 +24,7 @@ TEST(ScriptedDialogs, AnswersInOrderAndRecordsEveryRequest) {
 
     EXPECT_EQ(dialogs().message(question()), mr::Yes);
     int filter = 1;
-    EXPECT_EQ(dialogs().saveFileName("Uložit", "/tmp", "seznam.txt", {{"Text", "*.txt"}, {"Vše", "*.*"}}, filter),
+    EXPECT_EQ(dialogs().saveFileName("Uložit", "/tmp", "seznam.txt", {{"Text", "*.txt"}, {"Vše", "*.*"}}, filter, "txt"),
               "/tmp/seznam.txt");
     EXPECT_EQ(filter, 2);
     EXPECT_EQ(dialogs().chooseFolder("Složka", "/srv"), std::nullopt);
@@ -53,7 +53,7 @@ TEST(ScriptedDialogs, MissingOrWrongAnswerIsAFailureNeverABlock) {
     EXPECT_EQ(script.message(question()), mr::No);
     script.answerChooseFolder("/x");                // wrong kind: stays queued
     int filter = 1;
-    EXPECT_EQ(script.saveFileName("Uložit", "", "", {}, filter), std::nullopt);
+    EXPECT_EQ(script.saveFileName("Uložit", "", "", {}, filter, ""), std::nullopt);
     EXPECT_EQ(script.chooseFolder("Složka", ""), "/x");
 
     EXPECT_EQ(script.failures().size(), 3u);
@@ -74,7 +74,7 @@ TEST(Dialogs, NonInteractiveByDefaultTakesTheDefault) {
     setDialogs(nullptr);
     EXPECT_EQ(dialogs().message(question()), mr::No);
     int filter = 1;
-    EXPECT_EQ(dialogs().saveFileName("Uložit", "", "", {}, filter), std::nullopt);
+    EXPECT_EQ(dialogs().saveFileName("Uložit", "", "", {}, filter, ""), std::nullopt);
     EXPECT_EQ(dialogs().chooseFolder("Složka", ""), std::nullopt);
 }
 

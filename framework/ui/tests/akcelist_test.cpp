@@ -437,6 +437,7 @@ TEST_F(AkceListTest, SavingWritesFilteredRowsPaddedInTheAnsiCodePage) {
         ASSERT_EQ(dialogs_.shown().back().kind, platform::ScriptedDialogs::Kind::SaveFileName);
         EXPECT_EQ(dialogs_.shown().back().filters,
                   (std::vector<platform::FileFilter>{{"TXT", "*.txt"}, {"*", "*.*"}}));
+        EXPECT_EQ(dialogs_.shown().back().defaultSuffix, "txt");
         EXPECT_EQ(readBytes(out), readBytes(std::string(TEST_DATA_DIR) + "/" + c.golden));
         TAkceList::Kill(list_);
     }
