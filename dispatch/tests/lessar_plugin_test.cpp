@@ -8,6 +8,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "host/tests/com_registry_folder.h"
 #include "db/scripted_connection.h"
 #include "framework/core/spravce_heliosu.h"
 #include "host/host_double.h"
@@ -51,20 +52,7 @@ TEST(LessarLibrary, TwoCallNameProtocolGivesTheProgId) {
     EXPECT_EQ(buffer[14], '#');
 }
 
-class LessarRegistration : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder_ = std::filesystem::path(TEST_BINARY_DIR) / ("lessar_registry_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        ::setenv("HELIOS_COM_REGISTRY", folder_.c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv("HELIOS_COM_REGISTRY");
-        std::filesystem::remove_all(folder_);
-    }
-    std::filesystem::path folder_;
-};
+class LessarRegistration : public host::test::ComRegistryFolder {};
 
 TEST_F(LessarRegistration, RegisterServerWritesTheClassAndTheHostFindsItByProgId) {
     ASSERT_EQ(lessar().registerServer(), platform::S_OK);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/tests/com_registry_folder.h"
 #include "host/helios.h"
 #include "host/interfaces.h"
 #include "platform/com.h"
@@ -144,20 +145,7 @@ TEST(ComObject, FailingCallCarriesItsTextToTheWrapper) {
 
 // ---------------------------------------------------------------------------------------------
 
-class Registry : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder_ = std::filesystem::path(TEST_BINARY_DIR) / ("registry_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        ::setenv("HELIOS_COM_REGISTRY", folder_.c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv("HELIOS_COM_REGISTRY");
-        std::filesystem::remove_all(folder_);
-    }
-    std::filesystem::path folder_;
-};
+class Registry : public host::test::ComRegistryFolder {};
 
 TEST_F(Registry, WritesReadsAndRemovesTheFile) {
     platform::ComRegistration r;

@@ -3,8 +3,10 @@
 // and a real SMTP server (python3-aiosmtpd) on 127.0.0.1.
 
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +24,19 @@
 #include "importer/sql_unit.h"
 
 namespace tamrok::test {
+
+// A port on 127.0.0.1 where nothing listens: bound and closed again.
+inline int ClosedPort() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    close(s);
+    return ntohs(a.sin_port);
+}
 
 // Hands the test's scripted connection to TSQL (which wants to own its connection).
 class ForwardingConnection : public db::Connection {

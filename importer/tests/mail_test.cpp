@@ -9,18 +9,6 @@
 namespace tamrok {
 namespace {
 
-// A port on 127.0.0.1 where nothing listens: bound and closed again.
-int ClosedPort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    return ntohs(a.sin_port);
-}
 
 TEST(Mail, EncodedWords) {
     EXPECT_EQ(EncodedWord(""), "");
@@ -89,9 +77,9 @@ TEST_F(ReportMailTest, FailuresAreSwallowed) {
 
     settings.ProfilDBMailu.clear();
     settings.AdrPostovnihoServeru = "127.0.0.1";
-    EXPECT_NO_THROW(SendReportMail(sql, settings, "text", ClosedPort()));  // connection refused
+    EXPECT_NO_THROW(SendReportMail(sql, settings, "text", test::ClosedPort()));  // connection refused
     settings.AdrPostovnihoServeru = "evil/path@host";
-    EXPECT_NO_THROW(SendReportMail(sql, settings, "text", ClosedPort()));
+    EXPECT_NO_THROW(SendReportMail(sql, settings, "text", test::ClosedPort()));
     EXPECT_THROW(TMailSender("evil/path@host", 25), MailError);
 }
 

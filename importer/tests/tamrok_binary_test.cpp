@@ -65,17 +65,6 @@ Outcome RunTamrok(const std::string& cwd, const std::vector<std::string>& args,
     return o;
 }
 
-int ClosedPort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    return ntohs(a.sin_port);
-}
 
 class TamrokBinary : public ::testing::Test {
 protected:
@@ -86,7 +75,7 @@ protected:
 
     void SetUp() override {
         test::WriteFile(ini, "[Odvolavky]\r\nLogovani=1\r\nAdrOdvolavek=" + in + "\r\n"
-                             "[SQL]\r\nServer=127.0.0.1," + std::to_string(ClosedPort()) +
+                             "[SQL]\r\nServer=127.0.0.1," + std::to_string(test::ClosedPort()) +
                              "\r\nDBName=Helios\r\nLogin=sa\r\nPassw=Qw7#Heslo9\r\n");
         test::WriteFile(in + "a.txt", "511\r\n");
     }
