@@ -37,7 +37,7 @@ struct OdbcSettings {
     // but never answers (its fallback to TDS 5.0); give {"TDS_Version", "7.4"} with it.
     int loginTimeoutSeconds = 0;
     // Further keywords in this order, e.g. {"ClientCharset", "UTF-8"} for FreeTDS or
-    // {"TrustServerCertificate", "yes"}, {"AutoTranslate", "no"} for the Microsoft driver.
+    // {"AutoTranslate", "no"} for the Microsoft driver (sqlServerDriverKeywords gives the usual).
     std::vector<std::pair<std::string, std::string>> extra;
     // Cut the trailing blanks of char/varchar/nchar/nvarchar values (the importer's queries
     // want that; fixed-width columns come padded otherwise).
