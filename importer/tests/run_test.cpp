@@ -398,27 +398,38 @@ TEST_F(RunTest, LeftoverOfAKilledRunGoesToTheErrorFolderAndIntoTheMail) {
 }
 
 TEST_F(RunTest, LeftoverWithoutAnErrorFolderComesBackToTheImportFolder) {
-    // Read again like any file of the folder; a fatal error later still tells of it.
-    ini = "AdrZaloh=" + zal + "\r\nAutoImport=1\r\n";
+    // Read again like any file of the folder; a fatal error later still tells of it. An error
+    // folder that refuses the file counts as none.
     iniMail = "EMail=edi@firma.cz\r\nProfilDBMailu=Helios\r\nAdrPostovnihoServeru=127.0.0.1\r\n";
-    const long dead = DeadPid();
-    WriteFile(in + WaitingFileName("a.txt", dead), "OK a\r\n");
     db.on("hp_OdvolavkyImportAll").fails(50000, "Import selhal");
+    const std::string nowhere = dir.path() + "nowhere/";
+    for (const std::string& errorFolder : {std::string(), nowhere}) {
+        db.clearLog();
+        fs::remove_all(zal);
+        zal = dir.sub("zal");
+        ini = "AdrZaloh=" + zal + "\r\nAutoImport=1\r\n" + (errorFolder.empty() ? "" : "AdrChyb=" + errorFolder + "\r\n");
+        const long dead = DeadPid();
+        const std::string hidden = in + WaitingFileName("a.txt", dead);
+        WriteFile(hidden, "OK a\r\n");
 
-    const RunResult r = run();
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(files(in), std::vector<std::string>{});
-    EXPECT_EQ(files(zal), std::vector<std::string>{"PRERUSENO_a.txt"});
-    const std::string text = "Soubor přerušeného importu (proces " + std::to_string(dead) + " již neběží) přesunut.\r" +
-                             in + WaitingFileName("a.txt", dead) + " => " + in + "PRERUSENO_a.txt\r"
-                             "Nelze zjistit, zda byly jeho odvolávky načteny.";
-    const auto log = logWithoutTime(r);
-    ASSERT_GE(log.size(), 3u);
-    EXPECT_EQ(log[0], text);
-    EXPECT_EQ(log[2], "Nahrávám soubor: " + in + "PRERUSENO_a.txt");
-    ASSERT_EQ(mails().size(), 1u);
-    EXPECT_NE(mails()[0].find("@body = 'Došlo k chybě při načítání odvolávek.\r\n\r\nImport selhal\r\n" + text + "',"),
-              std::string::npos) << mails()[0];
+        const RunResult r = run();
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(files(in), std::vector<std::string>{});
+        EXPECT_EQ(files(zal), std::vector<std::string>{"PRERUSENO_a.txt"});
+        const std::string text = "Soubor přerušeného importu (proces " + std::to_string(dead) + " již neběží) přesunut.\r" +
+                                 hidden + " => " + in + "PRERUSENO_a.txt\rNelze zjistit, zda byly jeho odvolávky načteny.";
+        std::vector<std::string> head;
+        if (!errorFolder.empty()) head.push_back("Soubor nelze přesunout.\r" + hidden + " => " + nowhere + "ERROR_PRERUSENO_a.txt");
+        head.push_back(text);
+        head.push_back(std::string(40, '-'));
+        head.push_back("Nahrávám soubor: " + in + "PRERUSENO_a.txt");
+        const auto log = logWithoutTime(r);
+        ASSERT_GE(log.size(), head.size()) << errorFolder;
+        EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + static_cast<long>(head.size())), head) << errorFolder;
+        ASSERT_EQ(mails().size(), 1u);
+        EXPECT_NE(mails()[0].find("@body = 'Došlo k chybě při načítání odvolávek.\r\n\r\nImport selhal\r\n" + text + "',"),
+                  std::string::npos) << mails()[0];
+    }
 }
 
 // Runs a hook before a batch that contains the fragment reaches the scripted database.
