@@ -104,6 +104,13 @@ TEST_F(StrukturaTest, LoadersSendTheirStatementsThroughTheHost) {
               (std::vector<std::string>{TStrukturaPolozek::SqlBaleni(500), TStrukturaPolozek::SqlPolozky(500, false)}));
     EXPECT_EQ(jakoRadky(TStrukturaPolozek::SqlBaleni(500)), golden("struktura_baleni.sql"));
     EXPECT_EQ(jakoRadky(TStrukturaPolozek::SqlPolozky(500, false)), golden("struktura_polozky.sql"));
+    // A line whose goods have no extension row is still an item; an unlabelled mixed pallet
+    // keeps its row ID instead of 0.
+    const std::string polozky = TStrukturaPolozek::SqlPolozky(500, false);
+    EXPECT_NE(polozky.find("\r LEFT JOIN TabKmenZbozi_EXT kze on kze.ID=kz.ID\r"), std::string::npos);
+    EXPECT_EQ(polozky.find("INNER JOIN TabKmenZbozi_EXT"), std::string::npos);
+    EXPECT_NE(TStrukturaPolozek::SqlBaleni(500).find("ISNULL(-convert(int,right(o.StitekPrvni,9)), o.ID)"),
+              std::string::npos);
     // Split by batch, the allocations of the line are joined for real.
     std::string sarze = TStrukturaPolozek::SqlPolozky(500, false);
     const std::string bez = "vcp0.Mnozstvi>0.0  AND 1=0 \r";
