@@ -173,6 +173,23 @@ TEST_F(SelfCheck, SoundDefinitionsPassEveryCheck) {
     EXPECT_EQ(celek(PrazdneDefinice()), "");
 }
 
+TEST_F(SelfCheck, CallOffExportDefinitionsAsFarAsTheyExistPass) {
+    // The call-off export plug-in exists so far as its framework profile: its tables hold only
+    // their empty entries, and the framework's message table is its message table.
+    PluginProfil p = Profil();
+    p.verzePluginu = 0x0000010020180212LL;
+    p.jedinaMinimalniVerzeHeliosu = true;
+    p.maOdinstalaci = false;
+    p.maLadiciController = false;
+    p.hlaseniSeJmenemPluginu = false;
+    p.maKrokEpxProcedury = false;
+    p.maSaduIkonek = false;
+    NastavProfil(p);
+    TplgDefinicePluginu d = PrazdneDefinice();
+    EXPECT_EQ(celek(d), "");
+    EXPECT_EQ(chyba([&] { DoplnDefiniceTabulek(d, true); }), "");
+}
+
 TEST_F(SelfCheck, EachRuleOfTheWholeTablesHasItsMessage) {
     using Zmena = std::function<void(TplgDefinicePluginu&)>;
     struct Case { Zmena zmena; std::string zprava; };
