@@ -369,10 +369,16 @@ TEST_F(Kontroly, SettingsReadAsNullTakeTheirDefaultsAndAreReadOnce) {
     EXPECT_EQ(plg::Legislativa(), 0);
     EXPECT_EQ(plg::PozadovanaSadaIkonek(), 0);
     EXPECT_TRUE(plg::ExistujeDmGlobPLG());
-    const auto batches = db->batches();
-    EXPECT_NE(std::find(batches.begin(), batches.end(),
-                        "SELECT SadaIkonek FROM [Helios Cfg]]1]..TabUserCfg WHERE LoginName = SUSER_SNAME()"),
-              batches.end());
+    EXPECT_EQ(db->batches(),
+              (std::vector<std::string>{
+                  "SELECT Jazyk, Jazyk2 FROM TabUziv WHERE LoginName = SUSER_SNAME()",
+                  "SELECT SadaIkonek FROM [Helios Cfg]]1]..TabUserCfg WHERE LoginName = SUSER_SNAME()",
+                  "SELECT Legislativa FROM TabHGlob",
+                  "IF EXISTS(SELECT*FROM TabPluginInfo WHERE NazevSys=N'Zkousky')\r"
+                  "SELECT VerzePluginu, CAST(ZmenyOK AS INT) FROM TabPluginInfo WHERE NazevSys=N'Zkousky'\r"
+                  "ELSE\r"
+                  "SELECT N'000000000000', CAST(0 AS INT)",
+              }));
 
     db->clearLog();
     ASSERT_EQ(run(), "");
