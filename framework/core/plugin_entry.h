@@ -10,12 +10,12 @@
 //   3. the host's look is adopted: VratHandleHlavnihoOkna, VratHandleIkony, VratCharsetFontu,
 //      VratNazevFontu, VratVyskuFontu, kept in VzhledHostitele() and handed to the
 //      prevezmiVzhled step.
-//   4. KrokyVolani().pripravaVolani            per-call preparation
+//   4. KrokyVolani().pripravaVolani            per-call preparation (priprava_volani.h)
 //   5. PluginKonfig().VlastniInicializacePluginu
 //   6. VratCisloPrehledu, VratIDExterniAkce; on browse 871: -7 PluginUninstall (when the profile
 //      has it), -6/-5 KrokyVolani().preklady, -2 KrokyVolani().oProgramu; each ends the call.
-//   7./8. KrokyVolani().kontroly                 version and installation checks; true ends the
-//      call successfully (the installer was opened)
+//   7./8. KrokyVolani().kontroly                 version and installation checks
+//      (kontroly_verzi.h); true ends the call successfully (KrokyVolani().instalace was opened)
 //   9. by the command code: -8 KrokyVolani().ladiciController (when the profile has it),
 //      0 ExtKomIDJeRovnoNule, -4 PluginConfiguration, any other KrokyVolani().dispatch.
 //  10. the entry is removed; success.
