@@ -153,8 +153,9 @@ bool JeKodInstalace(const host::Helios& helios) {
     return kod == -1 || kod == -3;
 }
 
-bool PrepinacXX() {
-    const std::vector<std::string> parametry = platform::commandLineArguments();
+bool PrepinacXX() { return PrepinacXX(platform::commandLineArguments()); }
+
+bool PrepinacXX(const std::vector<std::string>& parametry) {
     for (std::size_t i = 1; i < parametry.size(); ++i) {
         const std::string& p = parametry[i];
         if (p.size() >= 3 && (p[0] == '-' || p[0] == '/') && (p[1] == 'x' || p[1] == 'X') &&

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/definitions/plg_type.h"
 #include "host/helios.h"
@@ -55,6 +56,8 @@ bool JeKodInstalace(const host::Helios& helios);
 // Some parameter of the process's command line has at least three characters, starts with "-"
 // or "/" and continues with "XX" in any case.
 bool PrepinacXX();
+// The same over the given command line (the program name first).
+bool PrepinacXX(const std::vector<std::string>& parametry);
 // The unattended flag is set (the last installer opened unattended) or PrepinacXX holds.
 bool BezObsluhy();
 // The process-wide unattended flag, as the installer was last opened.

@@ -183,6 +183,15 @@ TEST(Verze, FormatsAndNames) {
     EXPECT_EQ(plg::NazevVerzeSQLServeru(0x0A0009E3), "MS SQL Server 2008 SP1");
 }
 
+TEST(Verze, UnattendedSwitchOfTheHostsCommandLine) {
+    using Args = std::vector<std::string>;
+    EXPECT_TRUE(plg::PrepinacXX(Args{"helios.exe", "/xx"}));
+    EXPECT_TRUE(plg::PrepinacXX(Args{"helios.exe", "/DB", "-XxInstal"}));
+    EXPECT_FALSE(plg::PrepinacXX(Args{"helios.exe", "/x"}));
+    EXPECT_FALSE(plg::PrepinacXX(Args{"helios.exe", "xxx", "/yx"}));
+    EXPECT_FALSE(plg::PrepinacXX(Args{"/xx"}));  // the program itself is no parameter
+}
+
 TEST_F(Kontroly, InstalledVersionComparedAsNumbersWhenItReadsAsOne) {
     pripravProfil([] {
         plg::PluginProfil p = profilZkousky();
