@@ -264,4 +264,25 @@ std::function<void()> ZaostreniNa(QWidget* control)
     };
 }
 
+// ---- the host's look -----------------------------------------------------------------------
+
+void PrevezmiVzhledHostitele(const TVzhledHostitele& vzhled)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    QFont font = QApplication::font();
+    if (!vzhled.nazevFontu.empty())
+        font.setFamily(QString::fromStdString(NahradniFont(vzhled.nazevFontu)));
+    if (vzhled.vyskaFontu != 0)
+        font.setPixelSize(vzhled.vyskaFontu < 0 ? -vzhled.vyskaFontu : vzhled.vyskaFontu);
+    QApplication::setFont(font);
+    QApplication::setFont(font, "QMenu");
+    QApplication::setFont(font, "QMenuBar");
+}
+
+void ZapojVzhledHostitele()
+{
+    KrokyVolani().prevezmiVzhled = PrevezmiVzhledHostitele;
+}
+
 }  // namespace plg
