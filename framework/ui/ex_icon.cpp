@@ -1,6 +1,7 @@
 #include "framework/ui/ex_icon.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -270,6 +271,63 @@ QImage dibNaObraz(std::span<const std::uint8_t> data)
 std::span<const std::uint8_t> obsah(const std::vector<std::uint8_t>& v) { return {v.data(), v.size()}; }
 
 }  // namespace
+
+// ---- icon files as groups -----------------------------------------------------------------
+
+TSkupinaIkon SkupinaZeSouboru(std::span<const std::uint8_t> ico, int& cislo)
+{
+    const Cteni c{ico};
+    if (c.u16(0) != 0 || c.u16(2) != 1)
+        chyba(SInvalidIcon);
+    const std::uint16_t pocet = c.u16(4);
+    c.potrebuje(6, 16ull * pocet);
+    TSkupinaIkon s;
+    s.adresar.assign(ico.begin(), ico.begin() + 6);
+    for (int i = 0; i < pocet; ++i) {
+        const std::uint64_t e = 6 + 16ull * i;
+        const std::uint32_t velikost = c.u32(e + 8);
+        const std::uint32_t offset = c.u32(e + 12);
+        c.potrebuje(offset, velikost);
+        s.adresar.insert(s.adresar.end(), ico.begin() + static_cast<std::ptrdiff_t>(e),
+                         ico.begin() + static_cast<std::ptrdiff_t>(e + 12));
+        zapis16(s.adresar, static_cast<std::uint32_t>(cislo));
+        s.obrazy[cislo++] = std::vector<std::uint8_t>(ico.begin() + offset, ico.begin() + offset + velikost);
+    }
+    return s;
+}
+
+std::optional<std::vector<std::uint8_t>> TZdrojIkonZeSlozky::skupinaIkon(const std::string& name) const
+{
+    if (const auto i = skupiny_.find(name); i != skupiny_.end())
+        return i->second;
+    // A resource name is a plain name: nothing that could leave the folder.
+    if (slozka_.empty() || name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+        return std::nullopt;
+    std::string velka = name;
+    std::transform(velka.begin(), velka.end(), velka.begin(), [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+    for (const std::string& n : {name, velka}) {
+        std::ifstream in(slozka_ + "/" + n + ".ico", std::ios::binary);
+        if (!in)
+            continue;
+        const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        try {
+            TSkupinaIkon s = SkupinaZeSouboru(obsah(data), dalsi_);
+            obrazy_.merge(s.obrazy);
+            return skupiny_[name] = std::move(s.adresar);
+        } catch (const EInvalidGraphic&) {
+            return std::nullopt;  // an unreadable file is a missing resource
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> TZdrojIkonZeSlozky::ikona(int number) const
+{
+    const auto i = obrazy_.find(number);
+    if (i == obrazy_.end())
+        return std::nullopt;
+    return i->second;
+}
 
 // ---- one image -----------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -43,6 +44,30 @@ public:
     virtual ~TZdrojIkon() = default;
     virtual std::optional<std::vector<std::uint8_t>> skupinaIkon(const std::string& name) const = 0;
     virtual std::optional<std::vector<std::uint8_t>> ikona(int number) const = 0;
+};
+
+// An icon file split into a group directory (14-byte entries naming their images by number,
+// numbered from `cislo` on, which is advanced) and its member images. A file whose directory
+// does not fit its bytes is refused with "Invalid Icon or Cursor".
+struct TSkupinaIkon {
+    std::vector<std::uint8_t> adresar;
+    std::map<int, std::vector<std::uint8_t>> obrazy;
+};
+TSkupinaIkon SkupinaZeSouboru(std::span<const std::uint8_t> ico, int& cislo);
+
+// The host's icon resources from a folder of icon files, one per group: NAME.ico holds the
+// group NAME (the name as given, else in upper case). Member images are numbered as the groups
+// are first read.
+class TZdrojIkonZeSlozky : public TZdrojIkon {
+public:
+    explicit TZdrojIkonZeSlozky(std::string folder) : slozka_(std::move(folder)) {}
+    std::optional<std::vector<std::uint8_t>> skupinaIkon(const std::string& name) const override;
+    std::optional<std::vector<std::uint8_t>> ikona(int number) const override;
+private:
+    std::string slozka_;
+    mutable std::map<std::string, std::vector<std::uint8_t>> skupiny_;
+    mutable std::map<int, std::vector<std::uint8_t>> obrazy_;
+    mutable int dalsi_ = 1;
 };
 
 // One image of the group.

@@ -79,22 +79,9 @@ struct PametoveZdroje : TZdrojIkon {
     // Adds an icon file as the group of that name; its images get the numbers from `cislo` on.
     void pridej(const std::string& name, const std::vector<std::uint8_t>& ico, int cislo)
     {
-        const unsigned pocet = ico[4] | (ico[5] << 8);
-        std::vector<std::uint8_t> skupina(ico.begin(), ico.begin() + 6);
-        for (unsigned i = 0; i < pocet; ++i) {
-            const std::size_t e = 6 + 16 * i;
-            skupina.insert(skupina.end(), ico.begin() + static_cast<std::ptrdiff_t>(e),
-                           ico.begin() + static_cast<std::ptrdiff_t>(e + 12));
-            u16(skupina, static_cast<unsigned>(cislo));
-            auto cti32 = [&](std::size_t o) {
-                return static_cast<std::size_t>(ico[o] | (ico[o + 1] << 8) | (ico[o + 2] << 16) | (ico[o + 3] << 24));
-            };
-            const std::size_t velikost = cti32(e + 8);
-            const std::size_t offset = cti32(e + 12);
-            ikony[cislo++] = std::vector<std::uint8_t>(ico.begin() + static_cast<std::ptrdiff_t>(offset),
-                                                       ico.begin() + static_cast<std::ptrdiff_t>(offset + velikost));
-        }
-        skupiny[name] = skupina;
+        TSkupinaIkon s = SkupinaZeSouboru({ico.data(), ico.size()}, cislo);
+        skupiny[name] = s.adresar;
+        ikony.merge(s.obrazy);
     }
 
     static PametoveZdroje zIkony(const std::string& name, const std::vector<std::uint8_t>& ico, int cislo)
