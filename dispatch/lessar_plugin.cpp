@@ -5,6 +5,7 @@
 #include "framework/core/akce_dispatch.h"
 #include "framework/core/kontroly_verzi.h"
 #include "framework/core/plugin_entry.h"
+#include "framework/ui/ikony_helios.h"
 #include "framework/ui/ui_helpers.h"
 
 namespace {
@@ -16,6 +17,7 @@ __attribute__((constructor)) void nacteniKnihovny() {
         plg::ZapojDispatch();
         plg::ZapojKontrolyAPripravu();
         plg::ZapojVzhledHostitele();
+        plg::ZapojIkonyHostitele();
         plg::InicializaceKnihovny(lessar::ProfilLessar());
     } catch (...) {
         // The class stays unregistered; the host gets CLASS_E_CLASSNOTAVAILABLE.

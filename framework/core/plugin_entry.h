@@ -71,6 +71,8 @@ struct TKrokyVolani {
     std::function<void(const TVzhledHostitele&)> prevezmiVzhled;
     // Step 4: per-call preparation.
     std::function<void(const host::Helios&)> pripravaVolani;
+    // Step 4's creation of the host icons, once the user's icon set is known.
+    std::function<void()> vytvorIkony;
     // Step 6 on browse 871: translations (-6, -5; the code is passed) and About (-2).
     std::function<void(const host::Helios&, int prikaz)> preklady;
     std::function<void(const host::Helios&)> oProgramu;

@@ -8,6 +8,7 @@
 #include "framework/core/definice_tabulek.h"
 #include "framework/core/general/sql_literals.h"
 #include "framework/core/hlaseni.h"
+#include "framework/core/plugin_entry.h"
 #include "framework/core/plugin_konfig.h"
 #include "framework/definitions/definice.h"
 #include "framework/definitions/plg_ladit.h"
@@ -166,13 +167,14 @@ void InicializacePluginuProHelios(const host::Helios& helios) {
     if (!s.dmGlobPLG) {
         s.sadaIkonek = Profil().maSaduIkonek ? nactiSaduIkonek(helios) : 0;
         s.dmGlobPLG = true;
+        if (KrokyVolani().vytvorIkony) KrokyVolani().vytvorIkony();
     }
     // 5.
     if (s.legislativa == -1) s.legislativa = cislo(helios.OtevriSQL("SELECT Legislativa FROM TabHGlob"), 0, 0);
 }
 
 int Legislativa() { return stav().legislativa; }
-int PozadovanaSadaIkonek() { return stav().sadaIkonek; }
+int& PozadovanaSadaIkonek() { return stav().sadaIkonek; }
 bool ExistujeDmGlobPLG() { return stav().dmGlobPLG; }
 
 void ObnovPripravuVolani() {

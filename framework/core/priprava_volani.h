@@ -23,8 +23,10 @@ void InicializacePluginuProHelios(const host::Helios& helios);
 
 // The process-wide results (-1: not read yet).
 int Legislativa();
-int PozadovanaSadaIkonek();
-// The global data module of the icons has been created (once per process).
+// The user's icon set, which the host icons are loaded with (the tests of the icons set it).
+int& PozadovanaSadaIkonek();
+// Step 4 has run: the icon set was read and the host icons were loaded where windows can be
+// shown (KrokyVolani().vytvorIkony).
 bool ExistujeDmGlobPLG();
 
 // Tests: back to the state of a fresh process (nothing completed, languages and legislation

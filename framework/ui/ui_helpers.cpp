@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/ui/ovladace_he.h"
 #include "platform/utf8.h"
 
 namespace plg {
@@ -47,14 +48,18 @@ void NastavReadOnly(QWidget* control, bool readOnly)
 {
     if (!control)
         return;
-    // Host-styled controls first: they keep their own read-only setters.
-    if (control->inherits("plg::TRxCalcEditHe") || control->inherits("TRxCalcEditHe")) {
-        control->setProperty("readOnly", readOnly);
+    // Host-styled controls first: their own read-only setters recolour.
+    if (auto* c = dynamic_cast<TRxCalcEditHe*>(control)) {
+        c->setReadOnly(readOnly);
         return;
     }
-    if (control->inherits("plg::TComboEditHE") || control->inherits("TComboEditHE")) {
-        control->setProperty("readOnly", readOnly);
-        barvaPodkladu(control, readOnly);
+    if (auto* c = dynamic_cast<TComboEditHE*>(control)) {
+        c->setReadOnly(readOnly);
+        barvaPodkladu(c, readOnly);
+        return;
+    }
+    if (auto* m = dynamic_cast<TMemoHe*>(control)) {
+        m->setReadOnly(readOnly);
         return;
     }
     if (qobject_cast<QPushButton*>(control) || qobject_cast<QCheckBox*>(control)) {
