@@ -4,6 +4,7 @@
 
 #include "framework/core/general/general.h"
 #include "framework/core/general/sql_literals.h"
+#include "importer/delfor_save.h"
 #include "importer/run_log.h"
 #include "importer/run_settings.h"
 #include "importer/services.h"
@@ -170,6 +171,22 @@ void SqlLineStore::UpdateCallOffNote(const TRadekOdvolavky& radek)
         AdjustDestination(radek, settings_.UpravaExtMistaUrceni, log_);
     sql_.ExecuteBatch(
         UpdateCallOffNoteSql(radek, destination, settings_.GenerovatCisloOvolavkyHeliosem));
+}
+
+void SqlLineStore::SaveDelforLine(const TRadekOdvolavky& radek)
+{
+    const std::string destination =
+        AdjustDestination(radek, settings_.UpravaExtMistaUrceni, log_);
+    sql_.ExecuteBatch(SaveDelforLineSql(radek, settings_.GenerovatCisloOvolavkyHeliosem, destination));
+}
+
+void SqlLineStore::UpdateLineNote(const TRadekOdvolavky& radek)
+{
+    if (radek.CisloOdv <= 0 || radek.Zbozi_ExtCislo.empty())
+        return;
+    const std::string destination =
+        AdjustDestination(radek, settings_.UpravaExtMistaUrceni, log_);
+    sql_.ExecuteBatch(UpdateLineNoteSql(radek, destination));
 }
 
 }  // namespace tamrok
