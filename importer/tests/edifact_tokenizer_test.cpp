@@ -23,6 +23,8 @@ struct ValueCase {
     std::string expected;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
+
 class TokenizerValues : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(TokenizerValues, GivesTheValue)
@@ -125,6 +127,8 @@ struct DateCase {
     double sameVariable;     // start and end passed as one variable
     std::string logLine;     // "" none
 };
+
+void PrintTo(const DateCase& c, std::ostream* os) { *os << c.name; }
 
 class DtmDates : public ::testing::TestWithParam<DateCase> {};
 
