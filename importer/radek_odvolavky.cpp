@@ -138,7 +138,7 @@ std::string SaveVdaScheduleLineSql(const TRadekOdvolavky& r, const VdaSaveSettin
            ", @Poznamka=" + plg::SqlNText(r.Poznamka) + br;
     sql += "DECLARE @IDTamrok INT" + br;
     sql += "SET @IDTamrok=NULL" + br;
-    sql += "UPDATE TabOdvolavkyImp SET mnozstvi=mnozstvi+@mnozstvi WHERE Kontrakt_ExtCislo=@Kontrakt_ExtCislo"
+    sql += "UPDATE TabOdvolavkyImp SET mnozstvi=mnozstvi+@Mnozstvi WHERE Kontrakt_ExtCislo=@Kontrakt_ExtCislo"
            " AND Organizace_ExtCislo=@Organizace_ExtCislo AND MistoUrceni_ExtCislo=@MistoUrceni_ExtCislo"
            " AND Zbozi_ExtCislo=@Zbozi_ExtCislo AND CisloOdv=@CisloOdv AND PlanDodaniOd=@PlanDodaniOd" + br;
     sql += "IF @@rowcount=0" + br;
