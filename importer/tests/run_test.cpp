@@ -17,9 +17,9 @@ using test::WriteFile;
 
 // Readers of the tests: "OK" files insert a row, "FAIL" files insert one and fail, "NB" files
 // are of a type whose reader is not built.
-bool DetectOk(const std::vector<std::string>& l) { return !l.empty() && l[0].rfind("OK", 0) == 0; }
-bool DetectFail(const std::vector<std::string>& l) { return !l.empty() && l[0].rfind("FAIL", 0) == 0; }
-bool DetectNotBuilt(const std::vector<std::string>& l) { return !l.empty() && l[0].rfind("NB", 0) == 0; }
+bool DetectOk(const LoadedFile& f) { return f.beginsWith("OK"); }
+bool DetectFail(const LoadedFile& f) { return f.beginsWith("FAIL"); }
+bool DetectNotBuilt(const LoadedFile& f) { return f.beginsWith("NB"); }
 void ReadOk(ReaderContext& ctx) {
     ctx.sql.ExecSQL("INSERT INTO TabOdvolavkyImp (Poznamka) VALUES (" + SqlText(ctx.fileName) + ")");
 }
