@@ -394,6 +394,22 @@ TEST(RunSettings, DefaultsAndValues) {
     EXPECT_EQ(ReadKonverzeCislaOdvolavky(dir.path() + "t.ini"), 1);
 }
 
+// Read at each call-off: a change of the file between two calls counts, also one that keeps the
+// file's size; another file and a file that is gone are read as they are.
+TEST(RunSettings, KonverzeCislaOdvolavkyFollowsTheFile) {
+    test::TempDir dir;
+    const std::string ini = dir.path() + "t.ini";
+    WriteFile(ini, "[Odvolavky]\r\nKonverzeCislaOdvolavky=1\r\n");
+    EXPECT_EQ(ReadKonverzeCislaOdvolavky(ini), 1);
+    EXPECT_EQ(ReadKonverzeCislaOdvolavky(ini), 1);
+    WriteFile(ini, "[Odvolavky]\r\nKonverzeCislaOdvolavky=0\r\n");
+    EXPECT_EQ(ReadKonverzeCislaOdvolavky(ini), 0);
+    WriteFile(dir.path() + "u.ini", "[Odvolavky]\r\nKonverzeCislaOdvolavky=1\r\n");
+    EXPECT_EQ(ReadKonverzeCislaOdvolavky(dir.path() + "u.ini"), 1);
+    fs::remove(ini);
+    EXPECT_EQ(ReadKonverzeCislaOdvolavky(ini), 0);
+}
+
 TEST(RunLog, FormsAndSwitch) {
     RunLog on(true, FixedTime);
     on.WriteLog("text");
