@@ -105,15 +105,17 @@ private:
         r_.MistoSkladu = Field(record, v::rec512::StockLocation);
         weekMonthMode_ = false;
 
-        Log("Místo určení : " + r_.MistoUrceni);
-        Log("Ext. místo určení : " + r_.MistoUrceni_ExtCislo);
-        Log("Číslo odvolávky : " + rawNumber);
-        Log("Datum odvolávky : " + ShortDateText(r_.DatumOdv));
-        Log("_VDA4905_ReqCode_512017 : " + r_.ReqCode);
-        Log("Externí číslo zboží : " + r_.Zbozi_ExtCislo);
-        Log("Externí číslo kontraktu : " + r_.Kontrakt_ExtCislo);
-        Log("Místo vykládky : " + r_.MistoVykladky);
-        Log("Místo skladu (stock location) : " + r_.MistoSkladu);
+        if (logging_) {
+            Log("Místo určení : " + r_.MistoUrceni);
+            Log("Ext. místo určení : " + r_.MistoUrceni_ExtCislo);
+            Log("Číslo odvolávky : " + rawNumber);
+            Log("Datum odvolávky : " + ShortDateText(r_.DatumOdv));
+            Log("_VDA4905_ReqCode_512017 : " + r_.ReqCode);
+            Log("Externí číslo zboží : " + r_.Zbozi_ExtCislo);
+            Log("Externí číslo kontraktu : " + r_.Kontrakt_ExtCislo);
+            Log("Místo vykládky : " + r_.MistoVykladky);
+            Log("Místo skladu (stock location) : " + r_.MistoSkladu);
+        }
 
         const std::string destination =
             AdjustDestination(r_, ctx_.settings.UpravaExtMistaUrceni, ctx_.log);

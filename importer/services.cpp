@@ -21,7 +21,8 @@ namespace utf8 = platform::utf8;
 std::string SearchableText(const std::vector<std::string>& lines)
 {
     // Built in one pass: the commas between the lines and every blank and comma inside them are
-    // removed anyway, so only the double quotes of the comma-separated form remain.
+    // removed anyway, so only the double quotes of the comma-separated form remain. The text
+    // between two such characters is copied at once.
     std::size_t size = 0;
     for (const std::string& line : lines)
         size += line.size() + 2;
@@ -36,13 +37,17 @@ std::string SearchableText(const std::vector<std::string>& lines)
             }
         if (quote)
             text += '"';
-        for (char c : line) {
-            if (c == ',' || c == ' ')
-                continue;
-            text += c;
-            if (c == '"')
-                text += '"';
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const char c = line[i];
+            if (c == ' ' || c == ',' || c == '"') {
+                text.append(line, start, i - start);
+                if (c == '"')
+                    text += "\"\"";
+                start = i + 1;
+            }
         }
+        text.append(line, start);
         if (quote)
             text += '"';
     }
@@ -307,7 +312,7 @@ FixedRecords SplitFixedRecords(const std::vector<std::string>& lines, int length
     std::size_t bytes = 0;
     for (const std::string& line : lines)
         bytes += line.size();
-    out.records_.reserve(bytes / width + lines.size() + 1);
+    out.records_.reserve(bytes / width + 1);   // enough unless records run over line breaks
 
     // A record that runs over a line break is copied together, character by character.
     std::string joined;
@@ -326,9 +331,9 @@ FixedRecords SplitFixedRecords(const std::vector<std::string>& lines, int length
         std::size_t pieceStart = 0;
         while (pieceStart <= line.size()) {
             // The line's text up to the next CR or LF.
-            std::size_t pieceEnd = line.find_first_of("\r\n", pieceStart);
-            if (pieceEnd == std::string_view::npos)
-                pieceEnd = line.size();
+            std::size_t pieceEnd = pieceStart;
+            while (pieceEnd < line.size() && line[pieceEnd] != '\r' && line[pieceEnd] != '\n')
+                ++pieceEnd;
             const std::string_view piece = line.substr(pieceStart, pieceEnd - pieceStart);
             std::size_t at = 0;
             while (at < piece.size()) {
@@ -408,8 +413,43 @@ double FixedDateYYMMDD(std::string_view text, int position)
 
 // ---- numbers --------------------------------------------------------------------------------
 
+namespace {
+
+// The text without leading and trailing blanks and control characters, as utf8::trim.
+std::string_view TrimmedView(std::string_view text)
+{
+    std::size_t b = 0, e = text.size();
+    while (b < e && static_cast<unsigned char>(text[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ')
+        --e;
+    return text.substr(b, e - b);
+}
+
+// The value of a text of one to nine decimal digits, the usual field; -1 for any other text.
+int PlainDigits(std::string_view text)
+{
+    if (text.empty() || text.size() > 9)
+        return -1;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
 bool TryParseInt(std::string_view text, int& value, std::string_view defaultText)
 {
+    // Plain digits are read here; everything else (signs, blanks only, the default) as always.
+    const int plain = PlainDigits(TrimmedView(text));
+    if (plain >= 0) {
+        value = plain;
+        return true;
+    }
     std::int32_t v = 0;
     const bool ok = plg::TextNaInt(text, v, defaultText);
     value = ok ? v : 0;
@@ -418,6 +458,11 @@ bool TryParseInt(std::string_view text, int& value, std::string_view defaultText
 
 bool TryParseFloat(std::string_view text, double& value, std::string_view defaultText)
 {
+    const int plain = PlainDigits(TrimmedView(text));
+    if (plain >= 0) {
+        value = plain;
+        return true;
+    }
     auto points = [](std::string_view s) {
         std::string out(s);
         for (char& c : out)
