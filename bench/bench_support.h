@@ -16,11 +16,10 @@
 //
 // The row: the path's name, items a second, input megabytes (10^6 bytes) a second and its peak
 // memory as a multiple of the input's size; then the same three figures of the floor; last the
-// path's time as a multiple of the floor's. Time is the best of a few runs. Peak memory is the
-// growth of the resident set during one run: the high-water mark (reset before the run through
-// /proc/self/clear_refs) less what was resident before it (after malloc_trim, so that memory
-// freed by earlier runs does not count as already there). Where the kernel does not allow the
-// reset, the process's ru_maxrss is used, which can only overstate the figure.
+// path's time as a multiple of the floor's. Time is the best of a few runs (Measure). Peak memory
+// is the growth of the resident set during the first run: the high-water mark (reset before the
+// run through /proc/self/clear_refs) less what was resident before it. Where the kernel does not
+// allow the reset, the process's ru_maxrss is used, which can only overstate the figure.
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -78,24 +77,37 @@ inline double MaxRssBytes()
 
 }  // namespace detail
 
-// Runs work() `runs` times. work returns the number of items it handled (the same each run).
+// Runs work() `runs` times; it returns the number of items it handled (the same each run). The
+// first run gives the peak: it starts from what is really resident (memory freed before is handed
+// back to the system) and large blocks come and go as in the program. The time is the best of all
+// runs: the later runs keep freed memory for the next, as a long run of the program reuses its
+// memory, so the time is the work and not the system's first touch of fresh pages.
 template <typename Work>
-Result Measure(const std::string& name, std::size_t inputBytes, Work&& work, int runs = 3)
+Result Measure(const std::string& name, std::size_t inputBytes, Work&& work, int runs = 4)
 {
     Result r;
     r.name = name;
     r.inputBytes = inputBytes;
     r.seconds = 1e300;
     for (int i = 0; i < runs; ++i) {
-        malloc_trim(0);   // what earlier runs freed leaves the resident set first
-        const double before = detail::StatusBytes("VmRSS");
-        const bool reset = detail::ResetPeak();
+        double before = 0;
+        bool reset = false;
+        if (i == 0) {
+            mallopt(M_MMAP_THRESHOLD, 128 * 1024);   // the allocator's defaults
+            mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+            malloc_trim(0);
+            before = detail::StatusBytes("VmRSS");
+            reset = detail::ResetPeak();
+        }
         const auto start = std::chrono::steady_clock::now();
         r.items = work();
         const auto end = std::chrono::steady_clock::now();
-        const double peak = reset ? detail::StatusBytes("VmHWM") : detail::MaxRssBytes();
         r.seconds = std::min(r.seconds, std::chrono::duration<double>(end - start).count());
-        r.peakBytes = std::max(r.peakBytes, peak - (reset ? before : 0));
+        if (i == 0) {
+            r.peakBytes = reset ? detail::StatusBytes("VmHWM") - before : detail::MaxRssBytes();
+            mallopt(M_MMAP_THRESHOLD, 1 << 30);   // freed memory stays for the next runs
+            mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        }
     }
     return r;
 }

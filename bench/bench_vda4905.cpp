@@ -2,11 +2,13 @@
 // and reader into save batches that a store only counts; the floor is loading the same file and
 // cutting it into its records.
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -157,6 +159,13 @@ int main()
         (std::filesystem::temp_directory_path() / ("helios_bench_" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/calloffs.vda";
+    RunSettings settings;
+    settings.IniFile = folder + "/Tamrok.INI";   // the reader reads KonverzeCislaOdvolavky there
+    {
+        std::ofstream ini(settings.IniFile, std::ios::binary);
+        ini << "[Odvolavky]\r\nKonverzeCislaOdvolavky=0\r\n";
+    }
+    const auto iniWritten = std::chrono::steady_clock::now();
     {
         std::ofstream out(path, std::ios::binary);
         out << platform::toAnsiStrict(Transmissions());
@@ -175,7 +184,9 @@ int main()
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    RunSettings settings;
+    // The INI file of a run was written long before; one written just now is read again at each
+    // call-off (ReadKonverzeCislaOdvolavky).
+    std::this_thread::sleep_until(iniWritten + std::chrono::seconds(4));
     RunLog log(false);
     std::size_t batches = 0, batchBytes = 0;
     // The file loaded, recognised and read as the run does it.
