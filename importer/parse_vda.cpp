@@ -91,8 +91,11 @@ private:
         r_.MistoUrceni = Field(record, v::rec512::Destination);
         r_.MistoUrceni_ExtCislo = r_.MistoUrceni;
         const std::string rawNumber = Field(record, v::rec512::CallOffNumber);
-        const std::string converted =
-            ConvertCallOffNumber(rawNumber, r_, ctx_.KonverzeCislaOdvolavky());
+        // The conversion changes only what is not a digit: a number of digits alone is the same
+        // either way, and the setting need not be read for it.
+        const bool digitsOnly = KeepChars(kDigits, rawNumber).size() == rawNumber.size();
+        const std::string converted = ConvertCallOffNumber(
+            rawNumber, r_, digitsOnly ? 0 : ctx_.KonverzeCislaOdvolavky());
         TryParseInt(KeepChars(kDigits, converted), r_.CisloOdv, "0");
         r_.DatumOdv = record.DateYYMMDD(v::rec512::CallOffDate.position);
         if (r_.DatumOdv == 0)
