@@ -124,17 +124,6 @@ bool FileContainsForbiddenText(const std::vector<std::string>& lines, std::strin
     return FileContainsForbiddenText(LoadedFile(lines), list, separator);
 }
 
-std::string FileText(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            text += "\r\n";
-        text += lines[i];
-    }
-    return text;
-}
-
 bool IsDelforD97A(const LoadedFile& f) { return FileContainsText(f, "DELFOR:D:97A"); }
 bool IsDelforD96A(const LoadedFile& f) { return FileContainsText(f, "DELFOR:D:96A"); }
 bool IsDelforD04A(const LoadedFile& f) { return FileContainsText(f, "DELFOR:D:04A"); }

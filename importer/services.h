@@ -58,8 +58,6 @@ bool FileContainsForbiddenText(const LoadedFile& file, std::string_view list,
                                std::string_view separator);
 bool FileContainsForbiddenText(const std::vector<std::string>& lines, std::string_view list,
                                std::string_view separator);
-// The file's lines joined by CR LF.
-std::string FileText(const std::vector<std::string>& lines);
 
 bool IsDelforD97A(const LoadedFile& file);
 bool IsDelforD96A(const LoadedFile& file);
