@@ -223,6 +223,20 @@ TEST_F(Kolektor, OrderClassesAndSwitchingToTheTestedDatabase)
     EXPECT_EQ(tx.FSL_Tab[0].Objekty[0].Zmeny.size(), 2u);  // found without regard to case
 }
 
+TEST_F(Kolektor, NamesFromTheCatalogueEnterStatementsAsIdentifiers)
+{
+    Priprav(sloupce);
+    Tx tx(helios);
+    tx.SetTabulka(1);
+    TSloupecDB s;
+    s.Jmeno = "x]; DROP TABLE y--";
+    s.Typ = "int";
+    tx.Kontrola(s);
+    tx.KontrolujOmezeni_PK_UQ({{"UQ x'", "", 0, "ExtObal"}}, {});
+    EXPECT_EQ(tx.XSL, (std::vector<std::string>{"ALTER TABLE ExtObal DROP CONSTRAINT [UQ x']",
+                                                "ALTER TABLE ExtObal DROP COLUMN [x]]; DROP TABLE y--]"}));
+}
+
 TplgDefinicePluginu omezeni() {
     TplgDefinicePluginu d = PrazdneDefinice();
     TplgTabulkaDef t;
