@@ -237,6 +237,34 @@ TEST_F(Kolektor, NamesFromTheCatalogueEnterStatementsAsIdentifiers)
                                                 "ALTER TABLE ExtObal DROP COLUMN [x]]; DROP TABLE y--]"}));
 }
 
+TEST_F(Kolektor, DefaultsAndChecksComparedAsTheServerStoresThem)
+{
+    struct Pripad {
+        const char* jmeno;
+        const char* definice;
+        const char* databaze;
+        bool stejne;
+    };
+    const Pripad pripady[] = {
+        {"DF__ExtObal__Mnozstvi", "0", "(0)", true},
+        {"DF__ExtObal__Mnozstvi", "0", "((0))", true},
+        {"DF__ExtObal__Mnozstvi", "0", "((1))", false},
+        {"DF__ExtObal__Nazev", "''", "('')", true},
+        {"CK__ExtObal__Stav", "Stav IN ('A','B')", "([Stav]='B' OR [Stav]='A')", true},
+        {"CK__ExtObal__Stav", "Stav IN('A','B')", "([Stav]='A' OR [Stav]='B')", true},
+        {"CK__ExtObal__Stav", "Stav IN ('A','B')", "([Stav]='A' OR [Stav]='B' OR [Stav]='C')", false},
+        {"CK__ExtObal__Stav", "Stav IN ('A','B')", "([Stav]='A')", false},
+        {"CK__ExtObal__Kod", "Kod BETWEEN 1 AND 5", "([Kod]>=(1) AND [Kod]<=(5))", true},
+        {"CK__ExtObal__Kod", "Kod BETWEEN 1 AND 5", "([Kod]>=(1) AND [Kod]<=(6))", false},
+        {"CK__ExtObal__Mnozstvi", "Mnozstvi >= 0", "([Mnozstvi]>=(0))", true},
+    };
+    for (const Pripad& p : pripady) {
+        Tx tx(helios);
+        tx.KontrolujDefaultyChecky({{p.jmeno, p.databaze, 0, "ExtObal"}}, {{p.jmeno, p.definice, 0, "ExtObal"}});
+        EXPECT_EQ(tx.XSL.empty(), p.stejne) << p.definice << " / " << p.databaze;
+    }
+}
+
 TplgDefinicePluginu omezeni() {
     TplgDefinicePluginu d = PrazdneDefinice();
     TplgTabulkaDef t;
