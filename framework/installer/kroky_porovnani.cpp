@@ -378,7 +378,8 @@ bool krokModulu(TKontextKroku& k, Tx& tx, const std::vector<Zaznam>& zaznamy, bo
         o.Nazev = n.NazevSkriptu;
         def.push_back(o);
         if (!in.empty()) in += ",";
-        in += NQuotedText(n.Nazev.size() > 4 ? n.Nazev.substr(4) : std::string());
+        // The name as the script writes it: the same on a server that compares names with case.
+        in += NQuotedText(n.NazevSkriptu.size() > 4 ? n.NazevSkriptu.substr(4) : std::string());
     }
     if (in.empty()) return true;
     const std::string dotaz =

@@ -377,7 +377,7 @@ TEST_F(Kolektor, ProceduresAreAlteredOrCreatedWithTheirGrant)
     Tx tx(helios);
     TKontextKroku k = kontext();
     EXPECT_TRUE(KrokUlozeneProcedury(k, tx));
-    EXPECT_NE(db.batches().at(0).find("AND sys.objects.name IN(N'ZEP_OBALY',N'ZEP_NOVA')"), std::string::npos);
+    EXPECT_NE(db.batches().at(0).find("AND sys.objects.name IN(N'zep_Obaly',N'zep_Nova')"), std::string::npos);
     EXPECT_EQ(tx.XSL, (std::vector<std::string>{"CREATE PROCEDURE dbo.zep_Nova AS SELECT 3",
                                                 "GRANT ALL ON dbo.zep_Nova TO PUBLIC",
                                                 "ALTER PROCEDURE dbo.zep_Obaly AS SELECT 2"}));
