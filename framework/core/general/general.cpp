@@ -1,5 +1,8 @@
 #include "framework/core/general/general.h"
 
+#include <cctype>
+#include <iterator>
+
 #include <cmath>
 
 #include "platform/number_text.h"
@@ -100,22 +103,43 @@ std::string DoplnVlevo(std::string_view text, int n, char32_t fill)
 
 namespace {
 
+// Delphi's Format for texts: "%s", "%d", "%u", "%x", each optionally with an argument index
+// ("%1:s"); an indexed placeholder takes that argument and the next plain one the argument after
+// it. The caller converts numbers to text.
 template <class It>
-std::string formatuj(std::string_view format, It value, It end)
+std::string formatuj(std::string_view format, It first, It end)
 {
+    const auto count = static_cast<std::size_t>(std::distance(first, end));
+    std::size_t next = 0;
     std::string out;
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (format[i] == '%' && i + 1 < format.size()) {
-            const char c = format[i + 1];
-            if (c == '%') {
+            if (format[i + 1] == '%') {
                 out += '%';
                 ++i;
                 continue;
             }
-            if ((c == 's' || c == 'd' || c == 'u' || c == 'x') && value != end) {
-                out += *value++;
-                ++i;
-                continue;
+            // Optional "<index>:" before the type letter.
+            std::size_t j = i + 1;
+            std::size_t index = next;
+            if (std::isdigit(static_cast<unsigned char>(format[j]))) {
+                std::size_t k = j;
+                std::size_t n = 0;
+                while (k < format.size() && std::isdigit(static_cast<unsigned char>(format[k])) && n < 100000)
+                    n = n * 10 + static_cast<std::size_t>(format[k++] - '0');
+                if (k < format.size() && format[k] == ':') {
+                    index = n;
+                    j = k + 1;
+                }
+            }
+            if (j < format.size()) {
+                const char c = format[j];
+                if ((c == 's' || c == 'd' || c == 'u' || c == 'x') && index < count) {
+                    out += *std::next(first, static_cast<std::ptrdiff_t>(index));
+                    next = index + 1;
+                    i = j;
+                    continue;
+                }
             }
         }
         out += format[i];

@@ -47,8 +47,10 @@ std::string DoplnVpravo(std::string_view text, int n, char32_t fill);
 std::string DoplnVlevo(std::string_view text, int n, char32_t fill);
 
 // The format with its placeholders "%s", "%d", "%u" and "%x" replaced, in order, by the given
-// texts (the caller converts numbers); "%%" stands for "%". Inserted texts are never scanned
-// again; placeholders beyond the given texts stay as they are.
+// texts (the caller converts numbers); "%%" stands for "%". As in Delphi's Format, a placeholder
+// may name its argument by index ("%2:s", counted from 0), and a plain placeholder after it takes
+// the argument after that one ("%2:s,%s" gives arguments 2 and 3). Inserted texts are never
+// scanned again; placeholders beyond the given texts stay as they are.
 std::string FormatujText(std::string_view format, std::initializer_list<std::string_view> values);
 std::string FormatujText(std::string_view format, const std::vector<std::string>& values);
 

@@ -260,4 +260,24 @@ std::string SqlIdentifikator(std::string_view name)
     return out + "]";
 }
 
+std::string SqlNTextLike(std::string_view text)
+{
+    std::string pattern;
+    for (char c : text) {
+        if (c == '[' || c == '_' || c == '%') {
+            pattern += '[';
+            pattern += c;
+            pattern += ']';
+        } else {
+            pattern += c;
+        }
+    }
+    return SqlNText(std::string_view(pattern));
+}
+
+std::string SqlLikeVyraz(std::string_view expression)
+{
+    return "REPLACE(REPLACE(REPLACE(" + std::string(expression) + ",N'[',N'[[]'),N'_',N'[_]'),N'%',N'[%]')";
+}
+
 }  // namespace plg

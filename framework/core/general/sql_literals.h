@@ -43,6 +43,15 @@ std::string OdstranZnaky(std::string_view text, std::u32string_view characters);
 // letter or "_", then ASCII letters, digits and "_"), else in brackets with every "]" doubled.
 std::string SqlIdentifikator(std::string_view name);
 
+// A Unicode literal that a LIKE pattern matches as the text itself: "[", "_" and "%" are put in
+// brackets ("[[]", "[_]", "[%]") before the quoting of SqlNText. Wildcards the caller wants are
+// added as literals of their own (SqlNTextLike(prefix) + "+N'%'").
+std::string SqlNTextLike(std::string_view text);
+
+// The T-SQL expression that does the same on the server to a text expression (a column that
+// holds a name): REPLACE(REPLACE(REPLACE(<expression>,N'[',N'[[]'),N'_',N'[_]'),N'%',N'[%]').
+std::string SqlLikeVyraz(std::string_view expression);
+
 // The GUID text without "-", "{" and "}".
 std::string GuidBezZnaku(std::string_view guid);
 

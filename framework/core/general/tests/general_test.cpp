@@ -284,5 +284,23 @@ TEST(Texty, FormatujTextFillsPlaceholdersInOrderAndNeverRescansValues)
     EXPECT_EQ(FormatujText("%s", std::vector<std::string>{"v"}), "v");
 }
 
+TEST(Texty, FormatujTextTakesArgumentIndexesAsDelphiDoes)
+{
+    struct Pripad {
+        const char* format;
+        const char* ocekavano;
+    };
+    // Arguments 0 .. 4: "a" .. "e".
+    const Pripad pripady[] = {
+        {"%s,%s,%2:s,%s,%d", "a,b,c,d,e"},       // an index, then the plain ones go on after it
+        {"%0:s %0:s", "a a"},                    // the same argument twice
+        {"%4:d-%s", "e-%s"},                     // nothing after the last argument: kept as it is
+        {"%9:s|%1x", "%9:s|%1x"},                // an index past the arguments; no colon: literal
+        {"100%%:%1:s", "100%:b"},
+    };
+    for (const Pripad& p : pripady)
+        EXPECT_EQ(FormatujText(p.format, {"a", "b", "c", "d", "e"}), p.ocekavano) << p.format;
+}
+
 }  // namespace
 }  // namespace plg

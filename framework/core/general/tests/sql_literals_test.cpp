@@ -125,5 +125,12 @@ TEST(SqlLiteraly, SqlIdentifikatorBracketsEveryNameThatIsNotAPlainIdentifier)
         EXPECT_EQ(SqlIdentifikator(c.name), c.sql) << c.name;
 }
 
+TEST(SqlLiterals, LikePatternsMatchNamesLiterally)
+{
+    EXPECT_EQ(SqlNTextLike("Ext_Tab%[x]'"), "N'Ext[_]Tab[%][[]x]'''");
+    EXPECT_EQ(SqlNTextLike(""), "N''");
+    EXPECT_EQ(SqlLikeVyraz("o2.name"), "REPLACE(REPLACE(REPLACE(o2.name,N'[',N'[[]'),N'_',N'[_]'),N'%',N'[%]')");
+}
+
 }  // namespace
 }  // namespace plg
