@@ -84,32 +84,39 @@ const std::string& AfterConnectBatch() {
 namespace {
 
 // Where a line ends inside the text of a batch: in plain code, or still inside a string
-// literal, a quoted identifier or a block comment that goes on in the next line.
+// literal, a quoted identifier or a block comment that goes on in the next line. Block comments
+// nest as the server reads them ("/* /* */ ' */" is one comment), so their depth is kept.
 enum class Lex { Code, Literal, Bracket, DoubleQuoted, BlockComment };
+struct LexState {
+    Lex lex = Lex::Code;
+    std::size_t depth = 0;  // open block comments
+};
 
-Lex scanLine(const std::string& line, Lex state) {
+LexState scanLine(const std::string& line, LexState state) {
+    Lex& lex = state.lex;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         const char n = i + 1 < line.size() ? line[i + 1] : '\0';
-        switch (state) {
+        switch (lex) {
         case Lex::Code:
-            if (c == '\'') state = Lex::Literal;
-            else if (c == '[') state = Lex::Bracket;
-            else if (c == '"') state = Lex::DoubleQuoted;
-            else if (c == '-' && n == '-') return Lex::Code;  // the rest of the line is a comment
-            else if (c == '/' && n == '*') { state = Lex::BlockComment; ++i; }
+            if (c == '\'') lex = Lex::Literal;
+            else if (c == '[') lex = Lex::Bracket;
+            else if (c == '"') lex = Lex::DoubleQuoted;
+            else if (c == '-' && n == '-') return state;  // the rest of the line is a comment
+            else if (c == '/' && n == '*') { lex = Lex::BlockComment; state.depth = 1; ++i; }
             break;
         case Lex::Literal:  // '' inside a literal is an apostrophe: leave and enter again
-            if (c == '\'') state = Lex::Code;
+            if (c == '\'') lex = Lex::Code;
             break;
         case Lex::Bracket:
-            if (c == ']') { if (n == ']') ++i; else state = Lex::Code; }
+            if (c == ']') { if (n == ']') ++i; else lex = Lex::Code; }
             break;
         case Lex::DoubleQuoted:
-            if (c == '"') state = Lex::Code;
+            if (c == '"') lex = Lex::Code;
             break;
         case Lex::BlockComment:
-            if (c == '*' && n == '/') { state = Lex::Code; ++i; }
+            if (c == '/' && n == '*') { ++state.depth; ++i; }
+            else if (c == '*' && n == '/') { if (--state.depth == 0) lex = Lex::Code; ++i; }
             break;
         }
     }
@@ -121,7 +128,7 @@ Lex scanLine(const std::string& line, Lex state) {
 std::vector<std::string> SplitGoBatches(const std::string& script) {
     std::vector<std::string> batches;
     std::string batch;
-    Lex state = Lex::Code;
+    LexState state;
     auto flush = [&] {
         if (!platform::utf8::trim(batch).empty()) batches.push_back(batch);
         batch.clear();
@@ -129,7 +136,7 @@ std::vector<std::string> SplitGoBatches(const std::string& script) {
     for (const auto& line : platform::splitLines(script)) {
         // A "GO" line inside a literal, a quoted name or a comment is text of the batch, so
         // that no value can end a batch early.
-        if (state == Lex::Code && platform::utf8::toUpper(platform::utf8::trim(line)) == "GO") {
+        if (state.lex == Lex::Code && platform::utf8::toUpper(platform::utf8::trim(line)) == "GO") {
             flush();
         } else {
             state = scanLine(line, state);

@@ -48,7 +48,8 @@ const std::string& AfterConnectBatch();
 
 // Splits a script into the batches ExecSQL sends: lines (CR LF, LF or CR) gathered with CR LF
 // after each; a line that trimmed and in upper case is "GO" ends a batch and belongs to none,
-// unless it stands inside a string literal, a quoted name or a block comment of the batch.
+// unless it stands inside a string literal, a quoted name or a block comment of the batch
+// (block comments nest, as the server reads them).
 // A batch of nothing but blanks and line ends (two GO lines in a row) is not sent.
 std::vector<std::string> SplitGoBatches(const std::string& script);
 

@@ -168,25 +168,71 @@ std::string toCodePage(std::string_view utf8Text, const std::string& codePage, b
     Converter conv(codePage, "UTF-8");
     std::string out;
     out.reserve(utf8Text.size());
+    // The replacement goes through the converter too, so that it is a character of the target.
+    auto replace = [&] {
+        std::size_t at = 0;
+        conv.run("?", at, out);
+    };
+    // iconv's UTF-8 decoder lets sequences above U+10FFFF through: it only sees well-formed runs.
     std::size_t pos = 0;
-    while (!conv.run(utf8Text, pos, out)) {
-        std::size_t next = pos;
-        bool valid = true;
-        char32_t cp = utf8::decodeNext(utf8Text, next, &valid);
-        if (strict) {
-            if (!valid)
-                throw CodePageError("Text není platný text UTF-8 (bajt na pozici " + std::to_string(pos) + ")");
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
-            throw CodePageError("Znak „" + utf8::encode(cp) + "“ (" + hex + ") nelze zapsat v kódové stránce " + codePage);
+    while (pos < utf8Text.size()) {
+        const std::size_t bad = utf8::firstInvalid(utf8Text, pos);
+        const std::string_view run = utf8Text.substr(0, bad);
+        while (!conv.run(run, pos, out)) {
+            std::size_t next = pos;
+            const char32_t cp = utf8::decodeNext(utf8Text, next);
+            if (strict) {
+                char hex[16];
+                std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
+                throw CodePageError("Znak „" + utf8::encode(cp) + "“ (" + hex + ") nelze zapsat v kódové stránce " + codePage);
+            }
+            replace();
+            pos = next;
         }
-        out += '?';
-        pos = next;
+        if (bad == utf8Text.size()) break;
+        if (strict)
+            throw CodePageError("Text není platný text UTF-8 (bajt na pozici " + std::to_string(bad) + ")");
+        replace();
+        pos = bad + 1;
     }
     return out;
 }
 
+namespace {
+
+bool isUtf8Name(const std::string& codePage) {
+    std::string name;
+    for (char c : utf8::toUpper(utf8::trim(codePage)))
+        if (c != '-' && c != '_') name += c;
+    return name == "UTF8";
+}
+
+// UTF-8 read as such: iconv's decoder would let sequences above U+10FFFF and the 5- and 6-byte
+// forms through, so the text is checked here and taken over without a conversion.
+std::string fromUtf8(std::string_view bytes, bool strict) {
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const std::size_t bad = utf8::firstInvalid(bytes, pos);
+        out.append(bytes.substr(pos, bad - pos));
+        if (bad == bytes.size()) break;
+        if (strict) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(bytes[bad])));
+            throw CodePageError(std::string("Bajt ") + hex + " na pozici " + std::to_string(bad) +
+                                " nemá v kódové stránce UTF-8 žádný znak");
+        }
+        utf8::append(out, 0xFFFD);
+        pos = bad + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string fromCodePage(std::string_view bytes, const std::string& codePage, bool strict) {
+    if (isUtf8Name(codePage)) return fromUtf8(bytes, strict);
     // A page of one byte a character is decoded by its table: the same text, many times faster.
     if (const ByteTable* table = byteTable(codePage)) return fromByteTable(bytes, *table, codePage, strict);
     Converter conv("UTF-8", codePage);

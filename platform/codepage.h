@@ -7,6 +7,9 @@
 // each such character (one byte per code point, so fixed-width records keep their width); the
 // strict ones raise CodePageError naming the character. Reading: a byte the code page does not
 // define becomes U+FFFD in the lenient form and raises CodePageError in the strict form.
+// UTF-8, whether the text to write or the code page read, holds only well-formed sequences of
+// U+0000 to U+10FFFF: each byte of anything else (a 5-byte form, a value above U+10FFFF, a
+// surrogate, an overlong form) is one unconvertible character or undefined byte as above.
 
 #include <stdexcept>
 #include <string>

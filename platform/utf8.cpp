@@ -120,14 +120,20 @@ std::string fromU32(std::u32string_view text) {
     return out;
 }
 
-bool isValid(std::string_view text) {
-    for (std::size_t pos = 0; pos < text.size();) {
+std::size_t firstInvalid(std::string_view text, std::size_t pos) {
+    while (pos < text.size()) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
         Decoded d = decodeAt(text, pos);
-        if (!d.valid) return false;
+        if (!d.valid) return pos;
         pos += d.len;
     }
-    return true;
+    return text.size();
 }
+
+bool isValid(std::string_view text) { return firstInvalid(text) == text.size(); }
 
 char32_t toUpper(char32_t c) {
     if (c >= U'a' && c <= U'z') return c - 0x20;

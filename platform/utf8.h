@@ -30,6 +30,9 @@ void append(std::string& out, char32_t codePoint);
 char32_t decodeNext(std::string_view text, std::size_t& pos, bool* valid = nullptr);
 std::string encode(char32_t codePoint);
 bool isValid(std::string_view text);
+// The position of the first byte from pos on that does not belong to a well-formed sequence
+// (U+0000 to U+10FFFF, no surrogates, no overlong forms), or text.size() when there is none.
+std::size_t firstInvalid(std::string_view text, std::size_t pos = 0);
 
 // Letter case of ASCII and of the Latin letters with diacritics (Latin-1 supplement and
 // Latin Extended-A: every Czech, Slovak, Polish, Hungarian ... letter of the Central European

@@ -13,6 +13,13 @@ namespace {
 
 constexpr std::int64_t kMsPerDay = 86400000;
 constexpr std::int64_t kDaysFrom1970To1899 = 25569;  // 1899-12-30 is 25569 days before 1970-01-01
+// The host's calendar: the years 1 to 9999, i.e. the whole days from 0001-01-01 to 9999-12-31.
+constexpr int kMinYear = 1, kMaxYear = 9999;
+constexpr double kMinDay = -693593.0, kMaxDay = 2958465.0;
+
+bool dayInRange(double days) {
+    return std::isfinite(days) && std::trunc(days) >= kMinDay && std::trunc(days) <= kMaxDay;
+}
 
 // Days since 1970-01-01 of a proleptic Gregorian date.
 std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
@@ -79,7 +86,7 @@ bool digits(std::string_view s, std::size_t& pos, std::size_t count, int& out) {
 // --- DateTime ---
 
 DateTime DateTime::fromCivil(const CivilDateTime& c) {
-    if (c.month < 1 || c.month > 12 || c.day < 1 || c.day > daysInMonth(c.year, c.month) || c.hour < 0 ||
+    if (c.year < kMinYear || c.year > kMaxYear || c.month < 1 || c.month > 12 || c.day < 1 || c.day > daysInMonth(c.year, c.month) || c.hour < 0 ||
         c.hour > 23 || c.minute < 0 || c.minute > 59 || c.second < 0 || c.second > 59 || c.millisecond < 0 ||
         c.millisecond > 999)
         throw VariantError("Invalid date or time");
@@ -91,6 +98,9 @@ DateTime DateTime::fromCivil(const CivilDateTime& c) {
 }
 
 CivilDateTime DateTime::civil() const {
+    // Outside the calendar the day count does not even fit the integer arithmetic below.
+    auto invalid = [this] { return VariantError("'" + formatFloat15(days) + "' is not a valid date and time"); };
+    if (!dayInRange(days)) throw invalid();
     double whole = std::trunc(days);
     double frac = std::fabs(days - whole);
     std::int64_t day = static_cast<std::int64_t>(whole);
@@ -98,6 +108,7 @@ CivilDateTime DateTime::civil() const {
     if (ms >= kMsPerDay) {
         ms -= kMsPerDay;
         day += 1;
+        if (day > static_cast<std::int64_t>(kMaxDay)) throw invalid();
     }
     CivilDateTime c;
     civilFromDays(day - kDaysFrom1970To1899, c.year, c.month, c.day);
@@ -269,11 +280,14 @@ std::string Variant::toString() const {
 DateTime Variant::toDateTime() const {
     switch (type()) {
     case Type::Empty: return DateTime{};
-    case Type::Int32: return DateTime{static_cast<double>(std::get<std::int32_t>(v_))};
-    case Type::Int64: return DateTime{static_cast<double>(std::get<std::int64_t>(v_))};
-    case Type::Double:
-        if (std::isfinite(std::get<double>(v_))) return DateTime{std::get<double>(v_)};
-        break;
+    case Type::Int32:
+    case Type::Int64:
+    case Type::Double: {
+        const double d = toDouble();
+        if (!std::isfinite(d)) break;
+        if (!dayInRange(d)) overflow(type(), "Date");
+        return DateTime{d};
+    }
     case Type::DateTime: return std::get<DateTime>(v_);
     case Type::Text:
         if (auto d = DateTime::parse(std::get<std::string>(v_))) return *d;

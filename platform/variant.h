@@ -20,7 +20,8 @@
 // - date-time -> text: "yyyy-mm-dd" when the time of day is 0, else "yyyy-mm-dd hh:nn:ss"
 //   (rounded to the millisecond, the milliseconds then dropped). Text -> date-time accepts
 //   "yyyy-mm-dd", "yyyy-mm-dd hh:nn", "yyyy-mm-dd hh:nn:ss" and "yyyy-mm-dd hh:nn:ss.zzz"
-//   ("T" in place of the blank too). Date-time <-> number: the days as a double.
+//   ("T" in place of the blank too). Date-time <-> number: the days as a double; a number
+//   outside the calendar's years 1 to 9999 raises (overflow), as the host does.
 // - Bytes convert only to Bytes (and Empty to no bytes); text to Bytes gives its UTF-8 bytes.
 // - Conversion failures raise VariantError, e.g.
 //   "Could not convert variant of type (Null) into type (Integer)".
@@ -48,11 +49,14 @@ struct DateTime {
     double days = 0.0;  // since 1899-12-30 00:00
     bool operator==(const DateTime&) const = default;
 
-    // From a calendar date and time; raises VariantError for an impossible date or time.
+    // From a calendar date and time; raises VariantError for an impossible date or time or a
+    // year outside 1 to 9999.
     static DateTime fromCivil(const CivilDateTime& c);
     static DateTime fromDate(int year, int month, int day) { return fromCivil({year, month, day}); }
     // The calendar date and time, rounded to the millisecond. For days before 1899-12-30 the
     // fraction is the time of day as well (the host's rule: -1.25 is 1899-12-29 06:00).
+    // A day outside 0001-01-01 to 9999-12-31 (or not a number) raises VariantError
+    // "'<days>' is not a valid date and time".
     CivilDateTime civil() const;
     // "yyyy-mm-dd" or "yyyy-mm-dd hh:nn:ss" (see the conversions above), and the accepted forms
     // back (nothing when the text is not one of them or not a valid date and time).

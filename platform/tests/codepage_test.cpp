@@ -108,6 +108,36 @@ TEST(CodePage, SingleBytePagesDecodeAsIconvDoes) {
     EXPECT_EQ(fromCodePage("a\xC5\xBD" "b", "UTF-8", true), "aŽb");
 }
 
+TEST(CodePage, Utf8CodePageHoldsOnlyWellFormedText) {
+    ScopedCodePage cp("UTF-8");
+    const std::string f = "\uFFFD";
+    struct Case { const char* what; std::string bytes; std::string lenient; };
+    const Case cases[] = {
+        {"above U+10FFFF in four bytes", "a\xF7\xB7\xB7\xB7" "b", "a" + f + f + f + f + "b"},
+        {"U+110000", "a\xF4\x90\x80\x80" "b", "a" + f + f + f + f + "b"},
+        {"five-byte form", "\xF8\x88\x80\x80\x80", f + f + f + f + f},
+        {"six-byte form", "\xFC\x84\x80\x80\x80\x80", f + f + f + f + f + f},
+        {"surrogate", "\xED\xA0\x80", f + f + f},
+        {"overlong", "\xC0\xAF", f + f},
+        {"cut short at the end", "a\xC5", "a" + f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(fromAnsi(c.bytes), c.lenient);
+        EXPECT_THROW(fromAnsiStrict(c.bytes), CodePageError);
+        // Writing: one "?" a byte in the lenient form, an error in the strict one.
+        std::string written = c.lenient;
+        for (std::size_t at; (at = written.find(f)) != std::string::npos;) written.replace(at, f.size(), "?");
+        EXPECT_EQ(toAnsi(c.bytes), written);
+        EXPECT_THROW(toAnsiStrict(c.bytes), CodePageError);
+    }
+    EXPECT_EQ(toCodePage("a\xF7\xB7\xB7\xB7" "b", "UTF-16LE", false), std::string("a\0?\0?\0?\0?\0b\0", 12));
+    // Well-formed text, the largest character included, passes unchanged both ways.
+    const std::string good = "Žluťoučký kůň \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF";
+    EXPECT_EQ(fromAnsiStrict(good), good);
+    EXPECT_EQ(toAnsiStrict(good), good);
+}
+
 TEST(CodePage, Utf16BothWays) {
     EXPECT_EQ(toCodePage("Ša", "UTF-16LE", true), std::string("\x60\x01\x61\x00", 4));
     EXPECT_EQ(fromCodePage(std::string("\x01\x60\x00\x61", 4), "UTF-16BE", true), "Ša");

@@ -44,6 +44,10 @@ TEST(Files, WindowsMaskMatching) {
         {"odběr.txt", "ODBĚR*", true},  // letters with diacritics fold too
         {"ščř.txt", "???.txt", true},   // counted in characters
         {"a*b", "a*b", true},
+        {"*x.vda", "*.vda", true},      // "*" and "?" are legal in Linux names: a mask's "*" is always a wildcard
+        {"*.vda", "*.vda", true},
+        {"a*x*b.vda", "a*b.vda", true},
+        {"*x.vda", "?*.vda", true},
         {"ab", "", false},
         {"", "*", true},
         {"abc", "*b*", true},

@@ -149,6 +149,42 @@ TEST(Variant, DateTimeCalendar) {
     EXPECT_THROW(DateTime::fromCivil({2024, 1, 1, 24, 0, 0, 0}), VariantError);
 }
 
+TEST(Variant, DateTimeKeepsToTheYears1To9999) {
+    // The bounds themselves.
+    EXPECT_EQ(DateTime{-693593.0}.civil(), (CivilDateTime{1, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(DateTime{-693593.5}.civil(), (CivilDateTime{1, 1, 1, 12, 0, 0, 0}));
+    EXPECT_EQ(DateTime{2958465.75}.civil(), (CivilDateTime{9999, 12, 31, 18, 0, 0, 0}));
+    EXPECT_EQ(DateTime::fromDate(1, 1, 1).days, -693593.0);
+    EXPECT_EQ(DateTime::fromDate(9999, 12, 31).days, 2958465.0);
+    // Beyond them, and values no calendar holds, fail as a conversion, never as a wrong date.
+    for (double days : {1e38, -1e38, 2958466.0, 2958465.9999999999, -693594.0, 1e300, 9.3e18,
+                        std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(days);
+        EXPECT_THROW(DateTime{days}.civil(), VariantError);
+        EXPECT_THROW(DateTime{days}.toText(), VariantError);
+        if (std::isfinite(days)) {
+            EXPECT_THROW(Variant(days).toDateTime(), VariantError);
+        }
+    }
+    try {
+        DateTime{1e38}.civil();
+    } catch (const VariantError& e) {
+        EXPECT_STREQ(e.what(), "'1E38' is not a valid date and time");
+    }
+    try {
+        Variant(1e38).toDateTime();
+    } catch (const VariantError& e) {
+        EXPECT_STREQ(e.what(), "Overflow while converting variant of type (Double) into type (Date)");
+    }
+    EXPECT_THROW(Variant(std::numeric_limits<std::int64_t>::max()).toDateTime(), VariantError);
+    EXPECT_THROW(Variant(std::int32_t{2958466}).toDateTime(), VariantError);
+    EXPECT_EQ(Variant(std::int32_t{-693593}).toDateTime().days, -693593.0);
+    EXPECT_THROW(DateTime::fromDate(0, 12, 31), VariantError);
+    EXPECT_THROW(DateTime::fromDate(10000, 1, 1), VariantError);
+    EXPECT_THROW(DateTime::fromDate(-2147483647, 1, 1), VariantError);
+    EXPECT_EQ(DateTime::parse("0000-01-01"), std::nullopt);
+}
+
 TEST(Variant, DateTimeFromText) {
     EXPECT_EQ(DateTime::parse("2024-02-29"), DateTime::fromDate(2024, 2, 29));
     EXPECT_EQ(DateTime::parse(" 2024-02-29 13:45 "), DateTime::fromCivil({2024, 2, 29, 13, 45, 0, 0}));

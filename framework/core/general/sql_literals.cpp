@@ -1,5 +1,6 @@
 #include "framework/core/general/sql_literals.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -152,20 +153,21 @@ std::string SqlCislo(std::string_view mask, double number)
             out.push_back('%');
             continue;
         }
-        bool left = false;
-        int width = 0;
-        int precision = -1;
-        if (i < mask.size() && mask[i] == '-') {
-            left = true;
+        // A digit run of any length, held at a bound it cannot pass without overflowing.
+        auto digits = [&] {
+            int value = 0;
+            for (; i < mask.size() && mask[i] >= '0' && mask[i] <= '9'; ++i)
+                value = std::min(value * 10 + (mask[i] - '0'), 1000000);
+            return value;
+        };
+        // The flag and the width only pad with blanks, and every blank is removed below.
+        if (i < mask.size() && mask[i] == '-')
             ++i;
-        }
-        while (i < mask.size() && mask[i] >= '0' && mask[i] <= '9')
-            width = width * 10 + (mask[i++] - '0');
+        digits();
+        int precision = -1;
         if (i < mask.size() && mask[i] == '.') {
             ++i;
-            precision = 0;
-            while (i < mask.size() && mask[i] >= '0' && mask[i] <= '9')
-                precision = precision * 10 + (mask[i++] - '0');
+            precision = digits();
         }
         if (i >= mask.size() || used)
             throw std::invalid_argument("Nepodporovaná maska čísla: " + std::string(mask));
@@ -176,11 +178,7 @@ std::string SqlCislo(std::string_view mask, double number)
             precision = 2;
         if (precision > 100)
             throw std::invalid_argument("Nepodporovaná maska čísla: " + std::string(mask));
-        std::string text = pevne(number, precision);
-        if (static_cast<int>(text.size()) < width)
-            text = left ? text + std::string(width - text.size(), ' ')
-                        : std::string(width - text.size(), ' ') + text;
-        out += text;
+        out += pevne(number, precision);
         used = true;
     }
     std::string result;

@@ -275,7 +275,8 @@ TEST_F(AkceListTest, InterruptAsksAndSetsTheFlagOnce) {
         EXPECT_EQ(d.messages()[0].text, "Přerušit akci ?");
         EXPECT_EQ(d.messages()[0].kind, platform::MessageKind::Confirmation);
         std::vector<int> buttons;
-        for (const platform::MessageButton& b : d.messages()[0].buttons) buttons.push_back(b.modalResult);
+        const std::vector<platform::MessageRequest> zpravy = d.messages();
+        for (const platform::MessageButton& b : zpravy[0].buttons) buttons.push_back(b.modalResult);
         EXPECT_EQ(buttons, (std::vector<int>{platform::mr::Yes, platform::mr::No, platform::mr::Cancel}));
         EXPECT_EQ(stop, c.interrupted);
         EXPECT_EQ(list_->isPaused(), c.interrupted);

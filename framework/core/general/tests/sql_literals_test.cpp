@@ -94,6 +94,12 @@ TEST(SqlLiteraly, SqlCisloUsesFullStopAndNoGrouping)
     EXPECT_THROW(SqlCislo("%s", 1), std::invalid_argument);
     EXPECT_THROW(SqlCislo("%.2f%.2f", 1), std::invalid_argument);
     EXPECT_THROW(SqlCislo("%.2", 1), std::invalid_argument);
+    // Widths and precisions of many digits: the precision bound holds, a width only pads.
+    EXPECT_THROW(SqlCislo("%.101f", 1), std::invalid_argument);
+    EXPECT_THROW(SqlCislo("%.4294967298f", 1), std::invalid_argument);  // 2^32 + 2
+    EXPECT_THROW(SqlCislo("%.99999999999999999999999999999f", 1), std::invalid_argument);
+    EXPECT_EQ(SqlCislo("%4294967298.2f", 1.5), "1.50");
+    EXPECT_EQ(SqlCislo("%-99999999999999999999999999999.2f", 1.5), "1.50");
 }
 
 TEST(SqlLiteraly, SmallTextForms)

@@ -1,0 +1,6 @@
+SELECT [a]]
+GO
+], "b""GO"
+-- don't
+GO
+Z

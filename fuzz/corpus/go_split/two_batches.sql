@@ -1,0 +1,8 @@
+SELECT 1
+GO
+SELECT 'x
+GO
+y'
+  go  
+
+GO
