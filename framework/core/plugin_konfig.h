@@ -55,6 +55,8 @@ struct PluginProfil {
     std::uint32_t barvaPruhuInstalace = 0x949110;
     // The About window shows " (beta)" after the plug-in version.
     bool verzeSBeta = true;
+    // The compiler version answered to the host (VratVerziKompilatoru).
+    float verzeKompilatoru = 36.0f;
 };
 
 // The profile of this library (set by plg::InicializaceKnihovny, or by tests).
