@@ -34,6 +34,7 @@ plg::PluginProfil ProfilQuendor() {
     profil.hlaseniSeJmenemPluginu = false;
     profil.maKrokEpxProcedury = false;
     profil.maSaduIkonek = false;
+    profil.kratsiSeznamIkon = true;
     profil.barvaPruhuInstalace = 0x2B82F5;
     profil.verzeSBeta = false;
     profil.verzeKompilatoru = 28.0f;

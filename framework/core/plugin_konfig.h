@@ -51,6 +51,10 @@ struct PluginProfil {
     bool maKrokEpxProcedury = true;
     // The user's icon set (TabUserCfg.SadaIkonek) and the "XC_" alternative icons.
     bool maSaduIkonek = true;
+    // The host icons of the call-off export plug-in (true): the framework's list without
+    // X_BINARY and without the nineteen names from X_ADDALL to X_BOLD, with X_HELIOSEASY loaded
+    // after X_SKUPINA (139 names).
+    bool kratsiSeznamIkon = false;
     // The installer's progress gauge default colour (BGR).
     std::uint32_t barvaPruhuInstalace = 0x949110;
     // The About window shows " (beta)" after the plug-in version.
