@@ -36,6 +36,9 @@ plg::PluginProfil ProfilQuendor() {
     profil.maSaduIkonek = false;
     profil.kratsiSeznamIkon = true;
     profil.barvaPruhuInstalace = 0x2B82F5;
+    profil.uzivAtrJenZakladniSloupce = true;
+    profil.evidenceZakazanychTriggeru = false;
+    profil.zapisujeDatumInstalace = false;
     profil.verzeSBeta = false;
     profil.verzeKompilatoru = 28.0f;
     return profil;

@@ -149,7 +149,13 @@ TEST(QuendorIdentity, ConfigurationAndDefinitionsAsTheHostKnowsThem) {
     EXPECT_TRUE(k->PluginJeVyzadovanRestartHeliosu());
     EXPECT_EQ(k->PluginTechnickyPopis(), "");
     EXPECT_EQ(k->PartnerIdentification(), k->PluginCopyrightVyrobce());
-    EXPECT_EQ(quendor::ProfilQuendor().verzePluginu, 0x0000010020180212LL);
+    const plg::PluginProfil p = quendor::ProfilQuendor();
+    EXPECT_EQ(p.verzePluginu, 0x0000010020180212LL);
+    EXPECT_EQ(p.barvaPruhuInstalace, 0x2B82F5u);
+    EXPECT_FALSE(p.verzeSBeta);
+    EXPECT_TRUE(p.uzivAtrJenZakladniSloupce);
+    EXPECT_FALSE(p.evidenceZakazanychTriggeru);
+    EXPECT_FALSE(p.zapisujeDatumInstalace);
 
     const auto akce = quendor::ExtAkceQuendor();
     ASSERT_EQ(akce.size(), 2u);

@@ -57,6 +57,13 @@ struct PluginProfil {
     bool kratsiSeznamIkon = false;
     // The installer's progress gauge default colour (BGR).
     std::uint32_t barvaPruhuInstalace = 0x949110;
+    // Installer steps (read by the installer): the TabUzivAtr row of an external attribute with
+    // the basic columns only (no HromadneZmenyAtr, JeKonverzeSQLSkript, relation columns or
+    // Obrazek, a length of -1 never "MAX"); the bookkeeping of disabled triggers around the
+    // change scripts (TabTriggeryZakazane); DatumInstalace in the plug-in's TabPluginInfo row.
+    bool uzivAtrJenZakladniSloupce = false;
+    bool evidenceZakazanychTriggeru = true;
+    bool zapisujeDatumInstalace = true;
     // The About window shows " (beta)" after the plug-in version.
     bool verzeSBeta = true;
     // The compiler version answered to the host (VratVerziKompilatoru).
