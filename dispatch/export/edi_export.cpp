@@ -8,7 +8,6 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/ini.h"
-#include "platform/process.h"
 #include "platform/utf8.h"
 
 namespace lessar {
