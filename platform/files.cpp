@@ -388,13 +388,24 @@ bool isSafeFileName(std::string_view name) {
     return true;
 }
 
+namespace {
+std::string shownName(const std::string& name) {
+    std::string shown = name;  // control characters would cut or break the message
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    return shown;
+}
+}  // namespace
+
 const std::string& checkFileName(const std::string& name) {
-    if (!isSafeFileName(name)) {
-        std::string shown = name;  // control characters would cut or break the message
-        for (char& c : shown)
-            if (static_cast<unsigned char>(c) < 0x20) c = '?';
-        throw FileError("Neplatný název souboru: " + shown);
-    }
+    if (!isSafeFileName(name)) throw FileError("Neplatný název souboru: " + shownName(name));
+    return name;
+}
+
+const std::string& checkExportFileName(const std::string& name) {
+    if (!isSafeFileName(name))
+        throw FileError("Název souboru exportu \"" + shownName(name) +
+                        "\" není platný: nesmí být prázdný ani obsahovat \"/\", \"\\\" nebo \"..\".");
     return name;
 }
 

@@ -95,5 +95,9 @@ std::string folderOf(std::string_view path);
 // characters of the name shown as "?"); returns the name for use in an expression.
 const std::string& checkFileName(const std::string& name);
 bool isSafeFileName(std::string_view name);
+// The same check for the name of an output file that an export builds from its settings and
+// data (prefix, numbers, extension): FileError "Název souboru exportu "<name>" není platný: nesmí
+// být prázdný ani obsahovat "/", "\" nebo ".."."
+const std::string& checkExportFileName(const std::string& name);
 
 }  // namespace platform

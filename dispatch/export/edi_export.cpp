@@ -3,11 +3,11 @@
 #include <stdexcept>
 
 #include "framework/core/general/general.h"
+#include "framework/core/slozka_hostitele.h"
 #include "framework/core/sql_helpers.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/ini.h"
-#include "platform/process.h"
 #include "platform/utf8.h"
 
 namespace lessar {
@@ -37,21 +37,9 @@ std::string slozRadky(const std::vector<std::string>& lines, const char* sep) {
 
 }  // namespace
 
-namespace {
-std::string& slozkaHostitele() {
-    static std::string folder;
-    return folder;
-}
-}  // namespace
+void TEdiExport::NastavSlozkuHostitele(std::string folder) { plg::NastavSlozkuHostitele(std::move(folder)); }
 
-void TEdiExport::NastavSlozkuHostitele(std::string folder) {
-    slozkaHostitele() = platform::withTrailingSlash(folder);
-}
-
-std::string TEdiExport::CestaIni() {
-    const std::string& folder = slozkaHostitele();
-    return (folder.empty() ? platform::executableFolder() : folder) + "Lessar.ini";
-}
+std::string TEdiExport::CestaIni() { return plg::CestaIniHostitele("Lessar.ini"); }
 
 std::string TEdiExport::SqlNastaveniDokladu(int idExterniAkce, int idDoklad, bool jmenoDleMU) {
     const std::string ext = jmenoDleMU ? "HK_MU_Ext" : "HK_CO_Ext";
@@ -184,10 +172,7 @@ void TEdiExport::SetAdresarOut(const std::string& Value) {
 }
 
 std::string TEdiExport::CestaSouboru() const {
-    if (!platform::isSafeFileName(FFileOut))
-        throw std::runtime_error("Název souboru exportu \"" + FFileOut +
-                                 "\" není platný: nesmí být prázdný ani obsahovat \"/\", \"\\\" nebo \"..\".");
-    return FAdresarOUT + FFileOut;
+    return FAdresarOUT + platform::checkExportFileName(FFileOut);
 }
 
 void TEdiExport::UlozSoubor(std::vector<std::string>& aStrList) {

@@ -65,9 +65,27 @@ public:
     }
 };
 
+// Takes over the host's window, icon and fonts (the main window's handle already asked for).
+void prevezmiVzhled(const host::Helios& h, host::Handle okno) {
+    auto& v = vzhledRef();
+    v.hlavniOkno = okno;
+    v.ikona = h.VratHandleIkony();
+    v.charsetFontu = h.VratCharsetFontu();
+    v.nazevFontu = h.VratNazevFontu();
+    v.vyskaFontu = h.VratVyskuFontu();
+    v.prevzato = true;
+    if (KrokyVolani().prevezmiVzhled) KrokyVolani().prevezmiVzhled(v);
+}
+
 }  // namespace
 
 const TVzhledHostitele& VzhledHostitele() { return vzhledRef(); }
+
+void SladitSHeliosem(const host::Helios& helios) {
+    const host::Handle okno = helios.VratHandleHlavnihoOkna();
+    if (vzhledRef().prevzato && okno == vzhledRef().hlavniOkno) return;
+    prevezmiVzhled(helios, okno);
+}
 
 TKrokyVolani& KrokyVolani() {
     static TKrokyVolani* kroky = new TKrokyVolani();  // lives for the process
@@ -104,18 +122,7 @@ void TPluginObject::Spust(host::IHelios* helios) {
     // 2.
     gHak = this;
     // 3.
-    {
-        auto& v = vzhledRef();
-        const host::Handle okno = h.VratHandleHlavnihoOkna();
-        if (okno != v.hlavniOkno) v.hlavniOkno = okno;
-        const host::Handle ikona = h.VratHandleIkony();
-        if (ikona != v.ikona) v.ikona = ikona;
-        v.charsetFontu = h.VratCharsetFontu();
-        v.nazevFontu = h.VratNazevFontu();
-        v.vyskaFontu = h.VratVyskuFontu();
-        v.prevzato = true;
-        if (kroky.prevezmiVzhled) kroky.prevezmiVzhled(v);
-    }
+    prevezmiVzhled(h, h.VratHandleHlavnihoOkna());
     // 4.
     if (kroky.pripravaVolani) kroky.pripravaVolani(h);
     // 5.
@@ -184,7 +191,7 @@ platform::HRESULT TPluginObject::VratIdentifikaciPartnera(std::string* text) {
 
 platform::HRESULT TPluginObject::VratVerziKompilatoru(float* value) {
     if (!value) return platform::E_POINTER;
-    *value = 36.0f;
+    *value = Profil().verzeKompilatoru;
     return platform::S_OK;
 }
 

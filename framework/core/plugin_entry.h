@@ -63,6 +63,11 @@ struct TVzhledHostitele {
 };
 const TVzhledHostitele& VzhledHostitele();
 
+// Takes over the host's look when the framework does not carry this host's yet: asks the host
+// for its main window handle and, when it differs from the one taken over (or none was), reads
+// icon and fonts as step 3 of the run method does and applies them. Otherwise nothing happens.
+void SladitSHeliosem(const host::Helios& helios);
+
 // The steps other parts of the framework fill. Empty: the step does nothing.
 struct TKrokyVolani {
     // Library load, before the registry and the class registration.
@@ -165,13 +170,14 @@ platform::HRESULT ExportDllUnregisterServer() noexcept;
 
 // The exported functions of a plug-in library. PluginGetSysAndClassName returns the byte length
 // of the ANSI text it copies (the caller sizes its buffer from a first call with nullptr).
-#define PLG_PLUGIN_EXPORTS()                                                                       \
+// PLG_PLUGIN_EXPORTS() has them all; PLG_PLUGIN_EXPORTS_BEZ_SUPER_TICHE_INSTALACE() lacks
+// PluginReadyForSuperSilentInstall (a plug-in that offers no super-silent installation).
+#define PLG_PLUGIN_EXPORTS_BEZ_SUPER_TICHE_INSTALACE()                                             \
     extern "C" __attribute__((visibility("default"))) std::int32_t PluginGetSysAndClassName(        \
         char* buffer) {                                                                            \
         return plg::ExportPluginGetSysAndClassName(buffer);                                        \
     }                                                                                              \
     extern "C" __attribute__((visibility("default"))) void PluginReadyForSilentInstall() {}        \
-    extern "C" __attribute__((visibility("default"))) void PluginReadyForSuperSilentInstall() {}   \
     extern "C" __attribute__((visibility("default"))) platform::HRESULT DllGetClassObject(         \
         const platform::CLSID& classId, const platform::IID& iid, void** out) {                   \
         return plg::ExportDllGetClassObject(classId, iid, out);                                    \
@@ -185,3 +191,7 @@ platform::HRESULT ExportDllUnregisterServer() noexcept;
     extern "C" __attribute__((visibility("default"))) platform::HRESULT DllUnregisterServer() {    \
         return plg::ExportDllUnregisterServer();                                                   \
     }
+
+#define PLG_PLUGIN_EXPORTS()                                                                       \
+    PLG_PLUGIN_EXPORTS_BEZ_SUPER_TICHE_INSTALACE()                                                 \
+    extern "C" __attribute__((visibility("default"))) void PluginReadyForSuperSilentInstall() {}

@@ -51,10 +51,23 @@ struct PluginProfil {
     bool maKrokEpxProcedury = true;
     // The user's icon set (TabUserCfg.SadaIkonek) and the "XC_" alternative icons.
     bool maSaduIkonek = true;
+    // The host icons of the call-off export plug-in (true): the framework's list without
+    // X_BINARY and without the nineteen names from X_ADDALL to X_BOLD, with X_HELIOSEASY loaded
+    // after X_SKUPINA (139 names).
+    bool kratsiSeznamIkon = false;
     // The installer's progress gauge default colour (BGR).
     std::uint32_t barvaPruhuInstalace = 0x949110;
+    // Installer steps (read by the installer): the TabUzivAtr row of an external attribute with
+    // the basic columns only (no HromadneZmenyAtr, JeKonverzeSQLSkript, relation columns or
+    // Obrazek, a length of -1 never "MAX"); the bookkeeping of disabled triggers around the
+    // change scripts (TabTriggeryZakazane); DatumInstalace in the plug-in's TabPluginInfo row.
+    bool uzivAtrJenZakladniSloupce = false;
+    bool evidenceZakazanychTriggeru = true;
+    bool zapisujeDatumInstalace = true;
     // The About window shows " (beta)" after the plug-in version.
     bool verzeSBeta = true;
+    // The compiler version answered to the host (VratVerziKompilatoru).
+    float verzeKompilatoru = 36.0f;
 };
 
 // The profile of this library (set by plg::InicializaceKnihovny, or by tests).

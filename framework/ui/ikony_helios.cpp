@@ -1,6 +1,8 @@
 #include "framework/ui/ikony_helios.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <cstdlib>
 
 #include <QAbstractButton>
@@ -9,6 +11,7 @@
 #include <QPainter>
 
 #include "framework/core/plugin_entry.h"
+#include "framework/core/plugin_konfig.h"
 #include "framework/core/priprava_volani.h"
 
 #include "platform/number_text.h"
@@ -391,6 +394,30 @@ const std::vector<TIkonaHostitele>& IkonyHostitele()
     return ikony;
 }
 
+const std::vector<TIkonaHostitele>& KratsiSeznamIkon()
+{
+    static const std::vector<TIkonaHostitele> ikony = [] {
+        const std::string_view chybi[] = {
+            "X_BINARY", "X_ADDALL", "X_ADDSEL", "X_DELALL", "X_DELSEL", "X_MOVEUP", "X_MOVEDOWN",
+            "X_FIND", "X_QRCODE", "X_CODE", "X_INTERNET", "X_FILLCOLOR", "X_TYPOGRAPHY",
+            "X_TEXTCOLOR", "X_SUPERSCRIPT", "X_SUBSCRIPT", "X_STRIKETHROUGH", "X_UNDERLINE",
+            "X_ITALIC", "X_BOLD"};
+        std::vector<TIkonaHostitele> v;
+        for (const TIkonaHostitele& i : IkonyHostitele()) {
+            if (std::find(std::begin(chybi), std::end(chybi), i.zdroj) != std::end(chybi)) continue;
+            v.push_back(i);
+            if (std::string_view(i.zdroj) == "X_SKUPINA") v.push_back({"X_HELIOSEASY", &TImageIndexes::iiHeliosEasy});
+        }
+        return v;
+    }();
+    return ikony;
+}
+
+const std::vector<TIkonaHostitele>& IkonyHostiteleProfilu()
+{
+    return Profil().kratsiSeznamIkon ? KratsiSeznamIkon() : IkonyHostitele();
+}
+
 // Fields that take the index of another field (after all loads).
 const std::vector<TAliasIkony>& AliasyIkon()
 {
@@ -698,12 +725,17 @@ void NactiIkonyHelios(const TZdrojIkon& zdroj, TImageListHe& male, TImageListHe&
     stredni.NastavRozmer(24);
     velke.NastavRozmer(32);
     bool prvni = true;  // the icon set does not apply to "MAINICON"
-    for (const TIkonaHostitele& i : IkonyHostitele()) {
+    const std::vector<TIkonaHostitele>& seznam = IkonyHostiteleProfilu();
+    for (const TIkonaHostitele& i : seznam) {
         idx.*i.pole = NactiIkonu(zdroj, i.zdroj, !prvni, male, stredni, velke);
         prvni = false;
     }
-    for (const TAliasIkony& a : AliasyIkon())
-        idx.*a.pole = idx.*a.zdroj;
+    for (const TAliasIkony& a : AliasyIkon()) {
+        // A field loaded from its own icon keeps it.
+        const bool nacteno = std::any_of(seznam.begin(), seznam.end(),
+                                         [&](const TIkonaHostitele& i) { return i.pole == a.pole; });
+        if (!nacteno) idx.*a.pole = idx.*a.zdroj;
+    }
 }
 
 TDataModuleGlobPLG::TDataModuleGlobPLG(const TZdrojIkon& zdroj)

@@ -246,6 +246,10 @@ struct TIkonaHostitele {
     int TImageIndexes::*pole;
 };
 const std::vector<TIkonaHostitele>& IkonyHostitele();
+// The shorter list of the profile's kratsiSeznamIkon (plugin_konfig.h).
+const std::vector<TIkonaHostitele>& KratsiSeznamIkon();
+// The list the plug-in's profile selects.
+const std::vector<TIkonaHostitele>& IkonyHostiteleProfilu();
 struct TAliasIkony {
     int TImageIndexes::*pole;
     int TImageIndexes::*zdroj;

@@ -13,6 +13,7 @@
 #include "importer/run_settings.h"
 #include "importer/services.h"
 #include "importer/tests/radek_test_support.h"
+#include "platform/files.h"
 #include "platform/utf8.h"
 #include "platform/variant.h"
 
@@ -461,5 +462,44 @@ TEST(VdaReader, RoundTripFromTheExportFormatters)
         EXPECT_EQ(z.PlanDodaniOd, D(2024, 3, 1));
         EXPECT_EQ(z.Mnozstvi, 0);
         EXPECT_EQ(z.DodListPoslDodavky_cislo, "");
+    }
+}
+
+// The call-off export's golden transmissions (calloff_export/tests/data), read back from the
+// file as the importer reads an import file: every open term comes back as its schedule line.
+TEST(VdaReader, ReadsBackTheFilesOfTheCallOffExport)
+{
+    struct Expected {
+        std::string file;
+        std::vector<std::pair<std::int64_t, Harness::Line>> lines;  // call-off number, line
+        std::string organisation;
+    };
+    auto series = [](std::int64_t callOff, int count, int firstDay, double firstQty) {
+        std::vector<std::pair<std::int64_t, Harness::Line>> l;
+        for (int i = 0; i < count; ++i) {
+            const double d = D(2024, 4, firstDay + i);
+            l.push_back({callOff, {d, d, firstQty + 10 * i}});
+        }
+        return l;
+    };
+    std::vector<Expected> cases{{"quendor_org100.vda", series(4711, 6, 2, 100), "LIEF4711"},
+                                {"quendor_org205.vda", {{88001, {D(2024, 3, 1), D(2024, 3, 1), 0}}}, "30984"}};
+    for (const auto& l : series(88002, 13, 1, 40))
+        cases[1].lines.push_back(l);
+
+    for (const Expected& e : cases) {
+        SCOPED_TRACE(e.file);
+        const platform::TextFile f = platform::loadTextFile(std::string(CALLOFF_EXPORT_TEST_DATA_DIR) + "/" + e.file);
+        Harness h;
+        h.Read(f.lines);
+        ASSERT_EQ(h.store.saved.size(), e.lines.size());
+        const auto got = h.Lines();
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(h.store.saved[i].CisloOdv, e.lines[i].first);
+            EXPECT_EQ(h.store.saved[i].Organizace_ExtCislo, e.organisation);
+            EXPECT_EQ(got[i].od, e.lines[i].second.od);
+            EXPECT_EQ(got[i].qty, e.lines[i].second.qty);
+        }
     }
 }

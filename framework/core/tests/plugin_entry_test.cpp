@@ -304,3 +304,29 @@ TEST_F(Registr, MatchesByIdentity) {
 }
 
 }  // namespace
+
+namespace {
+
+// The export run's own take-over of the host's look: only a host window the framework does
+// not carry yet is taken over; a second call in the same host call changes nothing.
+TEST(SladitSHeliosem, TakesOverANewHostWindowOnce) {
+    db::ScriptedConnection db;
+    ComPtr<HostDouble> hd = HostDouble::create(db);
+    hd->setHandles(987654, 321).setFont("Segoe UI", -12, 238);
+    const host::Helios h(ComPtr<host::IHelios>(hd.get()));
+    int prevzeti = 0;
+    auto puvodni = plg::KrokyVolani().prevezmiVzhled;
+    plg::KrokyVolani().prevezmiVzhled = [&](const plg::TVzhledHostitele&) { ++prevzeti; };
+    plg::SladitSHeliosem(h);
+    plg::SladitSHeliosem(h);
+    plg::KrokyVolani().prevezmiVzhled = puvodni;
+    EXPECT_EQ(prevzeti, 1);
+    EXPECT_EQ(hd->count("VratHandleHlavnihoOkna"), 2u);
+    EXPECT_EQ(hd->count("VratHandleIkony"), 1u);
+    EXPECT_EQ(plg::VzhledHostitele().hlavniOkno, 987654u);
+    EXPECT_EQ(plg::VzhledHostitele().ikona, 321u);
+    EXPECT_EQ(plg::VzhledHostitele().nazevFontu, "Segoe UI");
+    EXPECT_EQ(plg::VzhledHostitele().charsetFontu, 238);
+}
+
+}  // namespace

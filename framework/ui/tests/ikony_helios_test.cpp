@@ -235,5 +235,43 @@ TEST_F(IkonyTest, ThePerCallStepLoadsTheIconsOnceWithTheUsersSet)
     ZrusDmGlobPLG();
 }
 
+// The call-off export plug-in's profile: its shorter list, in load order, and X_HELIOSEASY
+// from its own icon instead of the host's main icon.
+TEST_F(IkonyTest, TheShorterListOfTheCallOffExportProfile)
+{
+    struct Zaznam : PametoveZdroje {
+        mutable std::vector<std::string> dotazy;
+        std::optional<std::vector<std::uint8_t>> skupinaIkon(const std::string& name) const override
+        {
+            dotazy.push_back(name);
+            return PametoveZdroje::skupinaIkon(name);
+        }
+    };
+    Zaznam z;
+    z.pridej("MAINICON", tecka_, 1);
+    z.pridej("X_HELIOSEASY", tecka_, 11);
+    z.pridej("X_BOLD", tecka_, 21);
+    const PluginProfil puvodni = Profil();
+    PluginProfil p = puvodni;
+    p.kratsiSeznamIkon = true;
+    NastavProfil(p);
+    NactiIkonyHelios(z, male_, stredni_, velke_, idx_);
+    NastavProfil(puvodni);
+
+    ASSERT_EQ(z.dotazy.size(), 139u);
+    EXPECT_EQ(z.dotazy.front(), "MAINICON");
+    EXPECT_EQ(z.dotazy.back(), "X_STAVDOKLADU13");
+    for (const char* chybi : {"X_BINARY", "X_ADDALL", "X_FIND", "X_QRCODE", "X_BOLD"})
+        EXPECT_EQ(std::count(z.dotazy.begin(), z.dotazy.end(), chybi), 0) << chybi;
+    const auto skupina = std::find(z.dotazy.begin(), z.dotazy.end(), "X_SKUPINA");
+    ASSERT_NE(skupina, z.dotazy.end());
+    EXPECT_EQ(*(skupina + 1), "X_HELIOSEASY");
+    EXPECT_EQ(*(skupina + 2), "X_LAYOUTGROUP");
+    EXPECT_EQ(idx_.iiHelios, 0);
+    EXPECT_EQ(idx_.iiHeliosEasy, 1);
+    EXPECT_EQ(idx_.iiBold, -1);
+    EXPECT_EQ(male_.Count(), 2);
+}
+
 }  // namespace
 }  // namespace plg
