@@ -1,0 +1,60 @@
+#include "dispatch/desadv/desadv_varianty.h"
+
+#include <stdexcept>
+
+namespace lessar {
+
+namespace {
+
+// The variants by export type, in the order of the export-type list; a type of the DESADV
+// family whose variant this version lacks has none here.
+struct RadekVariant {
+    std::uint8_t typ;
+    TVariantaDESADV varianta;
+};
+const RadekVariant kVarianty[] = {
+    {17, DESADV_D96A_A01052_17},
+    {18, DESADV_D97A_18},
+    {19, DESADV_D97A_19},
+    {33, DESADV_D96A_33},
+};
+
+// The DESADV types that have a variant in the documented system (all but 37).
+bool maVariantu(std::uint8_t t) {
+    return (t >= 7 && t <= 14) || (t >= 16 && t <= 22) || t == 24 || (t >= 27 && t <= 30) ||
+           (t >= 32 && t <= 36);
+}
+
+}  // namespace
+
+TVariantaDESADV VariantaDESADV(std::uint8_t typExport) {
+    for (const RadekVariant& r : kVarianty)
+        if (r.typ == typExport) return r.varianta;
+    return nullptr;
+}
+
+std::string ZpravaBezVarianty(std::uint8_t typExport) {
+    const std::string typ = std::to_string(typExport);
+    if (maVariantu(typExport))
+        return "Zpráva DESADV pro typ exportu " + typ + " není v této verzi k dispozici.";
+    return "Typ exportu " + typ + " nemá žádnou variantu zprávy DESADV.";
+}
+
+void KontrolaOdetteID(const TDESADVBeh& beh, bool teckaNaKonciOdberatele) {
+    if (beh.Hodnota("OdetteIDDod").empty())
+        throw std::runtime_error("Dodavatel nemá vyplněno identifikační číslo dodavatele v ext. atributech.");
+    if (beh.Hodnota("OdetteIDOdb").empty())
+        throw std::runtime_error(std::string("Odběratel nemá vyplněno identifikační číslo odběratele v ext. atributech") +
+                                 (teckaNaKonciOdberatele ? "." : ""));
+}
+
+std::string SqlMistaVykladky(int idDoklad, bool jenNejvyssi) {
+    return std::string(jenNejvyssi ? "SELECT mistovykladky=MAX(o.mistovykladky)" : "SELECT DISTINCT o.mistovykladky") +
+           "\rFROM TabPohybyZbozi pz"
+           "\rINNER JOIN TabOdvolavky o on  o.IDPolKontraktu=pz.IDPrikaz AND pz.TypVyrobnihoDokladu IN (7,8) "
+           "\r\t\t\t\t\t\t\tAND (ISNULL(pz.DokladPrikazu,0)<=0 AND o.aktivni=1 AND o.Jemna=CASE WHEN pz.DokladPrikazu=-1 THEN 1 ELSE 0 END OR  o.ID=pz.DokladPrikazu)"
+           "\rWHERE ISNULL(o.mistovykladky,'')<>'' AND pz.IDDoklad=" +
+           std::to_string(idDoklad);
+}
+
+}  // namespace lessar
