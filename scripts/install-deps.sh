@@ -10,6 +10,7 @@ packages=(
   unixodbc-dev odbcinst tdsodbc libsqliteodbc
   libcurl4-openssl-dev libpugixml-dev
   python3-aiosmtpd
+  nodejs npm
 )
 
 missing=()
