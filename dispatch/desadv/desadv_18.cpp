@@ -51,12 +51,13 @@ void DESADV_D97A_18(TDESADVBeh& beh) {
     // A delivery line without a package of kind "S" is not mentioned (as the partner expects).
     edi::CPSCitac cps;
     const std::unique_ptr<TStrukturaPolozek> s = TStrukturaPolozek::Create(w.Helios(), w.IDDoklad, 0);
+    const TBaleniPolozek index(*s);
     for (const auto& L : s->Polozky)
-        for (const auto& B : s->Baleni) {
-            if (B->BalikTyp != "S" || !(B->MnozstviVObalu > 0) || B->IDPolozky != L->IDPolozky) continue;
+        for (const TBaleni* B : index.Radky(L->IDPolozky)) {
+            if (B->BalikTyp != "S" || !(B->MnozstviVObalu > 0)) continue;
             r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e("").e(B->IDPalety.isNull() ? "4" : "1"));
             r.push_back(Segment("PAC").e(std::to_string(B->Mnozstvi)).e("").e(w.UpravTextEDI(B->NazevObaluBuyer)));
-            r.push_back(Segment("QTY").e("52").c(plg::FloatNaTextTecka(B->MnozstviVObalu)).c(s->Polozka(B->IDPolozky).mj));
+            r.push_back(Segment("QTY").e("52").c(plg::FloatNaTextTecka(B->MnozstviVObalu)).c(L->mj));  // the line of B
             r.push_back(Segment("PCI").e("16").e("0001"));
             r.push_back(Segment("LIN").e("").e("").e(L->ExtCisloZbozi).c("IN"));
             r.push_back(Segment("IMD").e("").e("").e("").c("").c("").c(edi::Prvnich(w.UpravTextEDI(L->Nazev1), 35)));
@@ -64,8 +65,7 @@ void DESADV_D97A_18(TDESADVBeh& beh) {
             r.push_back(Segment("QTY").e("12").c(plg::FloatNaTextTecka(B->Mnozstvi * B->MnozstviVObalu)).c(L->mj));
             r.push_back(Segment("RFF").e("ON").c(L->ExtCisloKontraktu));
         }
-    for (const auto& P : s->Baleni) {
-        if (P->BalikTyp != "M" && P->BalikTyp != "G") continue;
+    for (const TBaleni* P : index.Palety()) {
         r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e("").e("3"));
         r.push_back(Segment("PAC").e(std::to_string(P->Mnozstvi)).e("").e(w.UpravTextEDI(P->NazevObaluBuyer)));
     }

@@ -79,16 +79,17 @@ void DESADV_D97A_19(TDESADVBeh& beh) {
         !w.Helios().DotazAnoNe("Některé položky nejsou zcela zabaleny. Pokračovat?\r" + s->ZpravaONezabaleni, true))
         throw std::runtime_error("Export přerušen uživatelem");
 
+    const TBaleniPolozek index(*s);
     auto maPaletu = [&](const TPolDokladu& L) {
-        for (const auto& P : s->Baleni)
-            if (P->JePaleta() && s->JePolozkaNaPalete(L.IDPolozky, P->IDObalu)) return true;
+        for (const TBaleni* P : index.Palety())
+            if (index.NaPalete(L.IDPolozky, *P)) return true;
         return false;
     };
 
     // First pass: the packages on no pallet.
     for (const auto& L : s->Polozky) {
-        if (!s->ExistujeBalikBezPalety(L->IDPolozky, "")) continue;
-        for (const auto& B : s->Baleni)
+        if (!index.MaVolnyBalik(L->IDPolozky)) continue;
+        for (const TBaleni* B : index.Radky(L->IDPolozky))
             if (JeVolnyBalik(*B, L->IDPolozky)) {
                 r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e("").e("4"));
                 balik(beh, *B, "1");
@@ -99,13 +100,13 @@ void DESADV_D97A_19(TDESADVBeh& beh) {
     // Second pass: the pallets that carry the line's packages, each with those packages.
     for (const auto& L : s->Polozky) {
         bool paleta = false;
-        for (const auto& P : s->Baleni) {
-            if (!P->JePaleta() || !s->JePolozkaNaPalete(L->IDPolozky, P->IDObalu)) continue;
+        for (const TBaleni* P : index.Palety()) {
+            if (!index.NaPalete(L->IDPolozky, *P)) continue;
             paleta = true;
             const int cisloPalety = cps.Dalsi();
             r.push_back(Segment("CPS").e(std::to_string(cisloPalety)).e("").e("3"));
             balik(beh, *P, "3");
-            for (const auto& B : s->Baleni)
+            for (const TBaleni* B : index.Radky(L->IDPolozky))
                 if (JeBalikNaPalete(*B, L->IDPolozky, *P)) {
                     r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e(std::to_string(cisloPalety)).e("1"));
                     balik(beh, *B, "1");
@@ -113,7 +114,7 @@ void DESADV_D97A_19(TDESADVBeh& beh) {
         }
         if (paleta) {
             skupinaPolozky(beh, *L);
-        } else if (!s->ExistujeBalikBezPalety(L->IDPolozky, "")) {
+        } else if (!index.MaVolnyBalik(L->IDPolozky)) {
             r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e("").e("4"));
             skupinaPolozky(beh, *L);
         }

@@ -105,27 +105,12 @@ void DESADV_D96A_33(TDESADVBeh& beh) {
         r.push_back(Segment("EQD").ulozeny(beh.Hodnota("_EDIDESADV_EQD")));
 
     const std::unique_ptr<TStrukturaPolozek> s = TStrukturaPolozek::Create(w.Helios(), w.IDDoklad, 0);
-    edi::CPSCitac cps;
-    for (const auto& L : s->Polozky)
-        for (const auto& B : s->Baleni)
-            if (JeVolnyBalik(*B, L->IDPolozky)) {
-                r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e("").e("4"));
-                skupinaBaleni(beh, *B, *L);
-            }
-    for (const auto& P : s->Baleni) {
-        if (P->BalikTyp != "G" && P->BalikTyp != "M") continue;
-        const int paleta = cps.Dalsi();
-        r.push_back(Segment("CPS").e(std::to_string(paleta)).e("").e("3"));
-        r.push_back(Segment("PAC").e(std::to_string(P->Mnozstvi)).e("").e("").e("F").c(w.UpravTextEDI(P->NazevObaluBuyer)).c("IN"));
-        for (const auto& L : s->Polozky) {
-            if (!s->JePolozkaNaPalete(L->IDPolozky, P->IDObalu)) continue;
-            for (const auto& B : s->Baleni)
-                if (JeBalikNaPalete(*B, L->IDPolozky, *P)) {
-                    r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e(std::to_string(paleta)).e("1"));
-                    skupinaBaleni(beh, *B, *L);
-                }
-        }
-    }
+    // Packages on no pallet at level "4"; a pallet has its PAC and no weight.
+    BalikyAPalety(beh, *s, "4",
+                  [&](const TBaleni& B, const TPolDokladu& L) { skupinaBaleni(beh, B, L); },
+                  [&](const TBaleni& P) {
+                      r.push_back(Segment("PAC").e(std::to_string(P.Mnozstvi)).e("").e("").e("F").c(w.UpravTextEDI(P.NazevObaluBuyer)).c("IN"));
+                  });
 
     r.push_back(edi::UNT(r, ref));
     r.push_back(edi::UNZ(ref));

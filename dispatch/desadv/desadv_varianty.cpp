@@ -40,6 +40,58 @@ std::string ZpravaBezVarianty(std::uint8_t typExport) {
     return "Typ exportu " + typ + " nemá žádnou variantu zprávy DESADV.";
 }
 
+TBaleniPolozek::TBaleniPolozek(const TStrukturaPolozek& s) {
+    for (const auto& b : s.Baleni) {
+        radky_[b->IDPolozky].push_back(b.get());
+        if (b->JePaleta()) palety_.push_back(b.get());
+    }
+    for (const auto& p : s.Polozky)
+        for (const TBaleni* b : Radky(p->IDPolozky))
+            if (JeVolnyBalik(*b, p->IDPolozky)) volne_.insert(p->IDPolozky);
+}
+
+const std::vector<const TBaleni*>& TBaleniPolozek::Radky(std::int32_t idPolozky) const {
+    static const std::vector<const TBaleni*> zadne;
+    auto it = radky_.find(idPolozky);
+    return it == radky_.end() ? zadne : it->second;
+}
+
+bool TBaleniPolozek::NaPalete(std::int32_t idPolozky, const TBaleni& paleta) const {
+    for (const TBaleni* b : Radky(idPolozky))
+        if (!b->IDPalety.isNullOrEmpty() && b->IDPalety.toInt64() == paleta.IDObalu) return true;
+    return false;
+}
+
+bool TBaleniPolozek::MaVolnyBalik(std::int32_t idPolozky) const { return volne_.count(idPolozky) != 0; }
+
+void BalikyAPalety(TDESADVBeh& beh, const TStrukturaPolozek& s, const char* urovenVolneho,
+                   const std::function<void(const TBaleni& B, const TPolDokladu& L)>& skupinaBaleni,
+                   const std::function<void(const TBaleni& P)>& paleta) {
+    using edi::Segment;
+    edi::Radky& r = beh.Radky;
+    const TBaleniPolozek index(s);
+    edi::CPSCitac cps;
+    for (const auto& L : s.Polozky)
+        for (const TBaleni* B : index.Radky(L->IDPolozky))
+            if (JeVolnyBalik(*B, L->IDPolozky)) {
+                r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e("").e(urovenVolneho));
+                skupinaBaleni(*B, *L);
+            }
+    for (const TBaleni* P : index.Palety()) {
+        const int cisloPalety = cps.Dalsi();
+        r.push_back(Segment("CPS").e(std::to_string(cisloPalety)).e("").e("3"));
+        paleta(*P);
+        for (const auto& L : s.Polozky) {
+            if (!index.NaPalete(L->IDPolozky, *P)) continue;
+            for (const TBaleni* B : index.Radky(L->IDPolozky))
+                if (JeBalikNaPalete(*B, L->IDPolozky, *P)) {
+                    r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e(std::to_string(cisloPalety)).e("1"));
+                    skupinaBaleni(*B, *L);
+                }
+        }
+    }
+}
+
 void KontrolaOdetteID(const TDESADVBeh& beh, bool teckaNaKonciOdberatele) {
     if (beh.Hodnota("OdetteIDDod").empty())
         throw std::runtime_error("Dodavatel nemá vyplněno identifikační číslo dodavatele v ext. atributech.");

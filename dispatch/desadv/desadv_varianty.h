@@ -5,7 +5,11 @@
 // raises an exception with a message to abort the note.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "dispatch/desadv/desadv.h"
 #include "dispatch/structure/struktura_polozek.h"
@@ -27,13 +31,41 @@ std::string ZpravaBezVarianty(std::uint8_t typExport);
 
 // A package of kind "S" of the line that lies on no pallet.
 inline bool JeVolnyBalik(const TBaleni& b, std::int32_t idPolozky) {
-    return b.IDPolozky == idPolozky && b.BalikTyp == "S" && b.IDPalety.isNull();
+    return b.IDPolozky == idPolozky && b.BalikTyp == "S" && b.IDPalety.isNullOrEmpty();
 }
 // A package of kind "S" of the line that lies on the pallet.
 inline bool JeBalikNaPalete(const TBaleni& b, std::int32_t idPolozky, const TBaleni& paleta) {
-    return b.IDPolozky == idPolozky && b.BalikTyp == "S" && !b.IDPalety.isNull() &&
-           b.IDPalety.toInt() == paleta.IDObalu;
+    return b.IDPolozky == idPolozky && b.BalikTyp == "S" && !b.IDPalety.isNullOrEmpty() &&
+           b.IDPalety.toInt64() == paleta.IDObalu;
 }
+
+// The packages of a note by delivery line, so that a variant's loops over lines, pallets and
+// packages stay linear in the note's size (a note may have a thousand lines).
+class TBaleniPolozek {
+public:
+    explicit TBaleniPolozek(const TStrukturaPolozek& s);
+    // The rows of the line, in the structure's order.
+    const std::vector<const TBaleni*>& Radky(std::int32_t idPolozky) const;
+    // The line has a row on the pallet (TStrukturaPolozek::JePolozkaNaPalete).
+    bool NaPalete(std::int32_t idPolozky, const TBaleni& paleta) const;
+    // The line has a package of kind "S" on no pallet (ExistujeBalikBezPalety without batches).
+    bool MaVolnyBalik(std::int32_t idPolozky) const;
+    // The pallets ("M" and "G") in the structure's order.
+    const std::vector<const TBaleni*>& Palety() const { return palety_; }
+
+private:
+    std::unordered_map<std::int32_t, std::vector<const TBaleni*>> radky_;
+    std::vector<const TBaleni*> palety_;
+    std::unordered_set<std::int32_t> volne_;
+};
+
+// The detail that types 17 and 33 share: for each line its packages on no pallet (a CPS of
+// the given level, then the line's package group), then each pallet (CPS level 3, then what the
+// variant writes of the pallet) followed, line by line, by the packages on it (CPS naming the
+// pallet, level 1, then the package group).
+void BalikyAPalety(TDESADVBeh& beh, const TStrukturaPolozek& s, const char* urovenVolneho,
+                   const std::function<void(const TBaleni& B, const TPolDokladu& L)>& skupinaBaleni,
+                   const std::function<void(const TBaleni& P)>& paleta);
 
 // Shared by the variants: the two identification checks before any line.
 void KontrolaOdetteID(const TDESADVBeh& beh, bool teckaNaKonciOdberatele);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "dispatch/desadv/desadv.h"
@@ -145,6 +146,53 @@ TEST_F(DesadvBehTest, VariantsWriteTheirGoldenInterchange) {
         EXPECT_TRUE(db_.unmatched().empty());
         for (const auto& f : soubory()) fs::remove(f);
     }
+}
+
+std::vector<std::string> segmenty(const std::string& soubor) {
+    std::vector<std::string> r;
+    std::size_t od = 0;
+    for (std::size_t i = 0; i < soubor.size(); ++i)
+        if (soubor[i] == '\'' && (i == 0 || soubor[i - 1] != '?')) {
+            std::string seg = soubor.substr(od, i - od);
+            while (!seg.empty() && (seg[0] == '\r' || seg[0] == '\n')) seg.erase(0, 1);
+            r.push_back(seg);
+            od = i + 1;
+        }
+    return r;
+}
+
+// Type 19: each line's item group once, after the line's last packaging group; a mixed pallet
+// only under the lines with packages on it; a package without labels has no label line.
+TEST_F(DesadvBehTest, Type19WritesEachLineGroupOnce) {
+    host_->answerDotazAnoNe(true);
+    skriptuj();
+    exportuj(19);
+    const auto seg = segmenty(soubor());
+    auto pocet = [&](const std::string& zacatek) {
+        return std::count_if(seg.begin(), seg.end(), [&](const std::string& x) { return x.rfind(zacatek, 0) == 0; });
+    };
+    for (const char* lin : {"LIN+1++", "LIN+2++", "LIN+3++", "LIN+4++"}) EXPECT_EQ(pocet(lin), 1) << lin;
+    EXPECT_EQ(pocet("PAC+1+3+MIX-PAL:IN"), 2);  // under 1002 and 1003, not under 1001
+    EXPECT_EQ(pocet("GIR+3+000000000"), 0);
+    const auto karton = std::find(seg.begin(), seg.end(), "PAC+1+1+KARTON 1/2:IN");
+    ASSERT_NE(karton, seg.end());
+    EXPECT_EQ(*(karton + 2), "PCI+ZZZ");
+    EXPECT_EQ(*(karton + 3), "CPS+4++3");  // no label line
+
+    // A line packed only in loose packages: its group follows them in the first pass.
+    SetUp();
+    db_ = db::ScriptedConnection();
+    obaly_ = {{"S", "000000101", "000000101", 1, "KLT", "", 60, 1001, 7, 201, 0.8},
+              {"S", "000000102", "000000102", 1, "KLT", "", 60, 1001, 8, 201, 0.8}};
+    polozky_ = {kPolozky[0]};
+    skriptuj();
+    exportuj(19);
+    const auto jen = segmenty(soubor());
+    const auto lin = std::find_if(jen.begin(), jen.end(), [](const std::string& x) { return x.rfind("LIN+", 0) == 0; });
+    ASSERT_NE(lin, jen.end());
+    EXPECT_EQ(*(lin - 1), "GIR+3+000000102:BN");
+    EXPECT_EQ(std::count_if(jen.begin(), jen.end(), [](const std::string& x) { return x.rfind("LIN+", 0) == 0; }), 1);
+    EXPECT_EQ(std::count_if(jen.begin(), jen.end(), [](const std::string& x) { return x.rfind("CPS+", 0) == 0; }), 2);
 }
 
 // Types 17, 33 and 18 leave a line without packages out without asking; 19 asks, and No
