@@ -80,11 +80,7 @@ void DESADV_D97A_19(TDESADVBeh& beh) {
         throw std::runtime_error("Export přerušen uživatelem");
 
     const TBaleniPolozek index(*s);
-    auto maPaletu = [&](const TPolDokladu& L) {
-        for (const TBaleni* P : index.Palety())
-            if (index.NaPalete(L.IDPolozky, *P)) return true;
-        return false;
-    };
+    auto maPaletu = [&](const TPolDokladu& L) { return !index.PaletyPolozky(L.IDPolozky).empty(); };
 
     // First pass: the packages on no pallet.
     for (const auto& L : s->Polozky) {
@@ -100,8 +96,7 @@ void DESADV_D97A_19(TDESADVBeh& beh) {
     // Second pass: the pallets that carry the line's packages, each with those packages.
     for (const auto& L : s->Polozky) {
         bool paleta = false;
-        for (const TBaleni* P : index.Palety()) {
-            if (!index.NaPalete(L->IDPolozky, *P)) continue;
+        for (const TBaleni* P : index.PaletyPolozky(L->IDPolozky)) {
             paleta = true;
             const int cisloPalety = cps.Dalsi();
             r.push_back(Segment("CPS").e(std::to_string(cisloPalety)).e("").e("3"));

@@ -1,5 +1,6 @@
 #include "dispatch/desadv/desadv_varianty.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace lessar {
@@ -41,13 +42,31 @@ std::string ZpravaBezVarianty(std::uint8_t typExport) {
 }
 
 TBaleniPolozek::TBaleniPolozek(const TStrukturaPolozek& s) {
+    std::unordered_map<std::int64_t, std::vector<const TBaleni*>> paletyPodleID;
+    std::unordered_map<const TBaleni*, std::size_t> poradiPalety;
     for (const auto& b : s.Baleni) {
         radky_[b->IDPolozky].push_back(b.get());
-        if (b->JePaleta()) palety_.push_back(b.get());
+        if (b->JePaleta()) {
+            poradiPalety.emplace(b.get(), palety_.size());
+            palety_.push_back(b.get());
+            paletyPodleID[b->IDObalu].push_back(b.get());
+        }
     }
-    for (const auto& p : s.Polozky)
-        for (const TBaleni* b : Radky(p->IDPolozky))
+    for (const auto& p : s.Polozky) {
+        std::vector<const TBaleni*> palety;
+        for (const TBaleni* b : Radky(p->IDPolozky)) {
             if (JeVolnyBalik(*b, p->IDPolozky)) volne_.insert(p->IDPolozky);
+            if (b->IDPalety.isNullOrEmpty()) continue;
+            auto it = paletyPodleID.find(b->IDPalety.toInt64());
+            if (it == paletyPodleID.end()) continue;
+            for (const TBaleni* pal : it->second)
+                if (std::find(palety.begin(), palety.end(), pal) == palety.end()) palety.push_back(pal);
+        }
+        std::sort(palety.begin(), palety.end(),
+                  [&](const TBaleni* x, const TBaleni* y) { return poradiPalety[x] < poradiPalety[y]; });
+        for (const TBaleni* pal : palety) polozkyNaPalete_[pal].push_back(p.get());
+        paletyPolozky_[p->IDPolozky] = std::move(palety);
+    }
 }
 
 const std::vector<const TBaleni*>& TBaleniPolozek::Radky(std::int32_t idPolozky) const {
@@ -56,13 +75,17 @@ const std::vector<const TBaleni*>& TBaleniPolozek::Radky(std::int32_t idPolozky)
     return it == radky_.end() ? zadne : it->second;
 }
 
-bool TBaleniPolozek::NaPalete(std::int32_t idPolozky, const TBaleni& paleta) const {
-    for (const TBaleni* b : Radky(idPolozky))
-        if (!b->IDPalety.isNullOrEmpty() && b->IDPalety.toInt64() == paleta.IDObalu) return true;
-    return false;
+const std::vector<const TBaleni*>& TBaleniPolozek::PaletyPolozky(std::int32_t idPolozky) const {
+    static const std::vector<const TBaleni*> zadne;
+    auto it = paletyPolozky_.find(idPolozky);
+    return it == paletyPolozky_.end() ? zadne : it->second;
 }
 
-bool TBaleniPolozek::MaVolnyBalik(std::int32_t idPolozky) const { return volne_.count(idPolozky) != 0; }
+const std::vector<const TPolDokladu*>& TBaleniPolozek::PolozkyNaPalete(const TBaleni& paleta) const {
+    static const std::vector<const TPolDokladu*> zadne;
+    auto it = polozkyNaPalete_.find(&paleta);
+    return it == polozkyNaPalete_.end() ? zadne : it->second;
+}
 
 void BalikyAPalety(TDESADVBeh& beh, const TStrukturaPolozek& s, const char* urovenVolneho,
                    const std::function<void(const TBaleni& B, const TPolDokladu& L)>& skupinaBaleni,
@@ -81,8 +104,7 @@ void BalikyAPalety(TDESADVBeh& beh, const TStrukturaPolozek& s, const char* urov
         const int cisloPalety = cps.Dalsi();
         r.push_back(Segment("CPS").e(std::to_string(cisloPalety)).e("").e("3"));
         paleta(*P);
-        for (const auto& L : s.Polozky) {
-            if (!index.NaPalete(L->IDPolozky, *P)) continue;
+        for (const TPolDokladu* L : index.PolozkyNaPalete(*P)) {
             for (const TBaleni* B : index.Radky(L->IDPolozky))
                 if (JeBalikNaPalete(*B, L->IDPolozky, *P)) {
                     r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e(std::to_string(cisloPalety)).e("1"));

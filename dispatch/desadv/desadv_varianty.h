@@ -46,16 +46,21 @@ public:
     explicit TBaleniPolozek(const TStrukturaPolozek& s);
     // The rows of the line, in the structure's order.
     const std::vector<const TBaleni*>& Radky(std::int32_t idPolozky) const;
-    // The line has a row on the pallet (TStrukturaPolozek::JePolozkaNaPalete).
-    bool NaPalete(std::int32_t idPolozky, const TBaleni& paleta) const;
-    // The line has a package of kind "S" on no pallet (ExistujeBalikBezPalety without batches).
-    bool MaVolnyBalik(std::int32_t idPolozky) const;
     // The pallets ("M" and "G") in the structure's order.
     const std::vector<const TBaleni*>& Palety() const { return palety_; }
+    // The pallets on which the line has a row (TStrukturaPolozek::JePolozkaNaPalete), in the
+    // structure's order.
+    const std::vector<const TBaleni*>& PaletyPolozky(std::int32_t idPolozky) const;
+    // The lines with a row on the pallet, in the order of the structure's lines.
+    const std::vector<const TPolDokladu*>& PolozkyNaPalete(const TBaleni& paleta) const;
+    // The line has a package of kind "S" on no pallet (ExistujeBalikBezPalety without batches).
+    bool MaVolnyBalik(std::int32_t idPolozky) const { return volne_.count(idPolozky) != 0; }
 
 private:
     std::unordered_map<std::int32_t, std::vector<const TBaleni*>> radky_;
     std::vector<const TBaleni*> palety_;
+    std::unordered_map<std::int32_t, std::vector<const TBaleni*>> paletyPolozky_;
+    std::unordered_map<const TBaleni*, std::vector<const TPolDokladu*>> polozkyNaPalete_;
     std::unordered_set<std::int32_t> volne_;
 };
 

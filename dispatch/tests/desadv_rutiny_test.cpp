@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "dispatch/desadv/desadv.h"
+#include "dispatch/desadv/desadv_dotaz.h"
+#include "dispatch/desadv/desadv_varianty.h"
 #include "dispatch/desadv/edifact_segment.h"
 #include "dispatch/tests/desadv_test_support.h"
 
@@ -190,6 +192,45 @@ TEST_F(DesadvRutinyTest, PridejRadkyStitku) {
     w_->FSloupec_hvw_ExtStitkyObalu_ExtStitek = "'S'+CisloBaliku";
     w_->PridejRadkyStitku(r, "X", "1=0", "@");
     EXPECT_NE(db_.batches().back().find("MAX), ('S'+CisloBaliku))"), std::string::npos);
+}
+
+// The statements whose text is documented, exactly; the document query's switched pieces.
+TEST(DesadvSql, DocumentedTexts) {
+    EXPECT_EQ(TDESADV::SqlDefiniceStitku(),
+              "DECLARE @DefAtr NVarchar(MAX) = '' \rSELECT @DefAtr =  DefiniceAtr  \rFROM TabUzivAtr a\r"
+              "WHERE a.NazevTabulkySys = 'hvw_ExtStitkyObalu' AND a.NazevAtrSys = '_ExtStitek' \r"
+              "SELECT ISNULL(@DefAtr, '')");
+    const std::string spolecne =
+        "\rFROM TabPohybyZbozi pz"
+        "\rINNER JOIN TabOdvolavky o on  o.IDPolKontraktu=pz.IDPrikaz AND pz.TypVyrobnihoDokladu IN (7,8) "
+        "\r\t\t\t\t\t\t\tAND (ISNULL(pz.DokladPrikazu,0)<=0 AND o.aktivni=1 AND o.Jemna=CASE WHEN pz.DokladPrikazu=-1 THEN 1 ELSE 0 END OR  o.ID=pz.DokladPrikazu)"
+        "\rWHERE ISNULL(o.mistovykladky,'')<>'' AND pz.IDDoklad=500";
+    EXPECT_EQ(SqlMistaVykladky(500, true), "SELECT mistovykladky=MAX(o.mistovykladky)" + spolecne);
+    EXPECT_EQ(SqlMistaVykladky(500, false), "SELECT DISTINCT o.mistovykladky" + spolecne);
+    EXPECT_EQ(TDESADV::SqlPrepinac({{"TabCzmeny_EXT", "_EDI_HWStatus"}}),
+              "SELECT 1 WHERE 1=1 AND EXISTS(SELECT * FROM sys.columns WHERE Name='_EDI_HWStatus' AND "
+              "Object_ID=OBJECT_ID('dbo.TabCzmeny_EXT'))");
+
+    // Each switch changes its own pieces only.
+    struct Case { bool DESADVDotazVolby::*volba; const char* bez; const char* s; };
+    for (const Case& c : {
+             Case{&DESADVDotazVolby::ExistujeOdetteIDOdvolavky, "OdetteIDOdb=ISNULL(OddeteID.IDOdb,'')",
+                  "OdetteIDOdb=ISNULL(ISNULL(odvolavka._EDIOddeteIDOdb, OddeteID.IDOdb),'')"},
+             Case{&DESADVDotazVolby::ExistujeMURN, "_MURN=MAX('')", "_MURN=MAX(ISNULL(o1E._MURN,''))"},
+             Case{&DESADVDotazVolby::NahraditDatRealDatPor, "DatumRealizace=ISNULL(dz.DatRealizace, GETDATE())",
+                  "DatumRealizace=ISNULL(dz.DatPorizeni_X, GETDATE())"},
+             Case{&DESADVDotazVolby::Virek, "HandlingUnits=ISNULL(HomogeniPalety",
+                  "HandlingUnits=ISNULL((SELECT COUNT(*) FROM Ombre_Vydej_Etikety"},
+         }) {
+        DESADVDotazVolby v;
+        const std::string bez = SqlDokumentDESADV(7, v);
+        v.*c.volba = true;
+        const std::string s = SqlDokumentDESADV(7, v);
+        EXPECT_NE(bez.find(c.bez), std::string::npos) << c.bez;
+        EXPECT_EQ(bez.find(c.s), std::string::npos) << c.s;
+        EXPECT_NE(s.find(c.s), std::string::npos) << c.s;
+        EXPECT_TRUE(bez.ends_with("\rWHERE dz.DruhPohybuZbo in (2,4) AND dz.ID = /*in (select id from #OznaceneDoklady)*/7"));
+    }
 }
 
 }  // namespace
