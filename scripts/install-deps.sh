@@ -12,6 +12,11 @@ packages=(
   python3-aiosmtpd
   clang libclang-rt-14-dev
 )
+# The EDIFACT check of the tests needs node and npm: Debian's packages, unless both commands are
+# there already (a nodejs package that bundles npm cannot stand beside Debian's npm).
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

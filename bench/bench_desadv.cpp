@@ -1,0 +1,159 @@
+// The DESADV writer: a delivery note of 1,000 lines (two labelled packages each, one loose and
+// one on a pallet of its own) written by each built variant through the host double over a
+// scripted database, from the document query to the saved file and the logged export; the
+// floor is loading the same note's item-and-package structure through the same double, which
+// every variant does first.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "db/scripted_connection.h"
+#include "dispatch/desadv/desadv.h"
+#include "dispatch/structure/struktura_polozek.h"
+#include "host/host_double.h"
+
+namespace {
+
+using namespace lessar;
+using platform::DateTime;
+using platform::Variant;
+namespace fs = std::filesystem;
+
+constexpr int kLines = 1000;
+constexpr int kIDDoklad = 500;
+
+std::vector<Variant> Package(const char* kind, std::int64_t first, std::int64_t last, int count, const char* name,
+                             double perPackage, int line, int id, int card, double weight)
+{
+    return {kind, std::to_string(first), std::to_string(last), std::int32_t(count), name, Variant::null(), perPackage,
+            std::int32_t(kIDDoklad), std::int32_t(line), std::int32_t(id), "AAA", weight, std::int32_t(0), "", "",
+            std::int32_t(card), DateTime::fromDate(2026, 11, 2), DateTime::fromDate(2027, 11, 2)};
+}
+
+void Script(db::ScriptedConnection& db)
+{
+    db.on("SELECT IDOrg=MAX")
+        .returns({"IDOrg", "_Lessar_DirectoryMsg", "_Lessar_NumMsg", "PrefixSouboru", "PriponaSouboru",
+                  "PrefixSouboruKontrakt", "_EdiNedavatEnterNaKonecSouboru", "CisloOrg", "ParovaciZnak",
+                  "AdresarAkce"},
+                 {{std::int32_t(7), "", std::int32_t(41), "", "edi", "", std::int32_t(0), std::int32_t(123),
+                   "2600042", ""}});
+    db.on("DECLARE @DefAtr").returns({"x"}, {{""}});
+    db.on("FROM sys.columns").returns({"x"}, {{std::int32_t(1)}});
+    const std::map<std::string, Variant> note = {
+        {"OdetteIDOdb", "O0013000123"}, {"OdetteIDDod", "O0013004711"}, {"ParovaciZnak", "2600042"},
+        {"IDDoklad", std::int32_t(kIDDoklad)}, {"PopisDodavky", "SPZ 1AB 2345"}, {"LinMax", std::int32_t(kLines)},
+        {"DatumAkt", DateTime::fromCivil({2026, 12, 14, 8, 30})},
+        {"DatumRealizace", DateTime::fromCivil({2026, 12, 14, 7, 15})},
+        {"DatumDodani", DateTime::fromCivil({2026, 12, 15, 6, 0})},
+        {"DatumVystaveni", DateTime::fromDate(2026, 12, 14)}, {"HmotnostNetto", 310.2}, {"HrubaHmotnost", 412.6},
+        {"HandlingUnits", 3000.0}, {"ExtMistoUrceni", "W12"}, {"ExtCisloVlastOrg", "4711"}, {"ExtCisloOrg", "K900"},
+        {"JedenKontrakt", std::int32_t(1)}, {"testKontrakt", std::int32_t(1)}, {"_DESADVModeOfTransport", ""},
+        {"_DESADVTermsOfDelivery", "FCA"}, {"_LessarCarrierReference", "CN:77881"}, {"_EDIDESADV_EQD", ""},
+        {"OdbJmeno", "Lift Truck Werke GmbH"}, {"OdbUlice", "Hafenstrasse 12"}, {"OdbMesto", "Hamburg"},
+        {"OdbPSC", "22045"}, {"Odbzeme", "DE"}, {"DodJmeno", "Kovovyroba Sumava s.r.o."},
+        {"DodUlice", "Prumyslova 1534/7"}, {"DodMesto", "Klatovy"}, {"DodPSC", "339 01"}, {"Dodzeme", "CZ"},
+        {"Dod_Lessar_DUNS", ""}, {"MuJmeno", "Werk Nord"}, {"MuUlice", "Tor 3"}, {"MuMesto", "Hamburg"},
+        {"MuPSC", "22045"}, {"Muzeme", "DE"}, {"_VDA4987_TestovacipProvoz", std::int32_t(0)},
+        {"_VDA4987_PocetDesMistHmt", 2.0}};
+    std::vector<std::string> columns;
+    std::vector<Variant> row;
+    for (const auto& [k, v] : note) {
+        columns.push_back(k);
+        row.push_back(v);
+    }
+    db.on("dz.DruhPohybuZbo in (2,4)").returns(columns, {row});
+    db.on("WHERE ISNULL(o.mistovykladky").returns({"mistovykladky"}, {{"WE3"}, {"WE4"}});
+
+    std::vector<std::vector<Variant>> packages, lines;
+    int id = 1;
+    for (int l = 0; l < kLines; ++l) {
+        const int line = 10000 + l;
+        lines.push_back({std::int32_t(l + 1), std::int32_t(line), "A100-" + std::to_string(l), "FG" + std::to_string(l),
+                         50.0, "PCE", DateTime::fromDate(2026, 12, 15), "WE3", "K-2026/77", "CZ",
+                         "Drzak levy pozinkovany " + std::to_string(l), std::int32_t(l + 1), "", "11", 0.5, "",
+                         "2019/65/EU", "", "", DateTime::fromDate(2026, 11, 2), DateTime::fromDate(2027, 11, 2), ""});
+        const std::int64_t label = 100000 + 10 * l;
+        packages.push_back(Package("S", label, label + 1, 2, "KLT4147", 10, line, id++, 201, 0.8));
+        packages.push_back(Package("M", label + 5, label + 5, 1, "EUR-PAL", 0, line, id++, 301, 25));
+        packages.push_back(Package("S", label + 2, label + 4, 3, "KLT4147", 10, line, id++, 201, 0.8));
+    }
+    db.on("SELECT BalikTyp=o.Lessar_715_13_LabelIndicator")
+        .returns({"BalikTyp", "StitekPrvni", "StitekPosledni", "Mnozstvi", "NazevObaluBuyer", "Sarze", "MnozstviVObalu",
+                  "IDDoklad", "ID", "IDObalu", "_PackagingCode", "hmotnost", "Stohovatelnost",
+                  "_Lessar_PropertyCode_715015", "_Lessar_PackagingCode_715014", "IDKZObal", "SarzeDatPorizeni",
+                  "SarzeDatExpirace"},
+                 packages);
+    db.on("SELECT Poradi=")
+        .returns({"Poradi", "id", "ExtCisloZbozi", "CisloZbozi", "Mnozstvi", "mj", "PozadDatDod", "mistovykladky",
+                  "ExtCisloKontraktu", "ObvyklaZemePuvodu", "Nazev1", "PoradovaCislo", "Lessar_CodeUsage_714015",
+                  "VDA4987_CodeUsage", "hmotnost", "GenerationStatus", "ROHS", "Batch1", "Nazev2",
+                  "Batch1DatPorizeni", "Batch1DatExpirace", "_DESADV_PoradoveCislo"},
+                 lines);
+}
+
+std::size_t Segments(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::size_t n = 0;
+    char previous = 0, c = 0;
+    while (in.get(c)) {
+        if (c == '\'' && previous != '?') ++n;
+        previous = c;
+    }
+    return n;
+}
+
+}  // namespace
+
+int main()
+{
+    const fs::path dir = fs::temp_directory_path() / ("bench_desadv_" + std::to_string(::getpid()));
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    {
+        std::ofstream ini(dir / "Lessar.ini", std::ios::binary);
+        ini << "[Lessar]\r\nAdresarOUT=" << out.string() << "\r\n";
+    }
+    TEdiExport::NastavSlozkuHostitele(dir.string());
+
+    db::ScriptedConnection db;
+    Script(db);
+    auto host = host::HostDouble::create(db);
+    host->setAktualniID(std::int32_t(kIDDoklad));
+    const host::Helios helios{platform::ComPtr<host::IHelios>(host)};
+
+    bench::PrintHeader();
+    for (const std::uint8_t typ : {17, 33, 18, 19}) {
+        fs::path file;
+        std::size_t bytes = 0;
+        auto write = [&]() -> std::size_t {
+            TDESADV writer(helios, kIDDoklad, typ);
+            writer.ICOVlastni = "12345678";
+            writer.ExportEDI();
+            file = out / writer.FFileOut;
+            bytes = fs::file_size(file);
+            db.clearLog();
+            host->clearLog();
+            return Segments(file);
+        };
+        write();  // the file's size, for the rows
+        const std::size_t size = bytes;
+        const bench::Result path = bench::Measure("DESADV type " + std::to_string(typ), size, write);
+        const bench::Result floor = bench::Measure("structure", size, [&]() -> std::size_t {
+            const auto s = TStrukturaPolozek::Create(helios, kIDDoklad, 0);
+            db.clearLog();
+            host->clearLog();
+            return s->Polozky.size() + s->Baleni.size();
+        });
+        bench::PrintRow(path, floor);
+    }
+    fs::remove_all(dir);
+    return 0;
+}

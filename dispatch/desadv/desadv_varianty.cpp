@@ -1,0 +1,134 @@
+#include "dispatch/desadv/desadv_varianty.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace lessar {
+
+namespace {
+
+// The variants by export type, in the order of the export-type list; a type of the DESADV
+// family whose variant this version lacks has none here.
+struct RadekVariant {
+    std::uint8_t typ;
+    TVariantaDESADV varianta;
+};
+const RadekVariant kVarianty[] = {
+    {17, DESADV_D96A_A01052_17},
+    {18, DESADV_D97A_18},
+    {19, DESADV_D97A_19},
+    {33, DESADV_D96A_33},
+};
+
+// The DESADV types that have a variant in the documented system (all but 37).
+bool maVariantu(std::uint8_t t) {
+    return (t >= 7 && t <= 14) || (t >= 16 && t <= 22) || t == 24 || (t >= 27 && t <= 30) ||
+           (t >= 32 && t <= 36);
+}
+
+}  // namespace
+
+TVariantaDESADV VariantaDESADV(std::uint8_t typExport) {
+    for (const RadekVariant& r : kVarianty)
+        if (r.typ == typExport) return r.varianta;
+    return nullptr;
+}
+
+std::string ZpravaBezVarianty(std::uint8_t typExport) {
+    const std::string typ = std::to_string(typExport);
+    if (maVariantu(typExport))
+        return "Zpráva DESADV pro typ exportu " + typ + " není v této verzi k dispozici.";
+    return "Typ exportu " + typ + " nemá žádnou variantu zprávy DESADV.";
+}
+
+TBaleniPolozek::TBaleniPolozek(const TStrukturaPolozek& s) {
+    std::unordered_map<std::int64_t, std::vector<const TBaleni*>> paletyPodleID;
+    std::unordered_map<const TBaleni*, std::size_t> poradiPalety;
+    for (const auto& b : s.Baleni) {
+        radky_[b->IDPolozky].push_back(b.get());
+        if (b->JePaleta()) {
+            poradiPalety.emplace(b.get(), palety_.size());
+            palety_.push_back(b.get());
+            paletyPodleID[b->IDObalu].push_back(b.get());
+        }
+    }
+    for (const auto& p : s.Polozky) {
+        std::vector<const TBaleni*> palety;
+        for (const TBaleni* b : Radky(p->IDPolozky)) {
+            if (JeVolnyBalik(*b, p->IDPolozky)) volne_.insert(p->IDPolozky);
+            if (b->IDPalety.isNullOrEmpty()) continue;
+            auto it = paletyPodleID.find(b->IDPalety.toInt64());
+            if (it == paletyPodleID.end()) continue;
+            for (const TBaleni* pal : it->second)
+                if (std::find(palety.begin(), palety.end(), pal) == palety.end()) palety.push_back(pal);
+        }
+        std::sort(palety.begin(), palety.end(),
+                  [&](const TBaleni* x, const TBaleni* y) { return poradiPalety[x] < poradiPalety[y]; });
+        for (const TBaleni* pal : palety) polozkyNaPalete_[pal].push_back(p.get());
+        paletyPolozky_[p->IDPolozky] = std::move(palety);
+    }
+}
+
+const std::vector<const TBaleni*>& TBaleniPolozek::Radky(std::int32_t idPolozky) const {
+    static const std::vector<const TBaleni*> zadne;
+    auto it = radky_.find(idPolozky);
+    return it == radky_.end() ? zadne : it->second;
+}
+
+const std::vector<const TBaleni*>& TBaleniPolozek::PaletyPolozky(std::int32_t idPolozky) const {
+    static const std::vector<const TBaleni*> zadne;
+    auto it = paletyPolozky_.find(idPolozky);
+    return it == paletyPolozky_.end() ? zadne : it->second;
+}
+
+const std::vector<const TPolDokladu*>& TBaleniPolozek::PolozkyNaPalete(const TBaleni& paleta) const {
+    static const std::vector<const TPolDokladu*> zadne;
+    auto it = polozkyNaPalete_.find(&paleta);
+    return it == polozkyNaPalete_.end() ? zadne : it->second;
+}
+
+void BalikyAPalety(TDESADVBeh& beh, const TStrukturaPolozek& s, const char* urovenVolneho,
+                   const std::function<void(const TBaleni& B, const TPolDokladu& L)>& skupinaBaleni,
+                   const std::function<void(const TBaleni& P)>& paleta) {
+    using edi::Segment;
+    edi::Radky& r = beh.Radky;
+    const TBaleniPolozek index(s);
+    edi::CPSCitac cps;
+    for (const auto& L : s.Polozky)
+        for (const TBaleni* B : index.Radky(L->IDPolozky))
+            if (JeVolnyBalik(*B, L->IDPolozky)) {
+                r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e("").e(urovenVolneho));
+                skupinaBaleni(*B, *L);
+            }
+    for (const TBaleni* P : index.Palety()) {
+        const int cisloPalety = cps.Dalsi();
+        r.push_back(Segment("CPS").e(std::to_string(cisloPalety)).e("").e("3"));
+        paleta(*P);
+        for (const TPolDokladu* L : index.PolozkyNaPalete(*P)) {
+            for (const TBaleni* B : index.Radky(L->IDPolozky))
+                if (JeBalikNaPalete(*B, L->IDPolozky, *P)) {
+                    r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e(std::to_string(cisloPalety)).e("1"));
+                    skupinaBaleni(*B, *L);
+                }
+        }
+    }
+}
+
+void KontrolaOdetteID(const TDESADVBeh& beh, bool teckaNaKonciOdberatele) {
+    if (beh.Hodnota("OdetteIDDod").empty())
+        throw std::runtime_error("Dodavatel nemá vyplněno identifikační číslo dodavatele v ext. atributech.");
+    if (beh.Hodnota("OdetteIDOdb").empty())
+        throw std::runtime_error(std::string("Odběratel nemá vyplněno identifikační číslo odběratele v ext. atributech") +
+                                 (teckaNaKonciOdberatele ? "." : ""));
+}
+
+std::string SqlMistaVykladky(int idDoklad, bool jenNejvyssi) {
+    return std::string(jenNejvyssi ? "SELECT mistovykladky=MAX(o.mistovykladky)" : "SELECT DISTINCT o.mistovykladky") +
+           "\rFROM TabPohybyZbozi pz"
+           "\rINNER JOIN TabOdvolavky o on  o.IDPolKontraktu=pz.IDPrikaz AND pz.TypVyrobnihoDokladu IN (7,8) "
+           "\r\t\t\t\t\t\t\tAND (ISNULL(pz.DokladPrikazu,0)<=0 AND o.aktivni=1 AND o.Jemna=CASE WHEN pz.DokladPrikazu=-1 THEN 1 ELSE 0 END OR  o.ID=pz.DokladPrikazu)"
+           "\rWHERE ISNULL(o.mistovykladky,'')<>'' AND pz.IDDoklad=" +
+           std::to_string(idDoklad);
+}
+
+}  // namespace lessar

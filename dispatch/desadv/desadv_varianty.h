@@ -1,0 +1,80 @@
+#pragma once
+// The partner variants of the DESADV writer, one small file each over the segment core, and
+// the table that chooses one by export type. A variant is entered with the document query on
+// the note's row and Radky empty; it writes the whole interchange (UNA or UNB to UNZ) and
+// raises an exception with a message to abort the note.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "dispatch/desadv/desadv.h"
+#include "dispatch/structure/struktura_polozek.h"
+
+namespace lessar {
+
+using TVariantaDESADV = void (*)(TDESADVBeh&);
+
+void DESADV_D96A_A01052_17(TDESADVBeh& beh);  // MAN, subcontract A01052
+void DESADV_D96A_33(TDESADVBeh& beh);         // KION
+void DESADV_D97A_18(TDESADVBeh& beh);         // "DESADV v97A Delphi Vega"
+void DESADV_D97A_19(TDESADVBeh& beh);         // Benteler
+
+// The variant of an export type; nullptr for a type whose variant this version does not have.
+TVariantaDESADV VariantaDESADV(std::uint8_t typExport);
+
+// The failure of a type without a variant (the note fails, no file, nothing logged).
+std::string ZpravaBezVarianty(std::uint8_t typExport);
+
+// A package of kind "S" of the line that lies on no pallet.
+inline bool JeVolnyBalik(const TBaleni& b, std::int32_t idPolozky) {
+    return b.IDPolozky == idPolozky && b.BalikTyp == "S" && b.IDPalety.isNullOrEmpty();
+}
+// A package of kind "S" of the line that lies on the pallet.
+inline bool JeBalikNaPalete(const TBaleni& b, std::int32_t idPolozky, const TBaleni& paleta) {
+    return b.IDPolozky == idPolozky && b.BalikTyp == "S" && !b.IDPalety.isNullOrEmpty() &&
+           b.IDPalety.toInt64() == paleta.IDObalu;
+}
+
+// The packages of a note by delivery line, so that a variant's loops over lines, pallets and
+// packages stay linear in the note's size (a note may have a thousand lines).
+class TBaleniPolozek {
+public:
+    explicit TBaleniPolozek(const TStrukturaPolozek& s);
+    // The rows of the line, in the structure's order.
+    const std::vector<const TBaleni*>& Radky(std::int32_t idPolozky) const;
+    // The pallets ("M" and "G") in the structure's order.
+    const std::vector<const TBaleni*>& Palety() const { return palety_; }
+    // The pallets on which the line has a row (TStrukturaPolozek::JePolozkaNaPalete), in the
+    // structure's order.
+    const std::vector<const TBaleni*>& PaletyPolozky(std::int32_t idPolozky) const;
+    // The lines with a row on the pallet, in the order of the structure's lines.
+    const std::vector<const TPolDokladu*>& PolozkyNaPalete(const TBaleni& paleta) const;
+    // The line has a package of kind "S" on no pallet (ExistujeBalikBezPalety without batches).
+    bool MaVolnyBalik(std::int32_t idPolozky) const { return volne_.count(idPolozky) != 0; }
+
+private:
+    std::unordered_map<std::int32_t, std::vector<const TBaleni*>> radky_;
+    std::vector<const TBaleni*> palety_;
+    std::unordered_map<std::int32_t, std::vector<const TBaleni*>> paletyPolozky_;
+    std::unordered_map<const TBaleni*, std::vector<const TPolDokladu*>> polozkyNaPalete_;
+    std::unordered_set<std::int32_t> volne_;
+};
+
+// The detail that types 17 and 33 share: for each line its packages on no pallet (a CPS of
+// the given level, then the line's package group), then each pallet (CPS level 3, then what the
+// variant writes of the pallet) followed, line by line, by the packages on it (CPS naming the
+// pallet, level 1, then the package group).
+void BalikyAPalety(TDESADVBeh& beh, const TStrukturaPolozek& s, const char* urovenVolneho,
+                   const std::function<void(const TBaleni& B, const TPolDokladu& L)>& skupinaBaleni,
+                   const std::function<void(const TBaleni& P)>& paleta);
+
+// Shared by the variants: the two identification checks before any line.
+void KontrolaOdetteID(const TDESADVBeh& beh, bool teckaNaKonciOdberatele);
+// The unloading points of the note's call-offs (one query, "SELECT DISTINCT" or the MAX form).
+std::string SqlMistaVykladky(int idDoklad, bool jenNejvyssi);
+
+}  // namespace lessar
