@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "dispatch/vda4913/lessar.h"
+
 namespace lessar {
 
 const char* const kNerozpoznanTypExportu = "*** Nerozpoznán typ exportu.";
@@ -20,12 +22,12 @@ DruhZapisovace DruhZapisovacePodleTypu(std::int64_t t) {
     return DruhZapisovace::Zadny;
 }
 
-std::unique_ptr<TEdiExport> TEdiZapisovace::Vytvor(DruhZapisovace druh, const host::Helios&,
-                                                   int, std::uint8_t) const {
+std::unique_ptr<TEdiExport> TEdiZapisovace::Vytvor(DruhZapisovace druh, const host::Helios& aHelios,
+                                                   int aIDDoklad, std::uint8_t aTypExport) const {
     // The VDA 4913 writer and the DESADV writer are created here once they exist.
     switch (druh) {
     case DruhZapisovace::VDA4913:
-        throw std::runtime_error("Zapisovač VDA 4913 není v této verzi k dispozici.");
+        return std::make_unique<TLessar>(aHelios, aIDDoklad, aTypExport);
     case DruhZapisovace::DESADV:
         throw std::runtime_error("Zapisovač DESADV není v této verzi k dispozici.");
     case DruhZapisovace::Zadny:
