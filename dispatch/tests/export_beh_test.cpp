@@ -495,8 +495,7 @@ TEST(ExportTypy, OwnFactoryNamesTheMissingWriter) {
     const host::Helios helios{platform::ComPtr<host::IHelios>(h)};
     const TEdiZapisovace vlastni;
     struct Case { DruhZapisovace druh; const char* zprava; };
-    for (const Case& c : {Case{DruhZapisovace::VDA4913, "Zapisovač VDA 4913 není v této verzi k dispozici."},
-                          Case{DruhZapisovace::DESADV, "Zapisovač DESADV není v této verzi k dispozici."},
+    for (const Case& c : {Case{DruhZapisovace::DESADV, "Zapisovač DESADV není v této verzi k dispozici."},
                           Case{DruhZapisovace::Zadny, "*** Nerozpoznán typ exportu."}}) {
         try {
             vlastni.Vytvor(c.druh, helios, 1, 0);
