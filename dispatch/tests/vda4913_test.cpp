@@ -246,6 +246,84 @@ TEST_F(Vda4913Test, WithoutOdradkovatVetyNoLineBreakAtAll) {
     EXPECT_EQ(bez.size() % 128, 0u);
 }
 
+TEST_F(Vda4913Test, SplitModeWritesOneFilePerContractWithConsecutiveNumbers) {
+    // The own organisation 64190358: one message per contract number, each reading the stored
+    // number afresh (41, then 42 as the first message stored it).
+    zpravy_[0].jmena["ExtCisloKontraktu"] = "K-100";
+    zpravy_.push_back(zpravy_[0]);
+    zpravy_[1].jmena["ExtCisloKontraktu"] = "K-200";
+    db_->on("SELECT _Lessar_NumMsg FROM TabCisOrg_Ext").returns({"_Lessar_NumMsg"}, {{std::int32_t(41)}})
+        .returns({"_Lessar_NumMsg"}, {{std::int32_t(42)}});
+    db_->on("SELECT 0            , ISNULL(")
+        .returns(kSkupinaSloupce, {{std::int32_t(0), "K-100", "WE3", "A12", "", "LAGER1", "DL2026-00042"}})
+        .returns(kSkupinaSloupce, {{std::int32_t(0), "K-200", "WE3", "", "", "", "DL2026-00042"}});
+    skriptuj();
+    exportuj(0, TLessar::kICORozdeleni);
+    const std::vector<std::string> prvni = vety(soubor("123_00042_DL2026-00042.lessar"));
+    const std::vector<std::string> druhy = vety(soubor("123_00043_DL2026-00042.lessar"));
+    ASSERT_EQ(prvni.size(), 15u);
+    ASSERT_EQ(druhy.size(), 7u);
+    EXPECT_EQ(prvni[0].substr(23, 10), "0004100042");
+    EXPECT_EQ(druhy[0].substr(23, 10), "0004200043");
+    EXPECT_EQ(druhy[2].substr(30, 12), "K-200       ");
+    EXPECT_EQ(druhy.back().substr(19, 21), "000000100000010000002");
+    EXPECT_EQ(host_->firstArguments("ProvedSQL"),
+              (std::vector<std::string>{TEdiExport::SqlLogujExport(7, 42, 500), TEdiExport::SqlLogujExport(7, 43, 500)}));
+    const std::vector<std::string> q = host_->firstArguments("OtevriSQL");
+    EXPECT_NE(std::find(q.begin(), q.end(), TLessar::SqlSkupiny(500, 0, TLessar::kICORozdeleni, std::string("K-200"))),
+              q.end());
+    EXPECT_NE(std::find(q.begin(), q.end(), TLessar::SqlPocetBaleni(500, std::string("K-100"), false)), q.end());
+}
+
+TEST_F(Vda4913Test, LineNumbersAdvanceByTheOrganisationsMultiplier) {
+    zpravy_[0].jmena["_NasobitelRadku"] = 10.0;
+    skriptuj();
+    exportuj(0);
+    std::string radky;
+    for (const std::string& v : vety(soubor()))
+        if (v.rfind("714", 0) == 0 || v.rfind("715", 0) == 0)
+            radky += v.substr(0, 3) + ":" + (v[2] == '4' ? v.substr(86, 3) : v.substr(62, 3)) + " ";
+    EXPECT_EQ(radky, "714:010 715:010 714:020 715:020 715:020 715:020 714:030 715:030 715:030 715:030 715:030 "
+                     "714:040 715:040 715:040 ");
+}
+
+TEST_F(Vda4913Test, NotRealisedNoteAsksAndTakesTheChosenFolderOnly) {
+    ini("[Lessar]\r\nOdradkovatVety=1\r\nPovolitNerealizovanyVydej=1\r\nAdresarOUT=" + out_.string() + "\r\n");
+    platform::ScriptedDialogs dialogs;
+    platform::ScopedDialogs scoped(dialogs);
+    zpravy_[0].poz[1] = std::int32_t(0);
+
+    // Cancelled: the INI folder is not taken.
+    skriptuj();
+    host_->answerDotazAnoNe(true);
+    dialogs.answerChooseFolder(std::nullopt);
+    try {
+        exportuj(0);
+        ADD_FAILURE() << "no failure";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Výstupní adresář není specifikován.");
+    }
+    EXPECT_EQ(host_->firstArguments("DotazAnoNe"), std::vector<std::string>{"Doklad není realizovaný. Pokračovat?"});
+    EXPECT_TRUE(fs::is_empty(out_));
+
+    // A chosen folder.
+    const fs::path jinam = dir_ / "jinam";
+    fs::create_directories(jinam);
+    host_->answerDotazAnoNe(true);
+    dialogs.answerChooseFolder(jinam.string());
+    exportuj(0);
+    EXPECT_TRUE(fs::exists(jinam / "123_00042_DL2026-00042.lessar"));
+
+    // No: the note fails.
+    host_->answerDotazAnoNe(false);
+    try {
+        exportuj(0);
+        ADD_FAILURE() << "no failure";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Doklad není realizovaný.");
+    }
+}
+
 TEST_F(Vda4913Test, StatementsAsSent) {
     skriptuj();
     exportuj(0);
