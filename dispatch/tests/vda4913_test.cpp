@@ -16,6 +16,7 @@
 #include "dispatch/vda4913/lessar.h"
 #include "dispatch/vda4913/vda4913_vety.h"
 #include "platform/dialogs.h"
+#include "platform/utf8.h"
 
 namespace lessar {
 namespace {
@@ -181,6 +182,8 @@ public:
     }
 
     // Runs the writer as the export run does.
+    std::string ico_ = "12345678";
+
     void exportuj(std::uint8_t typ, const std::string& ico = "12345678") {
         TLessar w(helios_, 500, typ);
         w.ICOVlastni = ico;
@@ -321,6 +324,63 @@ TEST_F(Vda4913Test, NotRealisedNoteAsksAndTakesTheChosenFolderOnly) {
         ADD_FAILURE() << "no failure";
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "Doklad není realizovaný.");
+    }
+}
+
+TEST_F(Vda4913Test, VariantsChangeTheirFields) {
+    struct Case {
+        const char* name;
+        std::uint8_t typ;
+        std::function<void(Vda4913Test&)> setup;
+        int veta;  // index of the record in the file
+        int pozice, sirka;
+        std::string ocekavano;
+    };
+    auto poz = [](int i, Variant v) { return [i, v](Vda4913Test& t) { t.zpravy_[0].poz[i] = v; }; };
+    auto jm = [](const char* k, Variant v) { return [k, v](Vda4913Test& t) { t.zpravy_[0].jmena[k] = v; }; };
+    const Case cases[] = {
+        {"packaging left out: gross is net", 0, poz(14, std::int32_t(1)), 1, 41, 14, "00012350001235"},
+        {"packaging left out: no 715", 0, poz(14, std::int32_t(1)), 4, 1, 3, "714"},
+        {"packaging left out: 715 count 0", 0, poz(14, std::int32_t(1)), 8, 20, 21, "000000200000040000000"},
+        {"no blank before the part number", 0, poz(19, std::int32_t(1)), 3, 6, 12, "A2C53374831 "},
+        {"target arrival of the note", 0, jm("_DatumEDITargetArrival", DateTime::fromCivil({2026, 12, 18, 14, 45})),
+         1, 112, 10, "2612181445"},
+        {"arrival time of the organisation", 0, jm("TargetArrivalTime", "1400"), 1, 112, 10, "2612161400"},
+        {"type 1: own number in 713", 1, [](Vda4913Test&) {}, 2, 77, 9, "S0815    "},
+        {"type 1: Nazev2 in form B", 1, [](Vda4913Test&) {}, 4, 28, 22, "BOX-4147              "},
+        {"type 15: own number in 713", 15, [](Vda4913Test&) {}, 2, 77, 9, "S0815    "},
+        {"organisation's type 2: no cumulative quantity", 0, jm("_Lessar_UpresneniExportu", std::int32_t(2)), 3, 68,
+         15, "0000000000000  "},
+        {"organisation's type 2: no label, blanks", 0, jm("_Lessar_UpresneniExportu", std::int32_t(2)), 8, 79, 18,
+         "                  "},
+        {"type 23: change index, form A", 23, [](Vda4913Test&) {}, 3, 91, 15, "C              "},
+        {"type 23: unlabelled auxiliary packaging has blank labels", 23, [](Vda4913Test&) {}, 10, 1, 96,
+         "71503PROLOZKA              PROLOZKA              00000000000020030000000000000                  "},
+        {"type 38: the mixed pallet counted again", 38, [](Vda4913Test&) {}, 15, 1, 65,
+         "71503MIX-PAL               MIX-PAL               0000000000001004"},
+        {"transport order of the firm 81527346 with type 31", 31,
+         [](Vda4913Test& t) {
+             t.zpravy_[0].jmena["_TransportOrderNum"] = "TO-99";
+             t.ico_ = "81527346";
+         },
+         1, 78, 25, "TO-99                    "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        znovu();
+        c.setup(*this);
+        skriptuj();
+        if (ico_ == "81527346") {
+            // The customer variant loads its packages from the warehouse system: none here.
+            db_->on("DECLARE @POOmbre").returns({"c0"}, {});
+            db_->on("SELECT slouceni=").returns({"slouceni"}, {});
+        }
+        exportuj(c.typ, ico_);
+        const std::vector<std::string> v = vety(soubor());
+        ASSERT_GT(v.size(), static_cast<std::size_t>(c.veta));
+        EXPECT_EQ(platform::utf8::fromU32(platform::utf8::toU32(v[c.veta]).substr(c.pozice - 1, c.sirka)), c.ocekavano)
+            << v[c.veta];
+        ico_ = "12345678";
     }
 }
 
