@@ -4,10 +4,10 @@
 #include <stdexcept>
 
 #include "dispatch/structure/struktura_polozek_virek.h"
+#include "dispatch/vda4913/lessar_hodnoty.h"
 #include "dispatch/vda4913/vda4913_vety.h"
 #include "framework/core/general/general.h"
 #include "framework/core/general/sql_literals.h"
-#include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/utf8.h"
@@ -17,30 +17,10 @@ namespace lessar {
 using platform::Variant;
 using vda4913::Hodnota;
 
+using namespace vda4913_hodnoty;
+using platform::utf8::trim;
+
 namespace {
-
-std::string spojCR(std::initializer_list<std::string> parts) {
-    std::string out;
-    bool first = true;
-    for (const std::string& p : parts) {
-        if (!first) out += '\r';
-        out += p;
-        first = false;
-    }
-    return out;
-}
-
-std::string trim(const std::string& s) { return platform::utf8::trim(s); }
-
-std::string text(const Variant& v) { return plg::NVL(v, "").toString(); }
-double cislo(const Variant& v) { return plg::NVL(v, std::int32_t(0)).toDouble(); }
-int celeCislo(const Variant& v) { return plg::NVL(v, std::int32_t(0)).toInt(); }
-
-// The last n characters of a text (all of it when shorter).
-std::string posledni(const std::string& s, std::size_t n) {
-    const std::u32string u = platform::utf8::toU32(s);
-    return u.size() <= n ? s : platform::utf8::fromU32(u.substr(u.size() - n));
-}
 
 // A whole number of kilograms, rounded up; the weight to 6 decimals first, so that a sum held
 // in binary just above a whole number does not gain a kilogram.
@@ -317,7 +297,7 @@ void TLessar::ExportujZpravu(const host::HeQuery& h, bool rozdeleni, std::string
     const double obaly = z.vynechatObal ? 0.0 : cislo(h.HodnotaPodleJmena("HmotnostObalu"));
     const Variant prijezd = h.HodnotaPodleJmena("_DatumEDITargetArrival");
     const platform::DateTime realizace = h.HodnotaPodleIndexu(20).toDateTime();
-    platform::DateTime datumPrijezdu, casPrijezdu;
+    platform::DateTime datumPrijezdu;
     std::string casPrijezduText;
     if (jeDatum(prijezd)) {
         datumPrijezdu = prijezd.toDateTime();

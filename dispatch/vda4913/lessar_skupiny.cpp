@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "dispatch/vda4913/lessar.h"
+#include "dispatch/vda4913/lessar_hodnoty.h"
 #include "dispatch/vda4913/vda4913_vety.h"
 #include "framework/core/general/general.h"
 #include "framework/core/general/sql_literals.h"
@@ -15,27 +16,9 @@ namespace lessar {
 using platform::Variant;
 using vda4913::Hodnota;
 
+using namespace vda4913_hodnoty;
+
 namespace {
-
-std::string spojCR(std::initializer_list<std::string> parts) {
-    std::string out;
-    bool first = true;
-    for (const std::string& p : parts) {
-        if (!first) out += '\r';
-        out += p;
-        first = false;
-    }
-    return out;
-}
-
-std::string text(const Variant& v) { return plg::NVL(v, "").toString(); }
-double cislo(const Variant& v) { return plg::NVL(v, std::int32_t(0)).toDouble(); }
-int celeCislo(const Variant& v) { return plg::NVL(v, std::int32_t(0)).toInt(); }
-
-std::string posledni(const std::string& s, std::size_t n) {
-    const std::u32string u = platform::utf8::toU32(s);
-    return u.size() <= n ? s : platform::utf8::fromU32(u.substr(u.size() - n));
-}
 
 // The contract column of the group and item queries: none with export type 26.
 std::string sloupecKontraktu(int typExport) { return typExport == 26 ? "''" : "ParHK.ExtCisloKontraktu"; }
