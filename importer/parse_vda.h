@@ -8,9 +8,9 @@
 // record sets them again.
 
 #include <string>
-#include <vector>
 
 #include "importer/readers.h"
+#include "importer/services.h"
 
 namespace tamrok {
 
@@ -22,6 +22,6 @@ inline constexpr const char* kVdaNoteFirmIco = "83067452";
 
 // The note of a 515 record for the 513 or 514 at index: positions 50-71 of the first 515 after
 // it with only 513, 514 and empty records between; empty otherwise.
-std::string ReadVdaNoteRecord(const std::vector<std::string>& records, std::size_t index);
+std::string ReadVdaNoteRecord(const FixedRecords& records, std::size_t index);
 
 }  // namespace tamrok

@@ -110,6 +110,12 @@ public:
     virtual void SaveVdaScheduleLine(TRadekOdvolavky& radek) = 0;
     // Writes the record's PoznamkaOdvolavky onto the saved rows of the current call-off line.
     virtual void UpdateCallOffNote(const TRadekOdvolavky& radek) = 0;
+    // Saves the record as a new DELFOR row with its extension row (the reader has applied the
+    // skip rule and resolved the delivery note).
+    virtual void SaveDelforLine(const TRadekOdvolavky& radek) = 0;
+    // Writes the record's Poznamka onto every row of the DELFOR line (nothing without a call-off
+    // number and a part number).
+    virtual void UpdateLineNote(const TRadekOdvolavky& radek) = 0;
 };
 
 // The program's store: the batches above on the run's connection.
@@ -118,6 +124,8 @@ public:
     SqlLineStore(TSQL& sql, const RunSettings& settings, RunLog& log);
     void SaveVdaScheduleLine(TRadekOdvolavky& radek) override;
     void UpdateCallOffNote(const TRadekOdvolavky& radek) override;
+    void SaveDelforLine(const TRadekOdvolavky& radek) override;
+    void UpdateLineNote(const TRadekOdvolavky& radek) override;
 
 private:
     TSQL& sql_;

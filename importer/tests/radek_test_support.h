@@ -45,8 +45,12 @@ class CapturingStore : public LineStore {
 public:
     void SaveVdaScheduleLine(TRadekOdvolavky& radek) override { saved.push_back(radek); }
     void UpdateCallOffNote(const TRadekOdvolavky& radek) override { notes.push_back(radek); }
+    void SaveDelforLine(const TRadekOdvolavky& radek) override { delforSaved.push_back(radek); }
+    void UpdateLineNote(const TRadekOdvolavky& radek) override { lineNotes.push_back(radek); }
     std::vector<TRadekOdvolavky> saved;
     std::vector<TRadekOdvolavky> notes;
+    std::vector<TRadekOdvolavky> delforSaved;
+    std::vector<TRadekOdvolavky> lineNotes;
 };
 
 // The string literals of a T-SQL text (their contents, quotes undone), in order.

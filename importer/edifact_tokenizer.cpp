@@ -1,0 +1,261 @@
+#include "importer/edifact_tokenizer.h"
+
+#include <algorithm>
+
+#include "importer/run_log.h"
+#include "importer/services.h"
+#include "platform/utf8.h"
+
+namespace tamrok::edifact {
+
+const Syntax kDelfor{'\'', '+', ':', Release::KeepDoubled, "\"", true, DateForm::Delfor, true};
+const Syntax kX12{'~', '*', '\0', Release::SeparatorOnly, "\"", true, DateForm::Delfor, false};
+const Syntax kDeljit{'\'', '+', ':', Release::None, "\"", true, DateForm::Deljit, false};
+const Syntax kDelins{'\'', '+', ':', Release::None, "", false, DateForm::Delins, false};
+
+namespace {
+
+// Calls piece(begin, end-of-text-so-far) for each piece: the callback receives the piece's text
+// with the release sequences of this separator resolved. Stops early when piece returns false.
+template <class F>
+void ForEachPiece(const Syntax& syntax, std::string_view text, char separator, F&& piece)
+{
+    std::string current;
+    const std::size_t n = text.size();
+    std::size_t runStart = 0;  // start of the plain characters not yet copied into current
+    for (std::size_t i = 0; i < n;) {
+        const char c = text[i];
+        if (c == '?' && syntax.release != Release::None && i + 1 < n) {
+            const char d = text[i + 1];
+            if (d == '?' && syntax.release == Release::KeepDoubled) {
+                i += 2;  // stays "??"
+                continue;
+            }
+            if (d == separator) {
+                current.append(text.substr(runStart, i - runStart));
+                current += separator;
+                i += 2;
+                runStart = i;
+                continue;
+            }
+        }
+        if (c == separator) {
+            current.append(text.substr(runStart, i - runStart));
+            if (!piece(current))
+                return;
+            current.clear();
+            ++i;
+            runStart = i;
+            continue;
+        }
+        ++i;
+    }
+    current.append(text.substr(runStart));
+    if (!current.empty())
+        piece(current);
+}
+
+// Piece n (from 1) of the text, or "".
+std::string PieceAt(const Syntax& syntax, std::string_view text, char separator, int n)
+{
+    std::string result;
+    if (n < 1)
+        return result;
+    int index = 0;
+    ForEachPiece(syntax, text, separator, [&](std::string& p) {
+        if (++index == n) {
+            result = std::move(p);
+            return false;
+        }
+        return true;
+    });
+    return result;
+}
+
+std::string CollapseDoubled(std::string value)
+{
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        value[out++] = value[i];
+        if (value[i] == '?' && i + 1 < value.size() && value[i + 1] == '?')
+            ++i;
+    }
+    value.resize(out);
+    return value;
+}
+
+// Characters pos (from 1) to pos + len - 1 of the value, counted in code points.
+std::string Chars(std::string_view value, std::size_t pos, std::size_t len)
+{
+    const bool ascii = std::all_of(value.begin(), value.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii)
+        return pos - 1 < value.size() ? std::string(value.substr(pos - 1, len)) : std::string();
+    const std::u32string u = platform::utf8::toU32(value);
+    return pos - 1 < u.size() ? platform::utf8::fromU32(std::u32string_view(u).substr(pos - 1, len))
+                              : std::string();
+}
+
+bool ParseYearWeek(std::string_view piece, int& year, int& week)
+{
+    return TryParseInt(Chars(piece, 1, 4), year, "") && TryParseInt(Chars(piece, 5, 2), week, "") &&
+           year >= 1 && year <= 9999 && week >= 1 && week <= 53;
+}
+
+// yyyymmdd of the value: false (and 0) when a part is not a number; raises for a date that
+// does not exist.
+bool ParseYmd(std::string_view value, double& date)
+{
+    int y = 0, m = 0, d = 0;
+    date = 0;
+    if (!TryParseInt(Chars(value, 1, 4), y, "") || !TryParseInt(Chars(value, 5, 2), m, "") ||
+        !TryParseInt(Chars(value, 7, 2), d, ""))
+        return false;
+    date = DateOf(y, m, d);
+    if (date == 0)
+        throw InvalidDateError("Neplatné datum: \"" + std::string(value) + "\"");
+    return true;
+}
+
+void DecodeWeekRange(const Syntax& syntax, std::string_view value, double& start, double& end)
+{
+    std::vector<std::string> pieces;
+    SplitEdifact(syntax, value, '-', pieces);
+    if (pieces.size() != 2)
+        return;
+    int y1 = 0, w1 = 0;
+    if (!ParseYearWeek(pieces[0], y1, w1))
+        return;
+    start = IsoWeekStart(y1, w1);
+    int y2 = 0, w2 = 0;
+    if (!ParseYearWeek(pieces[1], y2, w2))
+        return;
+    // The second week is in the next year only when the range names the same year (or an
+    // earlier one) on both ends and the week is earlier.
+    const int endYear = (w2 < w1 && y2 <= y1) ? y2 + 1 : y2;
+    if (endYear > 9999)
+        return;
+    end = IsoWeekStart(endYear, w2) + 6;
+}
+
+}  // namespace
+
+void SplitEdifact(const Syntax& syntax, std::string_view text, char separator,
+                  std::vector<std::string>& list)
+{
+    ForEachPiece(syntax, text, separator, [&](std::string& p) {
+        list.push_back(std::move(p));
+        return true;
+    });
+}
+
+void SplitSegments(const Syntax& syntax, std::vector<std::string>& lines)
+{
+    std::size_t total = 0;
+    for (const std::string& line : lines)
+        total += line.size();
+    std::string text;
+    text.reserve(total);
+    for (const std::string& line : lines)
+        for (char c : line)
+            if (c != '\r' && c != '\n' && syntax.removedBeforeSplit.find(c) == std::string_view::npos)
+                text += c;
+    lines.clear();
+    lines.shrink_to_fit();
+    SplitEdifact(syntax, text, syntax.segmentTerminator, lines);
+}
+
+std::string SegmentTag(const Syntax& syntax, std::string_view segment)
+{
+    if (segment.empty() && syntax.emptySegmentIsError)
+        throw EmptySegmentError("Soubor obsahuje prázdný segment (dva oddělovače segmentů za sebou).");
+    return PieceAt(syntax, segment, syntax.elementSeparator, 1);
+}
+
+std::string GetElement(const Syntax& syntax, std::string_view segment, int n)
+{
+    return PieceAt(syntax, segment, syntax.elementSeparator, n);
+}
+
+std::string GetComponent(const Syntax& syntax, std::string_view element, int m)
+{
+    if (syntax.componentSeparator == '\0')
+        return std::string(element);
+    return PieceAt(syntax, element, syntax.componentSeparator, m);
+}
+
+std::string GetElementComponent(const Syntax& syntax, std::string_view segment, int n, int m)
+{
+    std::string value = GetComponent(syntax, GetElement(syntax, segment, n), m);
+    return syntax.collapseDoubledRelease ? CollapseDoubled(std::move(value)) : value;
+}
+
+std::string StripTrailingColons(std::string_view text)
+{
+    while (!text.empty() && text.back() == ':')
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+std::string EdifactText(std::string_view value)
+{
+    std::string out;
+    out.reserve(value.size());
+    for (char c : value)
+        if (c != ',' && c != '"')
+            out += c;
+    return out;
+}
+
+void DecodeDtmDate(const Syntax& syntax, std::string_view value, std::string_view format,
+                   double& start, double& end, RunLog& log)
+{
+    start = 0;
+    end = 0;
+    const std::string f = platform::utf8::trim(format);
+    if (f == "102" || f == "203") {
+        double date = 0;
+        if (!ParseYmd(value, date))
+            return;
+        if (syntax.dateForm == DateForm::Deljit && platform::utf8::length(value) == 12) {
+            int h = 0, mi = 0;
+            if (TryParseInt(Chars(value, 9, 2), h, "") && TryParseInt(Chars(value, 11, 2), mi, "") &&
+                h >= 0 && h < 24 && mi >= 0 && mi < 60)
+                date += (h * 60 + mi) / 1440.0;
+        }
+        start = date;
+        return;
+    }
+    if (f == "616" && syntax.dateForm == DateForm::Delfor) {
+        std::vector<std::string> pieces;
+        SplitEdifact(syntax, value, '-', pieces);
+        int y = 0, w = 0;
+        if ((pieces.size() != 1 && pieces.size() != 2) || !ParseYearWeek(pieces[0], y, w))
+            return;
+        const double monday = IsoWeekStart(y, w);
+        start = monday;
+        end = pieces.size() == 2 ? monday : monday + 6;
+        return;
+    }
+    if (f == "716") {
+        DecodeWeekRange(syntax, value, start, end);
+        return;
+    }
+    log.WriteLog("Neznámý formát data." + std::string(format));
+}
+
+double DecodeDelinsDate(std::string_view value, std::string_view format)
+{
+    if (platform::utf8::trim(format) != "6")
+        return 0;
+    int y = 0, m = 0, d = 0;
+    if (!TryParseInt(Chars(value, 1, 2), y, "") || !TryParseInt(Chars(value, 3, 2), m, "") ||
+        !TryParseInt(Chars(value, 5, 2), d, ""))
+        return 0;
+    const double date = DateOf(2000 + y, m, d);
+    if (date == 0)
+        throw InvalidDateError("Nemohu rozpoznat datum : \"" + std::string(value) + "\"");
+    return date;
+}
+
+}  // namespace tamrok::edifact

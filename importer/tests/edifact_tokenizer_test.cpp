@@ -1,0 +1,203 @@
+// The EDIFACT tokenizer sets of the separator-based readers: release characters, empty elements,
+// positions past the end, the segment split of a whole file, and every date format.
+
+#include <gtest/gtest.h>
+
+#include "importer/edifact_tokenizer.h"
+#include "importer/run_log.h"
+#include "platform/variant.h"
+
+using namespace tamrok;
+using namespace tamrok::edifact;
+
+namespace {
+
+double D(int y, int m, int d) { return platform::DateTime::fromDate(y, m, d).days; }
+
+struct ValueCase {
+    const char* name;
+    const Syntax* syntax;
+    std::string segment;
+    int element;
+    int component;          // 0: GetElement
+    std::string expected;
+};
+
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
+
+class TokenizerValues : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(TokenizerValues, GivesTheValue)
+{
+    const ValueCase& c = GetParam();
+    const std::string got = c.component == 0
+                                ? GetElement(*c.syntax, c.segment, c.element)
+                                : GetElementComponent(*c.syntax, c.segment, c.element, c.component);
+    EXPECT_EQ(got, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, TokenizerValues,
+    ::testing::Values(
+        // DELFOR: "?" + separator released at the level it is split on; "??" kept in the element
+        // and one "?" in the value.
+        ValueCase{"DelforReleasedPlusElement", &kDelfor, "RFF+ON:AB?+12", 2, 0, "ON:AB+12"},
+        ValueCase{"DelforReleasedPlusComponent", &kDelfor, "RFF+ON:AB?+12", 2, 2, "AB+12"},
+        ValueCase{"DelforReleasedColon", &kDelfor, "RFF+ON:A?:B:3", 2, 2, "A:B"},
+        ValueCase{"DelforReleasedColonThird", &kDelfor, "RFF+ON:A?:B:3", 2, 3, "3"},
+        ValueCase{"DelforDoubledKeptInElement", &kDelfor, "FTX+AAI+++A??B", 5, 0, "A??B"},
+        ValueCase{"DelforDoubledIsOneInValue", &kDelfor, "FTX+AAI+++A??B", 5, 1, "A?B"},
+        ValueCase{"DelforDoubledBeforePlus", &kDelfor, "FTX+A??+B", 2, 1, "A?"},
+        ValueCase{"DelforDoubledThenReleased", &kDelfor, "FTX+A???+B", 2, 1, "A?+B"},
+        ValueCase{"DelforQuestionBeforeOther", &kDelfor, "FTX+A?B", 2, 1, "A?B"},
+        ValueCase{"DelforTag", &kDelfor, "QTY+1:5", 1, 1, "QTY"},
+        ValueCase{"DelforEmptyElement", &kDelfor, "NAD+ST++X", 3, 1, ""},
+        ValueCase{"DelforAfterEmptyElement", &kDelfor, "NAD+ST++X", 4, 1, "X"},
+        ValueCase{"DelforPastTheEnd", &kDelfor, "NAD+ST", 9, 1, ""},
+        ValueCase{"DelforComponentPastTheEnd", &kDelfor, "NAD+ST:1", 2, 7, ""},
+        ValueCase{"DelforTrailingSeparator", &kDelfor, "SCC+1++W+", 5, 0, ""},
+        ValueCase{"DelforDecimalCommaKept", &kDelfor, "QTY+1:1,5:PCE", 2, 2, "1,5"},
+        // X12 framing: "*", no components, "??" not protected.
+        ValueCase{"X12Element", &kX12, "LIN*1*BP*PART", 4, 0, "PART"},
+        ValueCase{"X12AnyComponentIsTheElement", &kX12, "LIN*1*BP*PA:RT", 4, 3, "PA:RT"},
+        ValueCase{"X12Released", &kX12, "REF*ZZ*A?*B", 3, 1, "A*B"},
+        ValueCase{"X12DoubledNotProtected", &kX12, "REF*ZZ*A??*B", 3, 1, "A?*B"},
+        // DELJIT and DELINS: no release character.
+        ValueCase{"DeljitQuestionIsOrdinary", &kDeljit, "RFF+ON:AB?+12", 2, 2, "AB?"},
+        ValueCase{"DeljitNextElement", &kDeljit, "RFF+ON:AB?+12", 3, 1, "12"},
+        ValueCase{"DelinsDoubledStays", &kDelins, "FTX+A??B", 2, 1, "A??B"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Tokenizer, EmptySegmentIsAnErrorExceptInDelins)
+{
+    EXPECT_THROW(SegmentTag(kDelfor, ""), EmptySegmentError);
+    EXPECT_THROW(SegmentTag(kX12, ""), EmptySegmentError);
+    EXPECT_THROW(SegmentTag(kDeljit, ""), EmptySegmentError);
+    EXPECT_EQ(SegmentTag(kDelins, ""), "");
+    EXPECT_EQ(SegmentTag(kDelfor, "+A"), "");
+}
+
+TEST(Tokenizer, SplitEdifactPieces)
+{
+    std::vector<std::string> list{"kept"};
+    SplitEdifact(kDelfor, "a++b+", '+', list);
+    EXPECT_EQ(list, (std::vector<std::string>{"kept", "a", "", "b"}));
+    list.clear();
+    SplitEdifact(kDelfor, "", '+', list);
+    EXPECT_TRUE(list.empty());
+    SplitEdifact(kDelfor, "+", '+', list);
+    EXPECT_EQ(list, (std::vector<std::string>{""}));
+}
+
+TEST(Tokenizer, SplitSegmentsOfAFile)
+{
+    // Lines break inside segments; a released terminator stays in its segment; double quotes go,
+    // commas stay; UNA declares other separators, which change nothing.
+    std::vector<std::string> lines = {"UNA*+.? 'UNB+UNOA:3+S+R+240301:1200+7'UNH+1+DEL",
+                                      "FOR:D:96A:UN'FTX+AAI+++it?'s \"fine\"'QTY+1:1,5'",
+                                      "UNT+4+1'UNZ+1+7'"};
+    SplitSegments(kDelfor, lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"UNA*+.? ", "UNB+UNOA:3+S+R+240301:1200+7",
+                                               "UNH+1+DELFOR:D:96A:UN", "FTX+AAI+++it's fine",
+                                               "QTY+1:1,5", "UNT+4+1", "UNZ+1+7"}));
+    EXPECT_EQ(GetElementComponent(kDelfor, lines[3], 5, 1), "it's fine");
+    EXPECT_EQ(GetElementComponent(kDelfor, lines[2], 3, 1), "DELFOR");
+
+    std::vector<std::string> twoTerminators = {"UNB+UNOA:3+A+B+240301:0800+1'UNH+1''UNT+3+1'UNZ+1+1'"};
+    SplitSegments(kDelfor, twoTerminators);
+    ASSERT_EQ(twoTerminators.size(), 5u);
+    EXPECT_EQ(twoTerminators[2], "");
+}
+
+TEST(Tokenizer, TextValuesDropCommasAndQuotes)
+{
+    EXPECT_EQ(EdifactText("A,B\"C\""), "ABC");
+    EXPECT_EQ(StripTrailingColons("SENDER:ZZ::"), "SENDER:ZZ");
+    EXPECT_EQ(StripTrailingColons(":::"), "");
+    EXPECT_EQ(StripTrailingColons("A:B"), "A:B");
+}
+
+struct DateCase {
+    const char* name;
+    const Syntax* syntax;
+    std::string value;
+    std::string format;
+    double start;
+    double end;
+    double sameVariable;     // start and end passed as one variable
+    std::string logLine;     // "" none
+};
+
+void PrintTo(const DateCase& c, std::ostream* os) { *os << c.name; }
+
+class DtmDates : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(DtmDates, Decode)
+{
+    const DateCase& c = GetParam();
+    RunLog log(true, [] { return std::tm{}; });
+    double start = -1, end = -1;
+    DecodeDtmDate(*c.syntax, c.value, c.format, start, end, log);
+    EXPECT_DOUBLE_EQ(start, c.start);
+    EXPECT_DOUBLE_EQ(end, c.end);
+    double one = -1;
+    DecodeDtmDate(*c.syntax, c.value, c.format, one, one, log);
+    EXPECT_DOUBLE_EQ(one, c.sameVariable);
+    if (c.logLine.empty()) {
+        EXPECT_TRUE(log.Lines().empty());
+    } else {
+        ASSERT_EQ(log.Lines().size(), 2u);
+        EXPECT_NE(log.Lines()[0].find(" : " + c.logLine), std::string::npos) << log.Lines()[0];
+    }
+}
+
+const double kMon = D(2024, 1, 15);   // ISO week 3 of 2024
+const double kWk51 = D(2024, 12, 16); // ISO week 51 of 2024
+const double kWk2Of2025Sun = D(2025, 1, 12);
+const double kWk52Sun = D(2024, 12, 29);
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, DtmDates,
+    ::testing::Values(
+        DateCase{"Day102", &kDelfor, "20240304", "102", D(2024, 3, 4), 0, D(2024, 3, 4), ""},
+        DateCase{"Day102Trimmed", &kDelfor, "20240304", " 102 ", D(2024, 3, 4), 0, D(2024, 3, 4), ""},
+        DateCase{"Day102TooShort", &kDelfor, "202403", "102", 0, 0, 0, ""},
+        DateCase{"Day102NotNumeric", &kDelfor, "2024MA04", "102", 0, 0, 0, ""},
+        DateCase{"Time203DelforMidnight", &kDelfor, "202403041030", "203", D(2024, 3, 4), 0, D(2024, 3, 4), ""},
+        DateCase{"Time203DeljitAddsTime", &kDeljit, "202403041030", "203",
+                 D(2024, 3, 4) + 630.0 / 1440.0, 0, D(2024, 3, 4) + 630.0 / 1440.0, ""},
+        DateCase{"Week616", &kDelfor, "202403", "616", kMon, kMon + 6, kMon + 6, ""},
+        DateCase{"Week616TwoPieces", &kDelfor, "202403-202405", "616", kMon, kMon, kMon, ""},
+        DateCase{"Week616ThreePieces", &kDelfor, "202403-202404-202405", "616", 0, 0, 0, ""},
+        DateCase{"Week616Week0", &kDelfor, "202400", "616", 0, 0, 0, ""},
+        DateCase{"Week616Deljit", &kDeljit, "202403", "616", 0, 0, 0, "Neznámý formát data.616"},
+        DateCase{"Range716SameYearEarlierWeek", &kDelfor, "202451-202402", "716", kWk51, kWk2Of2025Sun,
+                 kWk2Of2025Sun, ""},
+        DateCase{"Range716SameYearLaterWeek", &kDelfor, "202451-202452", "716", kWk51, kWk52Sun, kWk52Sun, ""},
+        // The second end names its own year: the range ends in that year, not a year later.
+        DateCase{"Range716OwnYear", &kDelfor, "202451-202502", "716", kWk51, kWk2Of2025Sun, kWk2Of2025Sun, ""},
+        DateCase{"Range716Deljit", &kDeljit, "202451-202502", "716", kWk51, kWk2Of2025Sun, kWk2Of2025Sun, ""},
+        DateCase{"Range716OnePiece", &kDelfor, "202451", "716", 0, 0, 0, ""},
+        DateCase{"Range716BadEnd", &kDelfor, "202451-20XX02", "716", kWk51, 0, kWk51, ""},
+        DateCase{"Unknown", &kDelfor, "20240304", " 999", 0, 0, 0, "Neznámý formát data. 999"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Tokenizer, ImpossibleDatesFail)
+{
+    RunLog log;
+    double a = 0, b = 0;
+    EXPECT_THROW(DecodeDtmDate(kDelfor, "20241332", "102", a, b, log), InvalidDateError);
+    EXPECT_THROW(DecodeDtmDate(kDeljit, "20240230", "203", a, b, log), InvalidDateError);
+
+    EXPECT_DOUBLE_EQ(DecodeDelinsDate("240229", "6"), D(2024, 2, 29));
+    EXPECT_DOUBLE_EQ(DecodeDelinsDate("240229", "102"), 0);
+    EXPECT_DOUBLE_EQ(DecodeDelinsDate("24AB29", "6"), 0);
+    try {
+        DecodeDelinsDate("240230", "6");
+        ADD_FAILURE() << "no error";
+    } catch (const InvalidDateError& e) {
+        EXPECT_STREQ(e.what(), "Nemohu rozpoznat datum : \"240230\"");
+    }
+}
+
+}  // namespace
