@@ -1,9 +1,7 @@
 #include "calloff_export/vda4905/vda4905_records.h"
 
-#include <cmath>
 #include <cstdio>
 
-#include "platform/number_text.h"
 #include "platform/utf8.h"
 
 namespace vda4905 {
@@ -13,27 +11,7 @@ namespace {
 // "Celkem dodáno" (pozice 38-47)
 std::string FieldName(std::string_view name, Field field)
 {
-    std::string out = "\"" + std::string(name) + "\" (pozice " + std::to_string(field.position);
-    if (field.width > 1)
-        out += "-" + std::to_string(field.last());
-    return out + ")";
-}
-
-[[noreturn]] void Fail(std::string_view record, std::string_view field, const std::string& what)
-{
-    throw RecordError("Věta " + std::string(record) + ", pole " + std::string(field) + ": " + what);
-}
-
-std::string Digits(std::int64_t value, int width, std::string_view record, std::string_view field,
-                   const std::string& shownValue)
-{
-    if (value < 0)
-        Fail(record, field, "zápornou hodnotu " + shownValue + " nelze zapsat.");
-    std::string digits = std::to_string(value);
-    if (static_cast<int>(digits.size()) > width)
-        Fail(record, field, "hodnota " + shownValue + " má více než " + std::to_string(width) +
-                                " číslic.");
-    return std::string(width - digits.size(), '0') + digits;
+    return fixedrec::FieldName(name, field.position, field.width);
 }
 
 // Puts the text into the record at the field's place; the record is built as code points.
@@ -62,44 +40,6 @@ void PutSlots(std::u32string& record, const int* positions, std::size_t count,
 }
 
 }  // namespace
-
-std::string FormatText(std::string_view text, int width)
-{
-    std::u32string chars = platform::utf8::toU32(text);
-    for (char32_t& c : chars)
-        if (c < U' ' || c == 0x7F || (c >= 0x80 && c <= 0x9F))
-            c = U' ';
-    if (width < 0)
-        width = 0;
-    chars.resize(width, U' ');
-    return platform::utf8::fromU32(chars);
-}
-
-std::string FormatNumber(std::int64_t value, int width, std::string_view record, std::string_view field)
-{
-    return Digits(value, width, record, field, std::to_string(value));
-}
-
-std::string FormatNumber(double value, int width, std::string_view record, std::string_view field,
-                         int scale)
-{
-    const std::string shown = platform::formatFloat15(value);
-    if (!std::isfinite(value))
-        Fail(record, field, "hodnota " + shown + " není číslo.");
-    long double scaled = static_cast<long double>(value) * scale;
-    // A decimal quantity such as 1.001 is held in binary just below its value; scaled by 1000 it
-    // would lose a whole unit when the fraction is dropped. Values this close to a whole number
-    // are that whole number.
-    const long double nearest = std::round(scaled);
-    if (std::fabs(scaled - nearest) < 1e-6L)
-        scaled = nearest;
-    scaled = std::trunc(scaled);
-    if (scaled < 0)
-        Fail(record, field, "zápornou hodnotu " + shown + " nelze zapsat.");
-    if (scaled >= std::pow(10.0L, width))
-        Fail(record, field, "hodnota " + shown + " má více než " + std::to_string(width) + " číslic.");
-    return Digits(static_cast<std::int64_t>(scaled), width, record, field, shown);
-}
 
 std::string FormatDate(const Date& date)
 {

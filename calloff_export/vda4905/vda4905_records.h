@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/core/general/fixed_record.h"
+
 namespace vda4905 {
 
 inline constexpr int kRecordLength = 128;
@@ -116,10 +118,7 @@ inline constexpr std::string_view kNoQuantitySlot = "222222000000000";
 // ---- the writer ------------------------------------------------------------------------------
 
 // A value that a record cannot hold: the message names the record, the field and the value.
-class RecordError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using fixedrec::RecordError;
 
 // A calendar date.
 struct Date {
@@ -168,15 +167,11 @@ struct Counts519 {
     std::int64_t records514 = 0;
 };
 
-// Field formatters. Text (A): control characters become blanks, cut to the width, blanks on
-// the right. Number (N): the whole part (cut toward zero) right-aligned with "0" on the left; a
-// negative value, a value with more digits than the field or a value that is not a number
-// raises RecordError naming the record, the field and the value. Date (D): YYMMDD.
-std::string FormatText(std::string_view text, int width);
-std::string FormatNumber(std::int64_t value, int width, std::string_view record, std::string_view field);
-// scale multiplies the value before the fraction is dropped (1000 for three implied decimals).
-std::string FormatNumber(double value, int width, std::string_view record, std::string_view field,
-                         int scale = 1);
+// Field formatters (framework/core/general/fixed_record.h): text (A) with control characters
+// as blanks, cut and filled with blanks; number (N) filled with "0", failing with the record,
+// field and value for a negative value or one with too many digits. Date (D): YYMMDD.
+using fixedrec::FormatNumber;
+using fixedrec::FormatText;
 std::string FormatDate(const Date& date);
 
 // Records, each exactly 128 characters.

@@ -70,15 +70,19 @@ std::string TEdiExport::SqlNastaveniDokladu(int idExterniAkce, int idDoklad, boo
 // statement leaves nothing half-stored (no number without the export time, no locked document
 // without its link).
 std::string TEdiExport::SqlLogujExport(int idOrg, int cisloZpravy, int idDoklad) {
-    return plg::SqlAsOneUnit(slozRadky(
-        {"DECLARE @IDOrg int, @NumMsg int, @IDDoklad int ",
+    // Without a contract organisation there is no customer whose counter advances: an
+    // extension row for ID 0 would be a row of no organisation.
+    std::vector<std::string> org;
+    if (idOrg != 0)
+        org = {"UPDATE TabCisOrg_Ext SET _Lessar_NumMsg=@NumMsg WHERE ID=@IDOrg ",
+               "IF @@rowcount=0 INSERT INTO TabCisOrg_Ext(ID, _Lessar_NumMsg) VALUES(@IDOrg, @NumMsg) "};
+    std::vector<std::string> lines = {"DECLARE @IDOrg int, @NumMsg int, @IDDoklad int ",
          "SELECT @IDOrg=" + std::to_string(idOrg) + ", @NumMsg=" + std::to_string(cisloZpravy) +
              ", @IDDoklad=" + std::to_string(idDoklad) + " ",
-         "UPDATE TabCisOrg_Ext SET _Lessar_NumMsg=@NumMsg WHERE ID=@IDOrg ",
-         "IF @@rowcount=0 INSERT INTO TabCisOrg_Ext(ID, _Lessar_NumMsg) VALUES(@IDOrg, @NumMsg) ",
          "UPDATE TabDokladyZbozi_Ext SET _DatumExpEDI=GETDATE() WHERE ID=@IDDoklad ",
-         "IF @@rowcount=0 INSERT INTO TabDokladyZbozi_Ext(ID, _DatumExpEDI) VALUES(@IDDoklad, GETDATE()) "},
-        "\r"));
+         "IF @@rowcount=0 INSERT INTO TabDokladyZbozi_Ext(ID, _DatumExpEDI) VALUES(@IDDoklad, GETDATE()) "};
+    lines.insert(lines.begin() + 2, org.begin(), org.end());
+    return plg::SqlAsOneUnit(slozRadky(lines, "\r"));
 }
 
 std::string TEdiExport::SqlZapisLogExportu(int idDoklad) {
@@ -200,11 +204,15 @@ void TEdiExport::UlozSoubor(std::vector<std::string>& aStrList) {
         out += aStrList[i];
         if (!(INI_B_EdiNedavatEnterNaKonecSouboru && i + 1 == aStrList.size())) out += "\r\n";
     }
+    UlozText(cesta, out);
+}
+
+void TEdiExport::UlozText(const std::string& cesta, const std::string& text) {
     std::string bytes;
     try {
-        bytes = platform::toAnsiStrict(out);
+        bytes = platform::toAnsiStrict(text);
     } catch (const platform::CodePageError& e) {
-        throw std::runtime_error("Soubor " + FFileOut + " nelze uložit v kódové stránce " +
+        throw std::runtime_error("Soubor " + platform::fileNameOf(cesta) + " nelze uložit v kódové stránce " +
                                  platform::ansiCodePage() + ": " + e.what());
     }
     platform::writeFileAtomic(cesta, bytes, platform::IfExists::Replace);
@@ -226,6 +234,7 @@ void TEdiExport::LogujExport() {
         throw;
     }
     FUlozenySoubor.clear();
+    if (IDOrg == 0) Poznamka = "Číslo zprávy nebylo uloženo: doklad nemá organizaci kontraktu.";
 }
 
 bool TEdiExport::HodnotaDefSloupce(const std::string& aTabulka, const std::string& aSloupec,

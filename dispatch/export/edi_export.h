@@ -58,12 +58,21 @@ public:
     // The full path of the message file; fails when the file name is no plain name.
     std::string CestaSouboru() const;
 
-    // The text of the batches, as they are sent.
+    // The text of the batches, as they are sent. Without a contract organisation (idOrg 0)
+    // the store batch leaves the organisations' rows alone and stores the export time only.
     static std::string SqlNastaveniDokladu(int idExterniAkce, int idDoklad, bool jmenoDleMU);
     static std::string SqlLogujExport(int idOrg, int cisloZpravy, int idDoklad);
     static std::string SqlZapisLogExportu(int idDoklad);
 
+    // What the export run shows beside "OK" on the note's row (such as a message number that
+    // could not be stored); empty normally.
+    std::string Poznamka;
+
 protected:
+    // Writes the text to the path in the ANSI code page, complete or not at all, and remembers
+    // the file, so that LogujExport removes it again when the number cannot be stored.
+    void UlozText(const std::string& cesta, const std::string& text);
+
     host::Helios FHelios;
     std::string FAdresarOUT;
 

@@ -171,8 +171,10 @@ void TEdi_Main::ExportDodacihoListuAll(const host::Helios& aHelios) {
                     throw std::runtime_error("Organizace musí být vyplněna");
                 const std::int64_t typ =
                     plg::NVL(q.HodnotaPodleJmena("_Lessar_UpresneniExportu"), std::int32_t(0)).toInt64();
-                driver->ExportDokladu(q.HodnotaPodleJmena("ID").toInt(), typ);
-                if (list->IsRuning()) list->EditLastRadek(plg::TAkceList::StOk, {1}, {"OK"});
+                const std::string poznamka = driver->ExportDokladu(q.HodnotaPodleJmena("ID").toInt(), typ);
+                if (list->IsRuning())
+                    list->EditLastRadek(plg::TAkceList::StOk, {1},
+                                        {poznamka.empty() ? std::string("OK") : "OK. " + poznamka});
             } catch (...) {
                 if (list->IsRuning())
                     list->EditLastRadek(plg::TAkceList::StError, {1}, {zpravaChyby(std::current_exception())});
@@ -189,7 +191,7 @@ void TEdi_Main::ExportDodacihoListuAll(const host::Helios& aHelios) {
     uklid(false);
 }
 
-void TEdi_Main::ExportDokladu(int aIDDoklad, std::int64_t aTypExport) {
+std::string TEdi_Main::ExportDokladu(int aIDDoklad, std::int64_t aTypExport) {
     const DruhZapisovace druh = DruhZapisovacePodleTypu(aTypExport);
     if (druh == DruhZapisovace::Zadny) throw std::runtime_error(kNerozpoznanTypExportu);
 
@@ -216,6 +218,7 @@ void TEdi_Main::ExportDokladu(int aIDDoklad, std::int64_t aTypExport) {
     zapisovac->ICOVlastni = ico.JeKonec() ? std::string() : plg::NVL(ico.HodnotaPodleIndexu(0), "").toString();
 
     zapisovac->ExportEDI();
+    return zapisovac->Poznamka;
 }
 
 }  // namespace lessar

@@ -18,8 +18,9 @@ public:
     static void ExportDodacihoListuAll(const host::Helios& aHelios);
 
     // Exports one delivery note; raises an exception with a message text on any failure.
-    // An export type outside 0 to 255 is refused as unrecognised.
-    void ExportDokladu(int aIDDoklad, std::int64_t aTypExport);
+    // An export type outside 0 to 255 is refused as unrecognised. Returns the writer's remark
+    // for the note's row (empty normally).
+    std::string ExportDokladu(int aIDDoklad, std::int64_t aTypExport);
 
     // The text of the batches, as they are sent.
     static std::string SqlTestFaktury(const std::string& aktualniID);

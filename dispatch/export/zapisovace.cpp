@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "dispatch/desadv/desadv.h"
+#include "dispatch/vda4913/lessar.h"
 
 namespace lessar {
 
@@ -24,10 +25,9 @@ DruhZapisovace DruhZapisovacePodleTypu(std::int64_t t) {
 
 std::unique_ptr<TEdiExport> TEdiZapisovace::Vytvor(DruhZapisovace druh, const host::Helios& aHelios,
                                                    int aIDDoklad, std::uint8_t aTypExport) const {
-    // The VDA 4913 writer and the DESADV writer are created here once they exist.
     switch (druh) {
     case DruhZapisovace::VDA4913:
-        throw std::runtime_error("Zapisovač VDA 4913 není v této verzi k dispozici.");
+        return std::make_unique<TLessar>(aHelios, aIDDoklad, aTypExport);
     case DruhZapisovace::DESADV:
         return std::make_unique<TDESADV>(aHelios, aIDDoklad, aTypExport);
     case DruhZapisovace::Zadny:

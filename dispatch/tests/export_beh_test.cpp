@@ -54,6 +54,7 @@ struct Scenar {
     std::map<int, std::string> selhani;              // note ID -> failure text
     std::map<int, std::function<void()>> priExportu; // note ID -> hook
     bool povolitNerealizovany = false;
+    std::map<int, std::string> poznamky;              // note ID -> the writer's remark
     int zniceno = 0;
 };
 
@@ -68,6 +69,7 @@ public:
         if (auto it = s_.priExportu.find(IDDoklad); it != s_.priExportu.end()) it->second();
         if (auto it = s_.selhani.find(IDDoklad); it != s_.selhani.end()) throw std::runtime_error(it->second);
         s_.exporty.push_back({IDDoklad, ICOVlastni, AdresarOut()});
+        if (auto it = s_.poznamky.find(IDDoklad); it != s_.poznamky.end()) Poznamka = it->second;
     }
 private:
     Scenar& s_;
@@ -209,6 +211,8 @@ TEST_F(ExportBehTest, MarkedRowsAndAFailingNoteBetweenTwoGoodOnes) {
              {2, std::int32_t(2), std::int32_t(100), "B"},
              {3, std::int32_t(15), std::int32_t(100), "C"}});
     scenar_.selhani[2] = "Chyba generování. Hláška:Zkouška";
+    // A writer's remark (a message number not stored) stands beside the OK.
+    scenar_.poznamky[3] = "Číslo zprávy nebylo uloženo.";
     host_->answerDotazAnoNeStorno(6);
     run();
     for (int id : {1, 2, 3}) EXPECT_EQ(count("INSERT #OznDoklady(ID) VALUES(" + std::to_string(id) + ")"), 1u);
@@ -217,7 +221,8 @@ TEST_F(ExportBehTest, MarkedRowsAndAFailingNoteBetweenTwoGoodOnes) {
     EXPECT_EQ(scenar_.exporty[1].id, 3);
     EXPECT_EQ(scenar_.zniceno, 3);  // every writer freed, the failed one too
     ASSERT_EQ(lists_.size(), 1u);
-    EXPECT_EQ(lists_[0], (Rows{"0|A|OK", "2|B|Chyba generování. Hláška:Zkouška", "0|C|OK"}));
+    EXPECT_EQ(lists_[0], (Rows{"0|A|OK", "2|B|Chyba generování. Hláška:Zkouška",
+                               "0|C|OK. Číslo zprávy nebylo uloženo."}));
     EXPECT_EQ(count(kDrop), 1u);
 }
 
@@ -488,15 +493,14 @@ TEST(ExportTypy, WriterTableOverEveryType) {
     EXPECT_EQ(DruhZapisovacePodleTypu((std::int64_t(1) << 32) + 7), DruhZapisovace::Zadny);
 }
 
-// The plug-in's own factory says plainly which writer this version lacks.
-TEST(ExportTypy, OwnFactoryNamesTheMissingWriter) {
+// The plug-in's own factory refuses an export type that has no writer.
+TEST(ExportTypy, OwnFactoryRefusesAnExportTypeWithoutWriter) {
     db::ScriptedConnection db;
     auto h = host::HostDouble::create(db);
     const host::Helios helios{platform::ComPtr<host::IHelios>(h)};
     const TEdiZapisovace vlastni;
     struct Case { DruhZapisovace druh; const char* zprava; };
-    for (const Case& c : {Case{DruhZapisovace::VDA4913, "Zapisovač VDA 4913 není v této verzi k dispozici."},
-                          Case{DruhZapisovace::Zadny, "*** Nerozpoznán typ exportu."}}) {
+    for (const Case& c : {Case{DruhZapisovace::Zadny, "*** Nerozpoznán typ exportu."}}) {
         try {
             vlastni.Vytvor(c.druh, helios, 1, 0);
             ADD_FAILURE() << "no failure";

@@ -1,0 +1,650 @@
+// The VDA 4913 writer through the host double: a realistic delivery note written as golden
+// files (form B with batches, form A with the 716 texts), the line-break rule, the statements
+// as exact text, the checks and their messages, values that do not fit their fields, and a
+// failure after the file was written that leaves no file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "dispatch/export/edi_main.h"
+#include "dispatch/export/zapisovace.h"
+#include "dispatch/tests/export_test_support.h"
+#include "dispatch/tests/struktura_test_support.h"
+#include "dispatch/vda4913/lessar.h"
+#include "dispatch/vda4913/vda4913_vety.h"
+#include "platform/dialogs.h"
+#include "platform/utf8.h"
+
+namespace lessar {
+namespace {
+
+using namespace test;
+namespace fs = std::filesystem;
+
+// ---- the delivery note ------------------------------------------------------------------------
+//
+// Note 500 "DL2026-00042" of contract organisation 123 (ID 7, last message 41), lines from two
+// contracts of that organisation:
+//   K-100: line 1001 FGA001 in two batches, B1 (40: two loose units) and B2 (80: an EUR pallet
+//          with four units and a lid); line 1002 FGB002 without batch (50: a loose unit with two
+//          interleaves, and a mixed pallet, first label 301, with one unit);
+//   K-200: line 1003 FGC003 (24: the same mixed pallet, three units on it).
+
+const std::vector<ObalRow> kObaly = {
+    {"S", "000000101", "000000102", 2, "KLT4147", "B1", 20, 1001, 7, 201, 0.8},
+    {"M", "000000201", "000000201", 1, "EUR-PAL", "", 0, 1001, 1, 301, 25},
+    {"S", "000000103", "000000106", 4, "KLT4147", "B2", 20, 1001, 8, 201, 0.8},
+    {"A", kNull, kNull, 1, "DECKEL", "", 0, 1001, 9, 401, 3},
+    {"S", "000000107", "000000107", 1, "KLT6147", "", 30, 1002, 10, 202, 0.6},
+    {"A", kNull, kNull, 2, "PROLOZKA", "", 0, 1002, 11, 402, 0.1},
+    {"G", "000000301", "000000301", 1, "MIX-PAL", "", 0, 1002, -301, 302, 20},
+    {"S", "000000108", "000000108", 1, "KLT6147", "", 20, 1002, 13, 202, 0.6},
+    {"G", "000000301", "000000301", 1, "MIX-PAL", "", 0, 1003, -301, 302, 20},
+    {"S", "000000109", "000000111", 3, "KLT3147", "", 8, 1003, 15, 203, 0.4},
+};
+
+const std::vector<PolozkaRow> kPolozky = {
+    {1001, 1, "FGA001", 120, "PCE", 0.5, "B1"},
+    {1002, 2, "FGB002", 50, "KGM", 1.2, ""},
+    {1003, 3, "FGC003", 24, "MTR", 2.0, ""},
+};
+
+// The header row: positional columns 0 to 27, then the named ones.
+struct Hlavicka {
+    std::map<int, Variant> poz;
+    std::map<std::string, Variant> jmena;
+};
+
+const char* const kJmenaPozic[28] = {"c0", "c1", "c2", "c3", "c4", "c5", "PocetBaleni", "Test001", "Test002",
+                                     "c9", "c10", "c11", "c12", "c13", "c14", "c15", "c16", "c17", "c18", "c19",
+                                     "c20", "c21", "c22", "c23", "c24", "c25", "c26", "TEST004"};
+
+Hlavicka hlavicka(const std::string& slozka) {
+    Hlavicka h;
+    h.poz = {{0, "DL2026-00042"}, {1, std::int32_t(1)}, {2, std::int32_t(2)}, {3, "KAMION"},
+             {4, 1234.2}, {5, std::int32_t(500)}, {6, 9.0}, {7, std::int32_t(0)}, {8, std::int32_t(0)},
+             {9, slozka}, {10, std::int32_t(123)}, {11, "4711"}, {12, "S0815"}, {13, std::int32_t(7)},
+             {14, std::int32_t(0)}, {15, std::int32_t(0)}, {16, "LK"}, {17, "01"}, {18, "1AB-2345"},
+             {19, std::int32_t(0)}, {20, DateTime::fromCivil({2026, 12, 14, 7, 30})}, {21, std::int32_t(2)},
+             {22, "01"}, {23, std::int32_t(0)}, {24, std::int32_t(0)}, {25, std::int32_t(0)},
+             {26, std::int32_t(0)}, {27, std::int32_t(0)}};
+    h.jmena = {{"PrefixSouboru", ""}, {"PriponaSouboru", ""}, {"PrefixSouboruKontrakt", ""},
+               {"Lessar_PlantSuplier_712004", "Z1"}, {"Carrier", "SPEDITION NOVAK"}, {"HmotnostObalu", 96.5},
+               {"Datum", DateTime::fromCivil({2026, 12, 14, 8, 5})}, {"TargetArrivalTime", ""},
+               {"_NasobitelRadku", 1.0}, {"_Lessar_UpresneniExportu", std::int32_t(0)},
+               {"_DatumEDITargetArrival", kNull}, {"_Lessar_717_Content", ""}, {"_Lessar_716_Code", ""},
+               {"ExtCisloKontraktu", ""}, {"_TransportOrderNum", ""}};
+    return h;
+}
+
+db::ResultSet hlavickaRadky(const std::vector<Hlavicka>& zpravy) {
+    std::vector<std::string> sloupce(kJmenaPozic, kJmenaPozic + 28);
+    for (const auto& [k, v] : zpravy.front().jmena) sloupce.push_back(k);
+    std::vector<std::vector<Variant>> radky;
+    for (const Hlavicka& h : zpravy) {
+        std::vector<Variant> r;
+        for (int i = 0; i < 28; ++i) r.push_back(h.poz.at(i));
+        for (const auto& [k, v] : h.jmena) r.push_back(v);
+        radky.push_back(r);
+    }
+    return db::ResultSet(sloupce, radky);
+}
+
+const std::vector<std::string> kSkupinaSloupce = {"c0", "c1", "c2", "c3", "c4", "_Lessar_CustomerStorageLoc_713015",
+                                                  "DeliveryNote"};
+
+const std::vector<std::string> kPolozkaSloupce = {
+    "c0", "c1", "c2", "c3", "c4", "c5", "c6", "c7", "_Lessar_CodeUsage_714015", "_Lessar_CountryOfOrigin_71405",
+    "_Lessar_UnitOfQuantity_714007", "IndexZmeny", "KumulovaneMnozstvi", "_HMOTNOST", "CisloZbozi", "Nazev1",
+    "Nazev2p", "IDPolozky"};
+
+std::vector<Variant> polozka(double mnozstvi, const char* sarze, int idSarze, int id, const char* ext,
+                             const char* nazev, double kumulace, const char* gew) {
+    return {mnozstvi, sarze, std::int32_t(idSarze), std::int32_t(id), ext, std::int32_t(900 + id % 100), "X",
+            "", "S", "CZ", "ST", "C", kumulace, gew, "FG", nazev, "", std::int32_t(id)};
+}
+
+const std::vector<std::string> kObalSloupce = {"c0", "c1", "c2", "c3", "RegCisObaly", "PackageNumberFrom",
+                                               "PackageNumberTo", "Lessar_715_13_LabelIndicator",
+                                               "_Lessar_PropertyCode_715015", "_Lessar_PackagingCode_715014",
+                                               "Nazev2"};
+
+std::vector<Variant> obal(const char* nazev3, double pocet, double vObalu, const char* od, const char* po,
+                          const char* typ, const char* nazev2 = "") {
+    return {nazev3, pocet, std::string("OBA-") + nazev3, vObalu, nazev3, od, po, typ, "1", "P", nazev2};
+}
+
+class Vda4913Test : public ::testing::Test {
+public:
+    void SetUp() override {
+        dir_ = testFolder("vda4913");
+        out_ = dir_ / "out";
+        fs::create_directories(out_);
+        setHostProgramFolder(dir_.string());
+        ini("[Lessar]\r\nOdradkovatVety=1\r\n");
+        znovu();
+    }
+
+    // A fresh database and host, the note as set up at first.
+    void znovu() {
+        helios_ = host::Helios();
+        host_ = nullptr;
+        db_ = std::make_unique<db::ScriptedConnection>();
+        host_ = host::HostDouble::create(*db_);
+        host_->setIDExterniAkce(55);
+        helios_ = host::Helios(platform::ComPtr<host::IHelios>(host_));
+        zpravy_ = {hlavicka(out_.string())};
+    }
+
+    void ini(const std::string& text) { writeBytes(TEdiExport::CestaIni(), text); }
+
+    // Everything the writer asks, in the note's state set up by the test.
+    void skriptuj() {
+        db_->on("AdresarAkce=ISNULL").returns(
+            {"IDOrg", "_Lessar_DirectoryMsg", "_Lessar_NumMsg", "PrefixSouboru", "PriponaSouboru",
+             "PrefixSouboruKontrakt", "_EdiNedavatEnterNaKonecSouboru", "CisloOrg", "ParovaciZnak", "AdresarAkce"},
+            {{std::int32_t(7), "", std::int32_t(41), "", "", "", std::int32_t(0), std::int32_t(123),
+              zpravy_.front().poz.at(0), ""}});
+        db_->on("TEST004=CASE").returns(hlavickaRadky(zpravy_));
+        std::vector<std::vector<Variant>> o, p;
+        for (const auto& r : kObaly) o.push_back(obalRadek(r, 500));
+        for (const auto& r : kPolozky) p.push_back(polozkaRadek(r));
+        db_->on("SELECT BalikTyp=o.Lessar_715_13_LabelIndicator").returns(obalSloupce(), o);
+        db_->on("SELECT Poradi=").returns(polozkaSloupce(), p);
+        db_->on("#GStitky").returns({"c0"}, {{9.0}});
+        db_->on("SELECT Parametry FROM TabExtKom").returns({"Parametry"}, {});
+        db_->on("SELECT _Lessar_NumMsg FROM TabCisOrg_Ext").returns({"_Lessar_NumMsg"}, {{std::int32_t(41)}});
+        db_->on("SELECT 0            , ISNULL(")
+            .returns(kSkupinaSloupce, {{std::int32_t(0), "K-100", "WE3", "A12", "", "LAGER1", "DL2026-00042"},
+                                       {std::int32_t(0), "K-200", "WE3", "", "", "", "DL2026-00042"}});
+        db_->on("=N'K-100' AND PZ.JeObal")
+            .returns(kPolozkaSloupce,
+                     {polozka(40, "B1", 11, 1001, "A2C53374831", "Díl FGA001", 1240.5, "GEW0000005000"),
+                      polozka(80.001, "B2", 12, 1001, "A2C53374831", "Díl FGA001", 1320.501, "GEW0000005000"),
+                      polozka(50, "", 0, 1002, "A2C53374999", "Díl FGB002", 50, "GEW0000012000")});
+        db_->on("=N'K-200' AND PZ.JeObal")
+            .returns(kPolozkaSloupce, {polozka(24, "", 0, 1003, "8K0 615 301", "Díl FGC003", 512, "GEW0000020000")});
+        db_->on("WHERE O.IDPohybyZbozi=1001 AND (11=0")
+            .returns(kObalSloupce, {obal("KLT4147", 2, 20, "101", "102", "S", "BOX-4147")});
+        db_->on("WHERE O.IDPohybyZbozi=1001 AND (12=0")
+            .returns(kObalSloupce, {obal("EUR-PAL", 1, 0, "201", "", "M"), obal("KLT4147", 4, 20.0005, "103", "106", "S"),
+                                    obal("DECKEL", 1, 0, "", "", "")});
+        db_->on("WHERE O.IDPohybyZbozi=1002 AND")
+            .returns(kObalSloupce, {obal("KLT6147", 1, 30, "107", "", "S"), obal("PROLOZKA", 2, 0, "", "", ""),
+                                    obal("MIX-PAL", 1, 0, "301", "", "G"), obal("KLT6147", 1, 20, "108", "", "S")});
+        db_->on("WHERE O.IDPohybyZbozi=1003 AND")
+            .returns(kObalSloupce, {obal("MIX-PAL", 1, 0, "301", "", "G"), obal("KLT3147", 3, 8, "109", "111", "S")});
+        db_->on("FROM TabUzivAtr a").returns({"c0"}, {{"DATEADD(day,180,DatPorizeni)"}});
+        db_->on("FROM TabPohybyZbozi WHERE ID = ").returns({"c0"}, {{DateTime::fromDate(2027, 6, 12)}});
+    }
+
+    // Runs the writer as the export run does.
+    std::string ico_ = "12345678";
+
+    void exportuj(std::uint8_t typ, const std::string& ico = "12345678") {
+        TLessar w(helios_, 500, typ);
+        w.ICOVlastni = ico;
+        w.ExportEDI();
+    }
+
+    std::string soubor(const std::string& jmeno = "123_00042_DL2026-00042.lessar") {
+        return readBytes(out_ / jmeno);
+    }
+
+    fs::path dir_, out_;
+    std::unique_ptr<db::ScriptedConnection> db_;
+    platform::ComPtr<host::HostDouble> host_;
+    host::Helios helios_;
+    std::vector<Hlavicka> zpravy_;
+};
+
+std::vector<std::string> vety(const std::string& obsah) {
+    std::vector<std::string> r;
+    std::size_t i = 0;
+    while (i < obsah.size()) {
+        const std::size_t e = obsah.find("\r\n", i);
+        r.push_back(obsah.substr(i, e - i));
+        i = e + 2;
+    }
+    return r;
+}
+
+TEST_F(Vda4913Test, DeliveryNoteOfTwoContractsFormB) {
+    skriptuj();
+    exportuj(0);
+    const std::string obsah = soubor();
+    EXPECT_EQ(obsah, golden("vda4913_forma_b.txt"));
+    for (const std::string& v : vety(obsah)) EXPECT_EQ(v.size(), 128u) << v;
+
+    // Stored after the file: number 42 on organisation 7, the export time on the note.
+    const std::vector<std::string> provedene = host_->firstArguments("ProvedSQL");
+    ASSERT_EQ(provedene.size(), 1u);
+    EXPECT_EQ(provedene[0], TEdiExport::SqlLogujExport(7, 42, 500));
+    EXPECT_EQ(host_->operations().back(), "ObnovPrehled");
+}
+
+TEST_F(Vda4913Test, Type31WritesFormAFromTheStructureWithTexts) {
+    // Contract organisation's type 1 with export type 31: goods names, 716 texts with the shelf
+    // life, packages from the structure (the mixed pallet counted only the first time).
+    zpravy_[0].jmena["_Lessar_UpresneniExportu"] = std::int32_t(1);
+    skriptuj();
+    exportuj(31);
+    const std::string obsah = soubor();
+    EXPECT_EQ(obsah, golden("vda4913_forma_a.txt"));
+    for (const std::string& v : vety(obsah)) EXPECT_EQ(v.size(), 128u) << v;
+}
+
+TEST_F(Vda4913Test, WithoutOdradkovatVetyNoLineBreakAtAll) {
+    ini("[Lessar]\r\n");
+    skriptuj();
+    exportuj(0);
+    std::string ocekavano = golden("vda4913_forma_b.txt");
+    std::string bez;
+    for (char c : ocekavano)
+        if (c != '\r' && c != '\n') bez += c;
+    EXPECT_EQ(soubor(), bez);
+    EXPECT_EQ(bez.size() % 128, 0u);
+}
+
+TEST_F(Vda4913Test, SplitModeWritesOneFilePerContractWithConsecutiveNumbers) {
+    // The own organisation 64190358: one message per contract number, each reading the stored
+    // number afresh (41, then 42 as the first message stored it).
+    zpravy_[0].jmena["ExtCisloKontraktu"] = "K-100";
+    zpravy_.push_back(zpravy_[0]);
+    zpravy_[1].jmena["ExtCisloKontraktu"] = "K-200";
+    db_->on("SELECT _Lessar_NumMsg FROM TabCisOrg_Ext").returns({"_Lessar_NumMsg"}, {{std::int32_t(41)}})
+        .returns({"_Lessar_NumMsg"}, {{std::int32_t(42)}});
+    db_->on("SELECT 0            , ISNULL(")
+        .returns(kSkupinaSloupce, {{std::int32_t(0), "K-100", "WE3", "A12", "", "LAGER1", "DL2026-00042"}})
+        .returns(kSkupinaSloupce, {{std::int32_t(0), "K-200", "WE3", "", "", "", "DL2026-00042"}});
+    skriptuj();
+    exportuj(0, TLessar::kICORozdeleni);
+    const std::vector<std::string> prvni = vety(soubor("123_00042_DL2026-00042.lessar"));
+    const std::vector<std::string> druhy = vety(soubor("123_00043_DL2026-00042.lessar"));
+    ASSERT_EQ(prvni.size(), 15u);
+    ASSERT_EQ(druhy.size(), 7u);
+    EXPECT_EQ(prvni[0].substr(23, 10), "0004100042");
+    EXPECT_EQ(druhy[0].substr(23, 10), "0004200043");
+    EXPECT_EQ(druhy[2].substr(30, 12), "K-200       ");
+    EXPECT_EQ(druhy.back().substr(19, 21), "000000100000010000002");
+    EXPECT_EQ(host_->firstArguments("ProvedSQL"),
+              (std::vector<std::string>{TEdiExport::SqlLogujExport(7, 42, 500), TEdiExport::SqlLogujExport(7, 43, 500)}));
+    const std::vector<std::string> q = host_->firstArguments("OtevriSQL");
+    EXPECT_NE(std::find(q.begin(), q.end(), TLessar::SqlSkupiny(500, 0, TLessar::kICORozdeleni, std::string("K-200"))),
+              q.end());
+    EXPECT_NE(std::find(q.begin(), q.end(), TLessar::SqlPocetBaleni(500, std::string("K-100"), false)), q.end());
+}
+
+TEST_F(Vda4913Test, LineNumbersAdvanceByTheOrganisationsMultiplier) {
+    zpravy_[0].jmena["_NasobitelRadku"] = 10.0;
+    skriptuj();
+    exportuj(0);
+    std::string radky;
+    for (const std::string& v : vety(soubor()))
+        if (v.rfind("714", 0) == 0 || v.rfind("715", 0) == 0)
+            radky += v.substr(0, 3) + ":" + (v[2] == '4' ? v.substr(86, 3) : v.substr(62, 3)) + " ";
+    EXPECT_EQ(radky, "714:010 715:010 714:020 715:020 715:020 715:020 714:030 715:030 715:030 715:030 715:030 "
+                     "714:040 715:040 715:040 ");
+}
+
+TEST_F(Vda4913Test, NotRealisedNoteAsksAndTakesTheChosenFolderOnly) {
+    ini("[Lessar]\r\nOdradkovatVety=1\r\nPovolitNerealizovanyVydej=1\r\nAdresarOUT=" + out_.string() + "\r\n");
+    platform::ScriptedDialogs dialogs;
+    platform::ScopedDialogs scoped(dialogs);
+    zpravy_[0].poz[1] = std::int32_t(0);
+
+    // Cancelled: the INI folder is not taken.
+    skriptuj();
+    host_->answerDotazAnoNe(true);
+    dialogs.answerChooseFolder(std::nullopt);
+    try {
+        exportuj(0);
+        ADD_FAILURE() << "no failure";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Výstupní adresář není specifikován.");
+    }
+    EXPECT_EQ(host_->firstArguments("DotazAnoNe"), std::vector<std::string>{"Doklad není realizovaný. Pokračovat?"});
+    EXPECT_TRUE(fs::is_empty(out_));
+
+    // A chosen folder.
+    const fs::path jinam = dir_ / "jinam";
+    fs::create_directories(jinam);
+    host_->answerDotazAnoNe(true);
+    dialogs.answerChooseFolder(jinam.string());
+    exportuj(0);
+    EXPECT_TRUE(fs::exists(jinam / "123_00042_DL2026-00042.lessar"));
+
+    // No: the note fails.
+    host_->answerDotazAnoNe(false);
+    try {
+        exportuj(0);
+        ADD_FAILURE() << "no failure";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Doklad není realizovaný.");
+    }
+}
+
+TEST_F(Vda4913Test, VariantsChangeTheirFields) {
+    struct Case {
+        const char* name;
+        std::uint8_t typ;
+        std::function<void(Vda4913Test&)> setup;
+        int veta;  // index of the record in the file
+        int pozice, sirka;
+        std::string ocekavano;
+    };
+    auto poz = [](int i, Variant v) { return [i, v](Vda4913Test& t) { t.zpravy_[0].poz[i] = v; }; };
+    auto jm = [](const char* k, Variant v) { return [k, v](Vda4913Test& t) { t.zpravy_[0].jmena[k] = v; }; };
+    const Case cases[] = {
+        {"packaging left out: gross is net", 0, poz(14, std::int32_t(1)), 1, 41, 14, "00012350001235"},
+        {"packaging left out: no 715", 0, poz(14, std::int32_t(1)), 4, 1, 3, "714"},
+        {"packaging left out: 715 count 0", 0, poz(14, std::int32_t(1)), 8, 20, 21, "000000200000040000000"},
+        {"no blank before the part number", 0, poz(19, std::int32_t(1)), 3, 6, 12, "A2C53374831 "},
+        {"target arrival of the note", 0, jm("_DatumEDITargetArrival", DateTime::fromCivil({2026, 12, 18, 14, 45})),
+         1, 112, 10, "2612181445"},
+        {"arrival time of the organisation", 0, jm("TargetArrivalTime", "1400"), 1, 112, 10, "2612161400"},
+        {"type 1: own number in 713", 1, [](Vda4913Test&) {}, 2, 77, 9, "S0815    "},
+        {"type 1: Nazev2 in form B", 1, [](Vda4913Test&) {}, 4, 28, 22, "BOX-4147              "},
+        {"type 15: own number in 713", 15, [](Vda4913Test&) {}, 2, 77, 9, "S0815    "},
+        {"organisation's type 2: no cumulative quantity", 0, jm("_Lessar_UpresneniExportu", std::int32_t(2)), 3, 68,
+         15, "0000000000000  "},
+        {"organisation's type 2: no label, blanks", 0, jm("_Lessar_UpresneniExportu", std::int32_t(2)), 8, 79, 18,
+         "                  "},
+        {"type 23: change index, form A", 23, [](Vda4913Test&) {}, 3, 91, 15, "C              "},
+        {"type 23: unlabelled auxiliary packaging has blank labels", 23, [](Vda4913Test&) {}, 10, 1, 96,
+         "71503PROLOZKA              PROLOZKA              00000000000020030000000000000                  "},
+        {"type 38: the mixed pallet counted again", 38, [](Vda4913Test&) {}, 15, 1, 65,
+         "71503MIX-PAL               MIX-PAL               0000000000001004"},
+        {"transport order of the firm 81527346 with type 31", 31,
+         [](Vda4913Test& t) {
+             t.zpravy_[0].jmena["_TransportOrderNum"] = "TO-99";
+             t.ico_ = "81527346";
+         },
+         1, 78, 25, "TO-99                    "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        znovu();
+        c.setup(*this);
+        skriptuj();
+        if (ico_ == "81527346") {
+            // The customer variant loads its packages from the warehouse system: none here.
+            db_->on("DECLARE @POOmbre").returns({"c0"}, {});
+            db_->on("SELECT slouceni=").returns({"slouceni"}, {});
+        }
+        exportuj(c.typ, ico_);
+        const std::vector<std::string> v = vety(soubor());
+        ASSERT_GT(v.size(), static_cast<std::size_t>(c.veta));
+        EXPECT_EQ(platform::utf8::fromU32(platform::utf8::toU32(v[c.veta]).substr(c.pozice - 1, c.sirka)), c.ocekavano)
+            << v[c.veta];
+        ico_ = "12345678";
+    }
+}
+
+TEST_F(Vda4913Test, StatementsAsSent) {
+    skriptuj();
+    exportuj(0);
+    const std::vector<std::string> q = host_->firstArguments("OtevriSQL");
+    auto obsahuje = [&](const std::string& s) { return std::find(q.begin(), q.end(), s) != q.end(); };
+    EXPECT_TRUE(obsahuje(TLessar::SqlHlavicka(500, false, false, 0, false, "12345678")));
+    EXPECT_TRUE(obsahuje(TLessar::SqlPocetBaleni(500, std::nullopt, false)));
+    EXPECT_TRUE(obsahuje(TLessar::SqlSkupiny(500, 0, "12345678", std::nullopt)));
+    EXPECT_TRUE(obsahuje(TLessar::SqlPolozky(500, 0, "K-200", false, "999")));
+    EXPECT_TRUE(obsahuje(TLessar::SqlObaly(903, 1003, 0)));
+    EXPECT_TRUE(obsahuje("SELECT Parametry FROM TabExtKom WHERE ID=55"));
+    EXPECT_TRUE(obsahuje("SELECT _Lessar_NumMsg FROM TabCisOrg_Ext WHERE ID=7"));
+
+    // The documented statements, exactly.
+    EXPECT_EQ(jakoRadky(TLessar::SqlSkupiny(500, 0, "12345678", std::nullopt)) +
+                  jakoRadky(TLessar::SqlPolozky(500, 0, "K-100", false, "999")) +
+                  jakoRadky(TLessar::SqlObaly(901, 1001, 12)),
+              golden("vda4913_dotazy.sql"));
+}
+
+TEST_F(Vda4913Test, StatementVariants) {
+    // Export type 26: one group for the whole note; the firm 81527346 falls back to its
+    // ship-to location; split mode filters by the message's contract as a literal.
+    const std::string s26 = TLessar::SqlSkupiny(500, 26, "81527346", std::nullopt);
+    EXPECT_NE(s26.find("SELECT 0            , ISNULL('',''), \r"), std::string::npos);
+    EXPECT_NE(s26.find("  GROUP BY ISNULL(DZ.ID,'')"), std::string::npos);
+    EXPECT_NE(s26.find("ISNULL((coe._ShipToLocation ),'')"), std::string::npos);
+    const std::string rozd = TLessar::SqlSkupiny(500, 0, "64190358", std::string("K'1"));
+    EXPECT_NE(rozd.find(" AND ParHK.ExtCisloKontraktu=N'K''1'\r  GROUP BY ISNULL(ParHK.ExtCisloKontraktu,'')"),
+              std::string::npos);
+
+    // Settings and data enter as literals: the country of origin and the group's contract.
+    const std::string p = TLessar::SqlPolozky(500, 0, "K'2\rGO", true, "C'Z");
+    EXPECT_NE(p.find("ISNULL(KZE._Lessar_CountryOfOrigin_71405,N'C''Z') "), std::string::npos);
+    EXPECT_NE(p.find("ISNULL(ParHK.ExtCisloKontraktu,'')=N'K''2\rGO' AND"), std::string::npos);
+    EXPECT_NE(p.find("(CP.IDPolozkaDokladu=PZ.ID AND 0=1) "), std::string::npos);
+    EXPECT_NE(TLessar::SqlPolozky(500, 26, "", false, "999").find("AND ISNULL('','')=N'' AND"), std::string::npos);
+
+    // The counting batch: in split mode only the message's contract; with batches only the
+    // packaging rows of the line's batches (those that 715 writes).
+    const std::string batchFilter = "AND (NOT EXISTS(SELECT * FROM TabVyrCP cp WHERE cp.IDPolozkaDokladu=PZ2.ID) OR "
+                                    "EXISTS(SELECT * FROM TabVyrCP cp WHERE cp.IDPolozkaDokladu=PZ2.ID AND "
+                                    "cp.IDVyrCis=O.IDVyrCS)) ";
+    EXPECT_NE(TLessar::SqlPocetBaleni(500, std::nullopt, false).find(batchFilter), std::string::npos);
+    EXPECT_EQ(TLessar::SqlPocetBaleni(500, std::nullopt, true).find(batchFilter), std::string::npos);
+    EXPECT_NE(TLessar::SqlPocetBaleni(500, std::string("K'1"), true)
+                  .find("PZ2.TypVyrobnihoDokladu=7 AND ParHK.ExtCisloKontraktu=N'K''1' \r"),
+              std::string::npos);
+
+    // The header: a mixed pallet's own weight once; split mode groups by contract; the
+    // options change the realisation date, the call-off join and the date of the message.
+    const std::string h = TLessar::SqlHlavicka(500, true, true, 1, true, "81527346");
+    EXPECT_NE(h.find("AND o3.StitekPrvni=o1.StitekPrvni AND o3.ID<o1.ID)) ,0.0) "), std::string::npos);
+    EXPECT_NE(h.find("GROUP BY DZ.ID ,ISNULL(ParHK.ExtCisloKontraktu, '') "), std::string::npos);
+    EXPECT_NE(h.find(",ExtCisloKontraktu=ISNULL(ParHK.ExtCisloKontraktu, '') "), std::string::npos);
+    EXPECT_NE(h.find(",_TransportOrderNum=MAX(ISNULL(HK_E._TransportOrderNum,'')) "), std::string::npos);
+    EXPECT_NE(h.find(",Datum=isnull(max(DZ.DatPorizeni),GetDate()) "), std::string::npos);
+    EXPECT_NE(h.find("HK_MU_Ext._LessarExp_PrefixSouboru"), std::string::npos);
+    EXPECT_NE(h.find("TabOdvolavky OD ON PZ.TypVyrobnihoDokladu=7\rAND OD.ID=(SELECT MAX(o1.id)"), std::string::npos);
+    const std::string h0 = TLessar::SqlHlavicka(500, false, false, 0, false, "1");
+    EXPECT_NE(h0.find("\rAND OD.ID=isnull(PZ.DokladPrikazu,PZ_Old.DokladPrikazu)\r"), std::string::npos);
+    EXPECT_NE(h0.find(",Datum=GetDate() "), std::string::npos);
+    EXPECT_NE(h0.find("WHERE DZ.ID = 500\rGROUP BY DZ.ID "), std::string::npos);
+    EXPECT_EQ(h0.back(), ' ');
+}
+
+TEST_F(Vda4913Test, StoreWithoutContractOrganisationLeavesOrganisationsAlone) {
+    const std::string s = TEdiExport::SqlLogujExport(0, 1, 500);
+    EXPECT_EQ(s.find("TabCisOrg_Ext"), std::string::npos);
+    EXPECT_NE(s.find("UPDATE TabDokladyZbozi_Ext SET _DatumExpEDI=GETDATE() WHERE ID=@IDDoklad "), std::string::npos);
+
+    // Through the writer: the note's row says why no number was stored.
+    zpravy_[0].poz[13] = kNull;
+    skriptuj();
+    TLessar w(helios_, 500, 26);
+    w.ICOVlastni = "12345678";
+    w.ExportEDI();
+    EXPECT_EQ(host_->firstArguments("ProvedSQL"), std::vector<std::string>{TEdiExport::SqlLogujExport(0, 42, 500)});
+    EXPECT_EQ(w.Poznamka, "Číslo zprávy nebylo uloženo: doklad nemá organizaci kontraktu.");
+}
+
+TEST_F(Vda4913Test, FailureAfterTheFileWasWrittenLeavesNoFile) {
+    skriptuj();
+    db_->on("UPDATE TabDokladyZbozi_Ext").fails(1205, "Transaction was deadlocked");
+    try {
+        exportuj(0);
+        ADD_FAILURE() << "no failure";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Transaction was deadlocked"), std::string::npos);
+    }
+    EXPECT_TRUE(fs::is_empty(out_));
+    EXPECT_EQ(host_->operations().back(), "ObnovPrehled");
+}
+
+TEST_F(Vda4913Test, ChecksFailTheNoteWithTheirMessagesAndWriteNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(Vda4913Test&)> setup;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"not realised", [](Vda4913Test& t) { t.zpravy_[0].poz[1] = std::int32_t(0); }, "Doklad není realizovaný."},
+        {"an invoice line from a note not realised",
+         [](Vda4913Test& t) {
+             t.zpravy_[0].poz[2] = std::int32_t(13);
+             t.zpravy_[0].poz[27] = std::int32_t(1);
+         },
+         "Položka nepochází z realizovaného dokladu."},
+        {"no delivery note", [](Vda4913Test& t) { t.zpravy_[0].poz[2] = std::int32_t(11); }, "Nejedná se o dodací list."},
+        {"not from call-offs", [](Vda4913Test& t) { t.zpravy_[0].poz[7] = std::int32_t(2); },
+         "Nejedná se o dodací list pro EDI komunikaci. Pravděpodobný důvod je ten, že nebyl generován z termínů odvolávek."},
+        {"incompatible contracts", [](Vda4913Test& t) { t.zpravy_[0].poz[8] = std::int32_t(1); },
+         "Dodací list se skládá z několika neslučitelných kontraktů (číslo organizace, ext. číslo organizace)."},
+        {"no folder anywhere", [](Vda4913Test& t) { t.zpravy_[0].poz[9] = ""; }, "Výstupní adresář není specifikován."},
+        {"a file name that leaves the folder",
+         [](Vda4913Test& t) { t.zpravy_[0].jmena["PrefixSouboruKontrakt"] = "../"; },
+         "Název souboru exportu \"../123_00042_DL2026-00042.lessar\" není platný: nesmí být prázdný ani obsahovat \"/\", \"\\\" nebo \"..\"."},
+        {"a label number of ten digits",
+         [](Vda4913Test& t) {
+             t.db_->on("WHERE O.IDPohybyZbozi=1001 AND (11=0")
+                 .returns(kObalSloupce, {obal("KLT4147", 2, 20, "1234567890", "", "S")});
+         },
+         "Věta 715, pole \"Číslo štítku od\" (pozice 79-87): hodnota 1234567890 má více než 9 číslic."},
+        {"a packaging card without Nazev3",
+         [](Vda4913Test& t) {
+             t.db_->on("WHERE O.IDPohybyZbozi=1001 AND (11=0").returns(kObalSloupce, {obal(" ", 2, 20, "", "", "S")});
+         },
+         "Obal OBA-  nemá definovaný Název3 pro EDI komunikaci."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vda4913Test& t = *this;
+        t.znovu();
+        c.setup(t);  // rules added first win
+        skriptuj();
+        try {
+            exportuj(0);
+            ADD_FAILURE() << "no failure";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+        EXPECT_TRUE(fs::is_empty(out_));
+        EXPECT_TRUE(host_->firstArguments("ProvedSQL").empty());
+        EXPECT_EQ(host_->operations().back(), "ObnovPrehled");
+    }
+}
+
+TEST_F(Vda4913Test, TheExportRunCreatesThisWriterForItsTypes) {
+    skriptuj();
+    db_->on("SELECT co.ICO FROM TabCisOrg co").returns({"ICO"}, {{"12345678"}});
+    TEdi_Main m(helios_);
+    EXPECT_EQ(m.ExportDokladu(500, 0), "");
+    EXPECT_EQ(soubor(), golden("vda4913_forma_b.txt"));
+}
+
+// ---- the record format -----------------------------------------------------------------------
+
+TEST(Vda4913Vety, EveryRecordKindHas128CharactersAndNoGaps) {
+    for (const vda4913::Veta* v : {&vda4913::k711, &vda4913::k712, &vda4913::k713, &vda4913::k714, &vda4913::k715A,
+                                   &vda4913::k715B, &vda4913::k716, &vda4913::k719}) {
+        SCOPED_TRACE(std::string(v->typ));
+        int dalsi = 1;
+        for (const vda4913::Pole& p : v->pole) {
+            EXPECT_EQ(p.pozice, dalsi);
+            dalsi = p.pozice + p.sirka;
+        }
+        EXPECT_EQ(dalsi, 129);
+    }
+}
+
+TEST(Vda4913Vety, NumbersAndTexts) {
+    using vda4913::Hodnota;
+    using vda4913::Tisiciny;
+    // Record 714 with one value changed at a time; the field shown by its position.
+    auto r714 = [](Hodnota mnozstvi, Hodnota radek, std::string dil) {
+        return vda4913::Vytvor(vda4913::k714, {dil, std::string(), std::string("999"), mnozstvi, std::string("ST"),
+                                               std::int64_t(0), std::string("ST"), radek, std::string(),
+                                               std::string(), std::string()});
+    };
+    struct Case {
+        const char* name;
+        Hodnota mnozstvi;
+        std::string dil;
+        int pozice, sirka;
+        std::string ocekavano;
+    };
+    const Case cases[] = {
+        {"12.5 pieces", Tisiciny{12.5}, "", 53, 13, "0000000012500"},
+        {"0.0004 pieces", Tisiciny{0.0004}, "", 53, 13, "0000000000000"},
+        {"1.001 held below its value", Tisiciny{1.001}, "", 53, 13, "0000000001001"},
+        {"80.001", Tisiciny{80.001}, "", 53, 13, "0000000080001"},
+        {"part number of 25 characters", Tisiciny{1}, " 1234567890123456789012345", 6, 22, " 123456789012345678901"},
+        {"CR, LF and tab inside a text", Tisiciny{1}, " A\rB\nC\tD", 6, 22, " A B C D              "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string r = r714(c.mnozstvi, std::int64_t(1), c.dil);
+        EXPECT_EQ(r.size(), 128u);
+        EXPECT_EQ(r.substr(c.pozice - 1, c.sirka), c.ocekavano);
+    }
+    // Weights rounded up by the writer arrive whole.
+    EXPECT_EQ(vda4913::Vytvor(vda4913::k719, {std::int64_t(1), std::int64_t(2), 11.0}).substr(33, 7), "0000011");
+}
+
+TEST(Vda4913Vety, ValuesThatDoNotFitFailNamingRecordFieldAndValue) {
+    using vda4913::Hodnota;
+    using vda4913::Tisiciny;
+    auto r715 = [](Hodnota pocet, Hodnota radek, Hodnota prvni, Hodnota posledni) {
+        return vda4913::Vytvor(vda4913::k715B, {std::string("KLT"), std::string(), pocet, radek, Tisiciny{20}, prvni,
+                                                posledni, std::string("S"), std::string(), std::string()});
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string()> zapis;
+        std::string zprava;
+    };
+    const Case cases[] = {
+        {"label of ten digits", [&] { return r715(1.0, 1.0, std::int64_t(1234567890), Hodnota{}); },
+         "Věta 715, pole \"Číslo štítku od\" (pozice 79-87): hodnota 1234567890 má více než 9 číslic."},
+        {"label text of ten digits", [&] { return r715(1.0, 1.0, Hodnota{}, std::string("1234567890")); },
+         "Věta 715, pole \"Číslo štítku do\" (pozice 88-96): hodnota 1234567890 má více než 9 číslic."},
+        {"negative label text", [&] { return r715(1.0, 1.0, std::string("-5"), Hodnota{}); },
+         "Věta 715, pole \"Číslo štítku od\" (pozice 79-87): zápornou hodnotu -5 nelze zapsat."},
+        {"line number 1000", [&] { return r715(1.0, 1000.0, Hodnota{}, Hodnota{}); },
+         "Věta 715, pole \"Číslo řádku\" (pozice 63-65): hodnota 1000 má více než 3 číslic."},
+        {"negative package count", [&] { return r715(-2.0, 1.0, Hodnota{}, Hodnota{}); },
+         "Věta 715, pole \"Počet obalů\" (pozice 50-62): zápornou hodnotu -2 nelze zapsat."},
+        {"gross weight of eight digits",
+         [] {
+             return vda4913::Vytvor(vda4913::k712, {std::string(), std::string(), std::string(), DateTime{}, DateTime{},
+                                                    12345678.0, 1.0, std::string("01"), 0.0, std::string(),
+                                                    std::string(), std::string(), std::string(), std::string(),
+                                                    DateTime{}, std::string()});
+         },
+         "Věta 712, pole \"Hmotnost brutto\" (pozice 41-47): hodnota 12345678 má více než 7 číslic."},
+        {"negative quantity in thousandths",
+         [] {
+             return vda4913::Vytvor(vda4913::k714, {std::string(), std::string(), std::string(), Tisiciny{-0.5},
+                                                    std::string(), std::int64_t(0), std::string(), 1.0, std::string(),
+                                                    std::string(), std::string()});
+         },
+         "Věta 714, pole \"Dodané množství\" (pozice 53-65): zápornou hodnotu -0.5 nelze zapsat."},
+        {"payment key of three characters",
+         [] {
+             return vda4913::Vytvor(vda4913::k712, {std::string(), std::string(), std::string(), DateTime{}, DateTime{},
+                                                    1.0, 1.0, std::string("001"), 0.0, std::string(), std::string(),
+                                                    std::string(), std::string(), std::string(), DateTime{},
+                                                    std::string()});
+         },
+         "Věta 712, pole \"Klíč úhrady dopravy\" (pozice 55-56): hodnota 001 má více než 2 číslic."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.zapis();
+            ADD_FAILURE() << "no failure";
+        } catch (const vda4913::RecordError& e) {
+            EXPECT_EQ(e.what(), c.zprava);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lessar
