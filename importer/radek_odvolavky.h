@@ -16,6 +16,7 @@ namespace tamrok {
 class TSQL;
 class RunLog;
 struct RunSettings;
+enum class DeljitDirectory;
 
 struct TRadekOdvolavky {
     std::string Kontrakt_ExtCislo;
@@ -116,6 +117,9 @@ public:
     // Writes the record's Poznamka onto every row of the DELFOR line (nothing without a call-off
     // number and a part number).
     virtual void UpdateLineNote(const TRadekOdvolavky& radek) = 0;
+    // Saves the record as a fine call-off row of a DELJIT file of that directory (the reader has
+    // applied the skip rule), then writes the call-off note onto the rows of the line.
+    virtual void SaveDeljitLine(const TRadekOdvolavky& radek, DeljitDirectory directory) = 0;
 };
 
 // The program's store: the batches above on the run's connection.
@@ -126,6 +130,7 @@ public:
     void UpdateCallOffNote(const TRadekOdvolavky& radek) override;
     void SaveDelforLine(const TRadekOdvolavky& radek) override;
     void UpdateLineNote(const TRadekOdvolavky& radek) override;
+    void SaveDeljitLine(const TRadekOdvolavky& radek, DeljitDirectory directory) override;
 
 private:
     TSQL& sql_;

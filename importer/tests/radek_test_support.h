@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "db/scripted_connection.h"
+#include "importer/deljit_save.h"
 #include "importer/radek_odvolavky.h"
 #include "importer/sql_unit.h"
 
@@ -47,10 +48,12 @@ public:
     void UpdateCallOffNote(const TRadekOdvolavky& radek) override { notes.push_back(radek); }
     void SaveDelforLine(const TRadekOdvolavky& radek) override { delforSaved.push_back(radek); }
     void UpdateLineNote(const TRadekOdvolavky& radek) override { lineNotes.push_back(radek); }
+    void SaveDeljitLine(const TRadekOdvolavky& radek, DeljitDirectory) override { deljitSaved.push_back(radek); }
     std::vector<TRadekOdvolavky> saved;
     std::vector<TRadekOdvolavky> notes;
     std::vector<TRadekOdvolavky> delforSaved;
     std::vector<TRadekOdvolavky> lineNotes;
+    std::vector<TRadekOdvolavky> deljitSaved;
 };
 
 // The string literals of a T-SQL text (their contents, quotes undone), in order.
