@@ -6,6 +6,7 @@
 #include "framework/core/general/sql_literals.h"
 #include "importer/delfor_save.h"
 #include "importer/deljit_save.h"
+#include "importer/delins_save.h"
 #include "importer/run_log.h"
 #include "importer/run_settings.h"
 #include "importer/services.h"
@@ -199,6 +200,13 @@ void SqlLineStore::SaveDeljitLine(const TRadekOdvolavky& radek, DeljitDirectory 
     if (radek.CisloOdv > 0 && !radek.Zbozi_ExtCislo.empty())
         sql_.ExecuteBatch(
             UpdateCallOffNoteSql(radek, DeljitStoredDestination(radek, directory), generovat));
+}
+
+void SqlLineStore::SaveDelinsLine(const TRadekOdvolavky& radek, int goodsId, bool firm)
+{
+    const bool generovat = settings_.GenerovatCisloOvolavkyHeliosem;
+    if (DelinsLineIsSaved(radek, goodsId, generovat))
+        sql_.ExecuteBatch(SaveDelinsLineSql(radek, goodsId, firm, generovat));
 }
 
 }  // namespace tamrok

@@ -120,6 +120,10 @@ public:
     // Saves the record as a fine call-off row of a DELJIT file of that directory (the reader has
     // applied the skip rule), then writes the call-off note onto the rows of the line.
     virtual void SaveDeljitLine(const TRadekOdvolavky& radek, DeljitDirectory directory) = 0;
+    // Saves the record as a DELINS line (with its skip rule): the quantity of the row of the same
+    // key and start is replaced, or a row is inserted with the goods ID (-1: none). firm: the
+    // rules of the DELINS firm (delivery note through the invoice, last delivery cleared).
+    virtual void SaveDelinsLine(const TRadekOdvolavky& radek, int goodsId, bool firm) = 0;
 };
 
 // The program's store: the batches above on the run's connection.
@@ -131,6 +135,7 @@ public:
     void SaveDelforLine(const TRadekOdvolavky& radek) override;
     void UpdateLineNote(const TRadekOdvolavky& radek) override;
     void SaveDeljitLine(const TRadekOdvolavky& radek, DeljitDirectory directory) override;
+    void SaveDelinsLine(const TRadekOdvolavky& radek, int goodsId, bool firm) override;
 
 private:
     TSQL& sql_;

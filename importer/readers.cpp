@@ -15,7 +15,7 @@ const std::vector<ReaderEntry>& Readers() {
         {CallOffFormat::DelforD04A, "Soubor rozpoznán jako DELFOR D04A", &IsDelforD04A, 2, false, &ParseDelfor},
         {CallOffFormat::Vda4905, "Soubor rozpoznán jako VDA 4905", &IsVda4905, -1, false, &ParseVda4905},
         {CallOffFormat::Vda4915, "Soubor rozpoznán jako VDA 4915", &IsVda4915, -1, true, &ParseVda4915},
-        {CallOffFormat::DelinsV3, "Soubor rozpoznán jako DELINS V3", &IsDelinsV3, -1, false, nullptr},
+        {CallOffFormat::DelinsV3, "Soubor rozpoznán jako DELINS V3", &IsDelinsV3, -1, false, &ParseDelins},
         {CallOffFormat::X12, "Soubor rozpoznán jako X12", &IsX12, -1, false, nullptr},
     };
     return entries;

@@ -49,11 +49,20 @@ public:
     void SaveDelforLine(const TRadekOdvolavky& radek) override { delforSaved.push_back(radek); }
     void UpdateLineNote(const TRadekOdvolavky& radek) override { lineNotes.push_back(radek); }
     void SaveDeljitLine(const TRadekOdvolavky& radek, DeljitDirectory) override { deljitSaved.push_back(radek); }
+    void SaveDelinsLine(const TRadekOdvolavky& radek, int goodsId, bool firm) override
+    {
+        delinsSaved.push_back(radek);
+        delinsGoods.push_back(goodsId);
+        delinsFirm.push_back(firm);
+    }
     std::vector<TRadekOdvolavky> saved;
     std::vector<TRadekOdvolavky> notes;
     std::vector<TRadekOdvolavky> delforSaved;
     std::vector<TRadekOdvolavky> lineNotes;
     std::vector<TRadekOdvolavky> deljitSaved;
+    std::vector<TRadekOdvolavky> delinsSaved;   // every DEL, the skip rule is the store's
+    std::vector<int> delinsGoods;
+    std::vector<bool> delinsFirm;
 };
 
 // The string literals of a T-SQL text (their contents, quotes undone), in order.
