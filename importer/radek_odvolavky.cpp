@@ -209,4 +209,23 @@ void SqlLineStore::SaveDelinsLine(const TRadekOdvolavky& radek, int goodsId, boo
         sql_.ExecuteBatch(SaveDelinsLineSql(radek, goodsId, firm, generovat));
 }
 
+void SqlLineStore::SaveX12Line(const TRadekOdvolavky& radek)
+{
+    const std::string destination =
+        AdjustDestination(radek, settings_.UpravaExtMistaUrceni, log_);
+    sql_.ExecuteBatch(
+        SaveDelforLineSql(radek, settings_.GenerovatCisloOvolavkyHeliosem, destination, false));
+}
+
+void SqlLineStore::UpdateLastDelivery(const TRadekOdvolavky& radek, const std::string& number,
+                                      double quantity, double date)
+{
+    if (radek.CisloOdv <= 0 || radek.Zbozi_ExtCislo.empty())
+        return;
+    // The destination as the save stores it (adjusted).
+    const std::string destination =
+        AdjustDestination(radek, settings_.UpravaExtMistaUrceni, log_);
+    sql_.ExecuteBatch(UpdateLastDeliverySql(radek, destination, number, quantity, date));
+}
+
 }  // namespace tamrok

@@ -16,7 +16,7 @@ const std::vector<ReaderEntry>& Readers() {
         {CallOffFormat::Vda4905, "Soubor rozpoznán jako VDA 4905", &IsVda4905, -1, false, &ParseVda4905},
         {CallOffFormat::Vda4915, "Soubor rozpoznán jako VDA 4915", &IsVda4915, -1, true, &ParseVda4915},
         {CallOffFormat::DelinsV3, "Soubor rozpoznán jako DELINS V3", &IsDelinsV3, -1, false, &ParseDelins},
-        {CallOffFormat::X12, "Soubor rozpoznán jako X12", &IsX12, -1, false, nullptr},
+        {CallOffFormat::X12, "Soubor rozpoznán jako X12", &IsX12, -1, false, &ParseX12},
     };
     return entries;
 }

@@ -55,6 +55,16 @@ public:
         delinsGoods.push_back(goodsId);
         delinsFirm.push_back(firm);
     }
+    void SaveX12Line(const TRadekOdvolavky& radek) override { x12Saved.push_back(radek); }
+    void UpdateLastDelivery(const TRadekOdvolavky& radek, const std::string& number, double quantity,
+                            double date) override
+    {
+        TRadekOdvolavky r = radek;
+        r.DodListPoslDodavky_cislo = number;
+        r.MnozstviPoslDodavky = quantity;
+        r.DatumPoslDodavky = date;
+        lastDeliveries.push_back(r);
+    }
     std::vector<TRadekOdvolavky> saved;
     std::vector<TRadekOdvolavky> notes;
     std::vector<TRadekOdvolavky> delforSaved;
@@ -63,6 +73,8 @@ public:
     std::vector<TRadekOdvolavky> delinsSaved;   // every DEL, the skip rule is the store's
     std::vector<int> delinsGoods;
     std::vector<bool> delinsFirm;
+    std::vector<TRadekOdvolavky> x12Saved;
+    std::vector<TRadekOdvolavky> lastDeliveries;   // the record with the delivery written
 };
 
 // The string literals of a T-SQL text (their contents, quotes undone), in order.
