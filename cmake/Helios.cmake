@@ -29,7 +29,8 @@ endfunction()
 
 # helios_tests(<target> DIR <dir> [LIBS <lib>...])
 #   One GoogleTest executable of every .cpp in <dir>; TEST_DATA_DIR points at <dir>/data and
-#   TEST_BINARY_DIR at the build folder. Qt runs offscreen.
+#   TEST_BINARY_DIR at the build folder. Qt runs offscreen. Once db's test support exists, every
+#   test program links it (the SQL trace of the doubles then names the running test).
 function(helios_tests target)
   cmake_parse_arguments(A "" "DIR" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR}/*.cpp)
@@ -38,6 +39,9 @@ function(helios_tests target)
   endif()
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
+  if(TARGET db_test_support)
+    target_link_libraries(${target} PRIVATE db_test_support)
+  endif()
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${target} PRIVATE
     TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR}/data"

@@ -268,6 +268,22 @@ std::string buildConnectionString(const OdbcSettings& s)
     return cs;
 }
 
+std::vector<std::pair<std::string, std::string>> sqlServerDriverKeywords(const std::string& driver)
+{
+    if (platform::utf8::equalsIgnoreCase(driver, "FreeTDS"))
+        return {{"TDS_Version", "7.4"}};
+    std::vector<std::pair<std::string, std::string>> keywords = {{"MARS_Connection", "no"}, {"AutoTranslate", "no"}};
+    // "ODBC Driver 18 for SQL Server" and later encrypt by default; 17 and earlier do not.
+    const std::string_view prefix = "ODBC Driver ";
+    int version = 0;
+    if (platform::utf8::equalsIgnoreCase(std::string_view(driver).substr(0, prefix.size()), prefix))
+        for (std::size_t i = prefix.size(); i < driver.size() && driver[i] >= '0' && driver[i] <= '9' && version < 1000; ++i)
+            version = version * 10 + (driver[i] - '0');
+    if (version >= 18)
+        keywords.emplace_back("Encrypt", "Optional");
+    return keywords;
+}
+
 bool odbcDriverInstalled(const std::string& name)
 {
     SQLHENV env = nullptr;

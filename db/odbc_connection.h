@@ -37,7 +37,7 @@ struct OdbcSettings {
     // but never answers (its fallback to TDS 5.0); give {"TDS_Version", "7.4"} with it.
     int loginTimeoutSeconds = 0;
     // Further keywords in this order, e.g. {"ClientCharset", "UTF-8"} for FreeTDS or
-    // {"TrustServerCertificate", "yes"}, {"AutoTranslate", "no"} for the Microsoft driver.
+    // {"AutoTranslate", "no"} for the Microsoft driver (sqlServerDriverKeywords gives the usual).
     std::vector<std::pair<std::string, std::string>> extra;
     // Cut the trailing blanks of char/varchar/nchar/nvarchar values (the importer's queries
     // want that; fixed-width columns come padded otherwise).
@@ -49,6 +49,17 @@ struct OdbcSettings {
 // Trusted_Connection={yes} or UID and PWD, APP, extra. Empty server, database, user and
 // application name are left out; PWD is there whenever UID is.
 std::string buildConnectionString(const OdbcSettings& settings);
+
+// The keywords that make every SQL Server driver behave alike, for the settings' extra:
+// - FreeTDS: TDS_Version 7.4 (without a protocol version it falls back to an old protocol and can
+//   wait for ever on a server that does not answer the login).
+// - Microsoft's "ODBC Driver N for SQL Server" (any other name counts as one of them): no
+//   multiple active result sets, no character translation of the client; from version 18 on also
+//   Encrypt=Optional, because version 18 encrypts and validates the server certificate by default
+//   and so refuses the usual self-signed certificate of a server. With Encrypt=Optional it
+//   connects as version 17 does by default: encrypted when the server asks for it, the server
+//   certificate trusted no more blindly than before (TrustServerCertificate stays at its default).
+std::vector<std::pair<std::string, std::string>> sqlServerDriverKeywords(const std::string& driver);
 
 // True when unixODBC knows a driver of this name (odbcinst.ini; case-insensitive).
 bool odbcDriverInstalled(const std::string& name);

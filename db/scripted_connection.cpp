@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "db/sql_trace.h"
+
 namespace db {
 
 using Answer = ScriptedConnection::Answer;
@@ -168,6 +170,7 @@ void ScriptedConnection::raise(const Answer& a)
 std::int64_t ScriptedConnection::execute(const std::string& batch)
 {
     ensureOpen();
+    traceSqlBatch(batch);
     const auto answer = answerFor(batch);
     log_.push_back({Kind::Execute, batch, answer.has_value()});
     if (!answer) {
@@ -190,6 +193,7 @@ std::int64_t ScriptedConnection::execute(const std::string& batch)
 ResultSet ScriptedConnection::query(const std::string& batch)
 {
     ensureOpen();
+    traceSqlBatch(batch);
     auto answer = answerFor(batch);
     log_.push_back({Kind::Query, batch, answer.has_value()});
     if (!answer) {

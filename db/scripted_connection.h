@@ -13,7 +13,8 @@
 //     db.on("UPDATE TabStav").losesConnection().affects(1);
 //
 // Every batch sent while the connection is open is logged in order with its kind; reopen() is
-// logged too, so reconnect sequences can be compared as a whole (logText()).
+// logged too, so reconnect sequences can be compared as a whole (logText()). The same batches
+// go to the SQL trace when HELIOS_SQL_TRACE names a folder (db/sql_trace.h).
 //
 // An unmatched query raises UnmatchedBatch (not a DbError, so code that handles database errors
 // does not swallow it) and is recorded in unmatched(). An unmatched execute answers -1 and is

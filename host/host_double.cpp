@@ -9,6 +9,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "db/sql_trace.h"
 #include "platform/codepage.h"
 
 namespace host {
@@ -313,9 +314,11 @@ HRESULT HostDouble::VratCharsetFontu(std::int32_t* charset) {
     return operation("VratCharsetFontu", {}, [&] { need(charset); *charset = fontCharset_; });
 }
 HRESULT HostDouble::ProvedSQL(const std::string& batch) {
+    const db::TracedBatch traced(batch);
     return operation("ProvedSQL", {batch}, [&] { shared_->connection->execute(batch); });
 }
 HRESULT HostDouble::OtevriSQL(const std::string& batch, IHeQuery** result) {
+    const db::TracedBatch traced(batch);
     return operation("OtevriSQL", {batch}, [&] {
         need(result);
         *result = nullptr;
@@ -452,7 +455,9 @@ HRESULT HostDouble::VratIdentFormulare(std::string* ident) {
 }
 HRESULT HostDouble::OznaceneIDDoTempTabulky(const std::string& table, std::int32_t flag) {
     return operation("OznaceneIDDoTempTabulky", {table, std::to_string(flag)}, [&] {
-        shared_->connection->execute(markedIdsBatch(table, markedIds_));
+        const std::string batch = markedIdsBatch(table, markedIds_);
+        const db::TracedBatch traced(batch);
+        shared_->connection->execute(batch);
     });
 }
 

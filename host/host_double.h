@@ -9,7 +9,8 @@
 // the call and is listed in unscripted()). Every IHelios operation is recorded in order in one
 // call log that a context shares with its children. Any operation can be made to fail, and a
 // hook can run when an operation is called (to start a nested plug-in call, or to look at the
-// plug-in's state in the middle of a call).
+// plug-in's state in the middle of a call). Every batch it receives goes to the SQL trace
+// (db/sql_trace.h) once, also when the connection under it is a traced double.
 //
 // PluginLibrary loads a plug-in's shared library with dlopen and reaches it as the host does:
 // PluginGetSysAndClassName with its two calls, DllGetClassObject and the class factory,

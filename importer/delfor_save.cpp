@@ -1,5 +1,8 @@
 #include "importer/delfor_save.h"
 
+#include <initializer_list>
+#include <string_view>
+
 #include "framework/core/general/general.h"
 #include "framework/core/general/sql_literals.h"
 #include "importer/radek_odvolavky.h"
@@ -34,59 +37,62 @@ std::string SaveDelforLineSql(const TRadekOdvolavky& r, bool generovat, const st
                               bool updateEarlierLastDelivery)
 {
     std::string sql;
-    sql.reserve(3000);
-    sql += "DECLARE @Kontrakt_ExtCislo varchar(30), @Organizace_ExtCislo varchar(20), "
-           "@Zbozi_ExtCislo varchar(40), @MistoVykladky varchar(35), @MistoUrceni varchar(35), "
-           "@DodListPoslDodavky_cislo varchar(20), @poznamka nvarchar(4000), @CisloOdv int, "
-           "@DatumOdv datetime, @DatumPoslDodavky datetime, @PlanDodaniOd datetime, "
-           "@PlanDodaniDo datetime, @MnozstviPoslDodavky numeric(19,6), @CelkemDodano numeric(19,6), "
-           "@Mnozstvi numeric(19,6), @MistoUrceni_ExtCislo varchar(20), @IDTamrok INT" + kCr;
-    sql += "SELECT @Kontrakt_ExtCislo=" + SqlText(r.Kontrakt_ExtCislo) +
-           ", @Organizace_ExtCislo=" + SqlText(r.Organizace_ExtCislo) +
-           ", @Zbozi_ExtCislo=RTRIM(LTRIM(" + SqlText(r.Zbozi_ExtCislo) + "))" +
-           ", @MistoVykladky=" + SqlText(r.MistoVykladky) +
-           ", @MistoUrceni=" + SqlText(r.MistoUrceni) +
-           ", @DodListPoslDodavky_cislo=" +
-           (r.DodListPoslDodavky_cislo.empty() ? std::string("NULL") : SqlText(r.DodListPoslDodavky_cislo)) +
-           ", @CisloOdv=" + (generovat ? std::string("NULL") : std::to_string(r.CisloOdv)) +
-           ", @DatumOdv=" + DateToSqlOrNull(r.DatumOdv) +
-           ", @DatumPoslDodavky=" + DateToSqlOrNull(r.DatumPoslDodavky) +
-           ", @PlanDodaniOd='" + DateToSqlText(r.PlanDodaniOd) + "'" +
-           ", @PlanDodaniDo=" + DateToSqlOrNull(r.PlanDodaniDo) +
-           ", @MnozstviPoslDodavky=" + FloatToSqlText(r.MnozstviPoslDodavky) +
-           ", @CelkemDodano=" + FloatToSqlText(r.CelkemDodano) +
-           ", @Mnozstvi=" + FloatToSqlText(r.Mnozstvi) +
-           ", @MistoUrceni_ExtCislo=" + SqlText(destination) +
-           ", @poznamka=" + plg::SqlNText(r.Poznamka);
-    sql += kCr + "SELECT @DodListPoslDodavky_cislo=CASE WHEN ISNUMERIC(@DodListPoslDodavky_cislo+'.e0')=1 "
-                 "THEN @DodListPoslDodavky_cislo ELSE '' END ";
-    sql += kCr + "  INSERT INTO TabOdvolavkyImp(Kontrakt_ExtCislo, Organizace_ExtCislo, "
-                 "MistoUrceni_ExtCislo, Zbozi_ExtCislo, MistoVykladky, MistoUrceni, "
-                 "DodListPoslDodavky_cislo, CisloOdv, DatumOdv, DatumPoslDodavky, PlanDodaniOd, "
-                 "PlanDodaniDo, MnozstviPoslDodavky, CelkemDodano, Mnozstvi, poznamka) "
-                 "VALUES(@Kontrakt_ExtCislo, @Organizace_ExtCislo, @MistoUrceni_ExtCislo, "
-                 "@Zbozi_ExtCislo, @MistoVykladky, @MistoUrceni, @DodListPoslDodavky_cislo, @CisloOdv, "
-                 "@DatumOdv, @DatumPoslDodavky, @PlanDodaniOd, @PlanDodaniDo, @MnozstviPoslDodavky, "
-                 "@CelkemDodano, @Mnozstvi, @poznamka)";
+    sql.reserve(5000);
+    auto add = [&sql](std::initializer_list<std::string_view> parts) {
+        for (std::string_view p : parts)
+            sql.append(p);
+    };
+    sql.append("DECLARE @Kontrakt_ExtCislo varchar(30), @Organizace_ExtCislo varchar(20), "
+               "@Zbozi_ExtCislo varchar(40), @MistoVykladky varchar(35), @MistoUrceni varchar(35), "
+               "@DodListPoslDodavky_cislo varchar(20), @poznamka nvarchar(4000), @CisloOdv int, "
+               "@DatumOdv datetime, @DatumPoslDodavky datetime, @PlanDodaniOd datetime, "
+               "@PlanDodaniDo datetime, @MnozstviPoslDodavky numeric(19,6), @CelkemDodano numeric(19,6), "
+               "@Mnozstvi numeric(19,6), @MistoUrceni_ExtCislo varchar(20), @IDTamrok INT\r");
+    add({"SELECT @Kontrakt_ExtCislo=", SqlText(r.Kontrakt_ExtCislo)});
+    add({", @Organizace_ExtCislo=", SqlText(r.Organizace_ExtCislo)});
+    add({", @Zbozi_ExtCislo=RTRIM(LTRIM(", SqlText(r.Zbozi_ExtCislo), "))"});
+    add({", @MistoVykladky=", SqlText(r.MistoVykladky)});
+    add({", @MistoUrceni=", SqlText(r.MistoUrceni)});
+    add({", @DodListPoslDodavky_cislo=",
+         r.DodListPoslDodavky_cislo.empty() ? std::string("NULL") : SqlText(r.DodListPoslDodavky_cislo)});
+    add({", @CisloOdv=", generovat ? std::string("NULL") : std::to_string(r.CisloOdv)});
+    add({", @DatumOdv=", DateToSqlOrNull(r.DatumOdv)});
+    add({", @DatumPoslDodavky=", DateToSqlOrNull(r.DatumPoslDodavky)});
+    add({", @PlanDodaniOd='", DateToSqlText(r.PlanDodaniOd), "'"});
+    add({", @PlanDodaniDo=", DateToSqlOrNull(r.PlanDodaniDo)});
+    add({", @MnozstviPoslDodavky=", FloatToSqlText(r.MnozstviPoslDodavky)});
+    add({", @CelkemDodano=", FloatToSqlText(r.CelkemDodano)});
+    add({", @Mnozstvi=", FloatToSqlText(r.Mnozstvi)});
+    add({", @MistoUrceni_ExtCislo=", SqlText(destination)});
+    add({", @poznamka=", plg::SqlNText(r.Poznamka)});
+    sql.append("\rSELECT @DodListPoslDodavky_cislo=CASE WHEN ISNUMERIC(@DodListPoslDodavky_cislo+'.e0')=1 "
+               "THEN @DodListPoslDodavky_cislo ELSE '' END ");
+    sql.append("\r  INSERT INTO TabOdvolavkyImp(Kontrakt_ExtCislo, Organizace_ExtCislo, "
+               "MistoUrceni_ExtCislo, Zbozi_ExtCislo, MistoVykladky, MistoUrceni, "
+               "DodListPoslDodavky_cislo, CisloOdv, DatumOdv, DatumPoslDodavky, PlanDodaniOd, "
+               "PlanDodaniDo, MnozstviPoslDodavky, CelkemDodano, Mnozstvi, poznamka) "
+               "VALUES(@Kontrakt_ExtCislo, @Organizace_ExtCislo, @MistoUrceni_ExtCislo, "
+               "@Zbozi_ExtCislo, @MistoVykladky, @MistoUrceni, @DodListPoslDodavky_cislo, @CisloOdv, "
+               "@DatumOdv, @DatumPoslDodavky, @PlanDodaniOd, @PlanDodaniDo, @MnozstviPoslDodavky, "
+               "@CelkemDodano, @Mnozstvi, @poznamka)");
     // The extension row belongs to this row, whatever older rows share its key and date.
-    sql += kCr + "SET @IDTamrok=SCOPE_IDENTITY()";
-    sql += kCr;
+    sql.append("\rSET @IDTamrok=SCOPE_IDENTITY()\r");
     if (updateEarlierLastDelivery && !r.DodListPoslDodavky_cislo.empty()) {
-        sql += "UPDATE TabOdvolavkyImp SET DodListPoslDodavky_cislo=@DodListPoslDodavky_cislo, "
-               "DatumPoslDodavky = @DatumPoslDodavky, MnozstviPoslDodavky=@MnozstviPoslDodavky" + kCr +
-               " WHERE Kontrakt_ExtCislo=@Kontrakt_ExtCislo AND Organizace_ExtCislo=@Organizace_ExtCislo "
-               "AND MistoUrceni_ExtCislo=@MistoUrceni_ExtCislo AND Zbozi_ExtCislo=@Zbozi_ExtCislo "
-               "AND isnull(CisloOdv,-1)=isnull(@CisloOdv,-1) AND isnull(DodListPoslDodavky_cislo,'') = '' ";
+        sql.append("UPDATE TabOdvolavkyImp SET DodListPoslDodavky_cislo=@DodListPoslDodavky_cislo, "
+                   "DatumPoslDodavky = @DatumPoslDodavky, MnozstviPoslDodavky=@MnozstviPoslDodavky\r"
+                   " WHERE Kontrakt_ExtCislo=@Kontrakt_ExtCislo AND Organizace_ExtCislo=@Organizace_ExtCislo "
+                   "AND MistoUrceni_ExtCislo=@MistoUrceni_ExtCislo AND Zbozi_ExtCislo=@Zbozi_ExtCislo "
+                   "AND isnull(CisloOdv,-1)=isnull(@CisloOdv,-1) AND isnull(DodListPoslDodavky_cislo,'') = '' ");
     }
-    sql += kCr;
-    sql += ExtensionStepSql({{"_VDA_StockLocation", r.MistoSkladu},
-                             {"_Lessar_CustomerStorageLoc_713015", r.MistoSkladu},
-                             {"_ConsumptionPoint", r.ConsumptionPoint},
-                             {"_DisponentJmeno", r.DisponentJmeno},
-                             {"_DisponentMail", r.DisponentMail},
-                             {"_EDIOddeteIDOdb", r.EDIOddeteIDOdb},
-                             {"_EDIOddeteIDDod", r.EDIOddeteIDDod}},
-                            ExtensionLookup{}, kCr);
+    sql.append(kCr);
+    sql.append(ExtensionStepSql({{"_VDA_StockLocation", r.MistoSkladu},
+                                 {"_Lessar_CustomerStorageLoc_713015", r.MistoSkladu},
+                                 {"_ConsumptionPoint", r.ConsumptionPoint},
+                                 {"_DisponentJmeno", r.DisponentJmeno},
+                                 {"_DisponentMail", r.DisponentMail},
+                                 {"_EDIOddeteIDOdb", r.EDIOddeteIDOdb},
+                                 {"_EDIOddeteIDDod", r.EDIOddeteIDDod}},
+                                ExtensionLookup{}, kCr));
     return sql;
 }
 

@@ -1,6 +1,7 @@
 #include "importer/radek_odvolavky.h"
 
 #include <stdexcept>
+#include <string_view>
 
 #include "framework/core/general/general.h"
 #include "framework/core/general/sql_literals.h"
@@ -29,32 +30,45 @@ std::string ExtensionStepSql(const std::vector<ExtColumn>& columns, const Extens
                              const std::string& br)
 {
     std::string sql;
-    sql += "IF OBJECT_ID(N'dbo.TabOdvolavkyImp_EXT') IS NOT NULL" + br;
-    sql += "BEGIN" + br;
-    sql += "DECLARE @m Nvarchar(4000)" + br;
+    sql.reserve(600 + columns.size() * 400);
+    auto line = [&sql, &br](std::string_view text) {
+        sql.append(text);
+        sql.append(br);
+    };
+    line("IF OBJECT_ID(N'dbo.TabOdvolavkyImp_EXT') IS NOT NULL");
+    line("BEGIN");
+    line("DECLARE @m Nvarchar(4000)");
     if (lookup.alwaysLookUp)
-        sql += "SET @IDTamrok=NULL" + br;
-    sql += "IF @IDTamrok IS NULL" + br;
-    sql += "SELECT TOP 1 @IDTamrok=ID FROM TabOdvolavkyImp WHERE Kontrakt_ExtCislo=@Kontrakt_ExtCislo"
-           " AND Organizace_ExtCislo=@Organizace_ExtCislo AND MistoUrceni_ExtCislo=" +
-           lookup.destinationVariable +
-           " AND Zbozi_ExtCislo=@Zbozi_ExtCislo AND isnull(CisloOdv,-1)=isnull(@CisloOdv,-1)"
-           " AND PlanDodaniOd=@PlanDodaniOd" + br;
-    sql += "IF @IDTamrok IS NULL RETURN" + br;
-    sql += "IF NOT EXISTS(SELECT * FROM TabOdvolavkyImp_EXT WHERE ID=@IDTamrok)" + br;
-    sql += "INSERT INTO TabOdvolavkyImp_EXT(ID) VALUES(@IDTamrok)" + br;
+        line("SET @IDTamrok=NULL");
+    line("IF @IDTamrok IS NULL");
+    sql.append("SELECT TOP 1 @IDTamrok=ID FROM TabOdvolavkyImp WHERE Kontrakt_ExtCislo=@Kontrakt_ExtCislo"
+               " AND Organizace_ExtCislo=@Organizace_ExtCislo AND MistoUrceni_ExtCislo=");
+    sql.append(lookup.destinationVariable);
+    line(" AND Zbozi_ExtCislo=@Zbozi_ExtCislo AND isnull(CisloOdv,-1)=isnull(@CisloOdv,-1)"
+         " AND PlanDodaniOd=@PlanDodaniOd");
+    line("IF @IDTamrok IS NULL RETURN");
+    line("IF NOT EXISTS(SELECT * FROM TabOdvolavkyImp_EXT WHERE ID=@IDTamrok)");
+    line("INSERT INTO TabOdvolavkyImp_EXT(ID) VALUES(@IDTamrok)");
+    std::string inner;
     for (const ExtColumn& column : columns) {
         // The inner statement's literal, then that statement as a literal of this batch.
-        const std::string inner = "UPDATE TabOdvolavkyImp_EXT SET [" + column.name +
-                                  "]=" + plg::SqlNText(column.value) + " WHERE ID=";
-        sql += "IF EXISTS(SELECT * FROM sys.columns WHERE object_id=OBJECT_ID(N'dbo.TabOdvolavkyImp_EXT')"
-               " AND name=" + plg::SqlNText(column.name) + ")" + br;
-        sql += "BEGIN" + br;
-        sql += "SET @m=" + plg::SqlNText(inner) + "+CAST(@IDTamrok AS Nvarchar(11))" + br;
-        sql += "EXEC sp_executesql @m" + br;
-        sql += "END" + br;
+        inner.assign("UPDATE TabOdvolavkyImp_EXT SET [");
+        inner.append(column.name);
+        inner.append("]=");
+        inner.append(plg::SqlNText(column.value));
+        inner.append(" WHERE ID=");
+        sql.append("IF EXISTS(SELECT * FROM sys.columns WHERE object_id=OBJECT_ID(N'dbo.TabOdvolavkyImp_EXT')"
+                   " AND name=");
+        sql.append(plg::SqlNText(column.name));
+        line(")");
+        line("BEGIN");
+        sql.append("SET @m=");
+        sql.append(plg::SqlNText(inner));
+        line("+CAST(@IDTamrok AS Nvarchar(11))");
+        line("EXEC sp_executesql @m");
+        line("END");
     }
-    sql += "END" + br;
+    line("END");
     return sql;
 }
 
@@ -126,7 +140,7 @@ std::string SaveVdaScheduleLineSql(const TRadekOdvolavky& r, const VdaSaveSettin
            ", @Poznamka=" + plg::SqlNText(r.Poznamka) + br;
     sql += "DECLARE @IDTamrok INT" + br;
     sql += "SET @IDTamrok=NULL" + br;
-    sql += "UPDATE TabOdvolavkyImp SET mnozstvi=mnozstvi+@mnozstvi WHERE Kontrakt_ExtCislo=@Kontrakt_ExtCislo"
+    sql += "UPDATE TabOdvolavkyImp SET mnozstvi=mnozstvi+@Mnozstvi WHERE Kontrakt_ExtCislo=@Kontrakt_ExtCislo"
            " AND Organizace_ExtCislo=@Organizace_ExtCislo AND MistoUrceni_ExtCislo=@MistoUrceni_ExtCislo"
            " AND Zbozi_ExtCislo=@Zbozi_ExtCislo AND CisloOdv=@CisloOdv AND PlanDodaniOd=@PlanDodaniOd" + br;
     sql += "IF @@rowcount=0" + br;

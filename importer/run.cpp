@@ -16,6 +16,7 @@
 #include "importer/services.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/utf8.h"
 
 namespace tamrok {
@@ -23,6 +24,10 @@ namespace tamrok {
 namespace {
 
 const char* const kErrorMailHead = "Došlo k chybě při načítání odvolávek.\r\n\r\n";
+const char* const kWaitingMark = ".tamrok-";
+// What a file of an interrupted import is called when it is brought back into view.
+const char* const kInterruptedPrefix = "PRERUSENO_";
+const char* const kUnknownFate = "\rNelze zjistit, zda byly jeho odvolávky načteny.";
 
 class RunError : public std::runtime_error {
 public:
@@ -46,11 +51,29 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::st
     return cl;
 }
 
-std::string SummaryText(int found, int loaded, int failed) {
-    if (found <= 0) return {};
-    std::string t = loaded > 0 ? "Byly načteny nové odvolávky (" + std::to_string(loaded) + "x)."
-                               : std::string("Nebyly načteny žádné nové odvolávky.");
-    if (failed > 0) t += "\r\nNepodařilo se načíst soubory (" + std::to_string(failed) + "x).";
+std::string WaitingFileName(const std::string& name, long pid) {
+    return "." + name + kWaitingMark + std::to_string(pid);
+}
+
+bool ParseWaitingFileName(const std::string& hidden, std::string& name, long& pid) {
+    const std::size_t mark = hidden.rfind(kWaitingMark);
+    if (hidden.size() < 2 || hidden[0] != '.' || mark == std::string::npos || mark < 2) return false;
+    const std::string digits = hidden.substr(mark + std::char_traits<char>::length(kWaitingMark));
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    name = hidden.substr(1, mark - 1);
+    pid = std::stol(digits);
+    return true;
+}
+
+std::string SummaryText(int found, int loaded, int failed, const std::vector<std::string>& notices) {
+    std::string t;
+    if (found > 0) {
+        t = loaded > 0 ? "Byly načteny nové odvolávky (" + std::to_string(loaded) + "x)."
+                       : std::string("Nebyly načteny žádné nové odvolávky.");
+        if (failed > 0) t += "\r\nNepodařilo se načíst soubory (" + std::to_string(failed) + "x).";
+    }
+    for (const auto& n : notices) t += (t.empty() ? "" : "\r\n") + n;
     return t;
 }
 
@@ -113,7 +136,12 @@ private:
     void fileFailed(const std::string& text, const std::string& name, const std::string& src,
                     const std::string& current);
     void moveToErrorFolder(const std::string& current, const std::string& name);
-    void putBack(const std::string& current, const std::string& src);
+    void putBack(const std::string& current, const std::string& src, const std::string& name);
+    std::string moveToFreeName(const std::string& from, const std::string& folder,
+                               const std::string& head, const std::string& name);
+    void recoverInterrupted();
+    void bringBack(const std::string& path, const std::string& name, bool toErrorFolder,
+                   const std::string& what);
 
     const RunOptions& opt_;
     RunSettings s_;
@@ -126,6 +154,7 @@ private:
     std::vector<std::string> work_;
     int delforVariant_ = 0;
     std::int64_t firstId_ = 0;
+    std::vector<std::string> notices_;  // files brought back into view, for the mail
     RunResult result_;
 };
 
@@ -168,6 +197,7 @@ RunResult Run::execute() {
         };
         checkFolder("Adresář importu odvolávek ", s_.AdrOdvolavek);
         if (!s_.AdrZaloh.empty()) checkFolder("Adresář záloh odvolávek ", s_.AdrZaloh);
+        recoverInterrupted();
 
         if (s_.SloucitStejnyTerminOd)
             sql_.SELECT("SELECT ISNULL(MAX(ID),0) FROM TabOdvolavkyImp", {&firstId_});
@@ -183,15 +213,19 @@ RunResult Run::execute() {
             sql_.ExecSQL("hp_OdvolavkyImportAll " + plg::IIfText(s_.PrednabizetPosledniDodaciListPriAutoimportu, "1", "0"));
         }
 
-        if (!s_.AdrPostovnihoServeru.empty() && !s_.EMail.empty() && result_.filesFound > 0)
-            SendReportMail(sql_, s_, SummaryText(result_.filesFound, result_.filesLoaded, result_.filesFailed), opt_.smtpPort);
+        if (!s_.AdrPostovnihoServeru.empty() && !s_.EMail.empty() && (result_.filesFound > 0 || !notices_.empty()))
+            SendReportMail(sql_, s_, SummaryText(result_.filesFound, result_.filesLoaded, result_.filesFailed, notices_),
+                           opt_.smtpPort);
 
         killProgress();
         message("Import odvolávek z adresáře " + s_.AdrOdvolavek + " dokončen.", platform::MessageKind::Information);
     } catch (const std::exception& e) {
         try { sql_.RollbackTranIfOpen(); } catch (...) {}
-        if (!s_.AdrPostovnihoServeru.empty() && !s_.EMail.empty())
-            SendReportMail(sql_, s_, kErrorMailHead + std::string(e.what()), opt_.smtpPort);
+        if (!s_.AdrPostovnihoServeru.empty() && !s_.EMail.empty()) {
+            std::string body = kErrorMailHead + std::string(e.what());
+            for (const auto& n : notices_) body += "\r\n" + n;
+            SendReportMail(sql_, s_, body, opt_.smtpPort);
+        }
         log_.WriteLog(e.what());
         result_.exitCode = 1;
         killProgress();
@@ -245,7 +279,7 @@ void Run::importFile(const std::string& name) {
             current = target;
         } else {
             // Out of the import folder's listing now, deleted once COMMIT succeeded.
-            const std::string waiting = s_.AdrOdvolavek + "." + name + ".tamrok-" + std::to_string(getpid());
+            const std::string waiting = s_.AdrOdvolavek + WaitingFileName(name, getpid());
             try {
                 platform::moveFileNoReplace(src, waiting);
             } catch (const std::exception&) {
@@ -305,10 +339,10 @@ void Run::fileFailed(const std::string& text, const std::string& name, const std
             moveToErrorFolder(current, name);
         } catch (const std::exception& e) {
             moveError = e.what();
-            putBack(current, src);
+            putBack(current, src, name);
         }
     } else {
-        putBack(current, src);
+        putBack(current, src, name);
     }
 
     log_.WriteLog(text);
@@ -318,31 +352,76 @@ void Run::fileFailed(const std::string& text, const std::string& name, const std
 }
 
 void Run::moveToErrorFolder(const std::string& current, const std::string& name) {
-    // "ERROR_" and the name; when that is taken, "ERROR_2_" and the name, and so on.
+    const std::string target = moveToFreeName(current, s_.AdrChyb, "ERROR_", name);
+    if (target != s_.AdrChyb + "ERROR_" + name) log_.WriteLog("Soubor přesunut do adresáře chyb jako " + target);
+}
+
+std::string Run::moveToFreeName(const std::string& from, const std::string& folder, const std::string& head,
+                                const std::string& name) {
+    // head and the name; when that is taken, head, "2_" and the name, and so on.
     std::string target;
     for (int n = 1; n <= 9999; ++n) {
-        target = s_.AdrChyb + "ERROR_" + (n == 1 ? std::string() : std::to_string(n) + "_") + name;
+        target = folder + head + (n == 1 ? std::string() : std::to_string(n) + "_") + name;
         if (platform::fileExists(target)) continue;
         try {
-            platform::moveFileNoReplace(current, target);
-            if (n > 1) log_.WriteLog("Soubor přesunut do adresáře chyb jako " + target);
-            return;
+            platform::moveFileNoReplace(from, target);
+            return target;
         } catch (const std::exception&) {
-            if (platform::fileExists(target) && platform::fileExists(current)) continue;  // taken meanwhile
+            if (platform::fileExists(target) && platform::fileExists(from)) continue;  // taken meanwhile
             break;
         }
     }
-    throw RunError("Soubor nelze přesunout.\r" + current + " => " + target);
+    throw RunError("Soubor nelze přesunout.\r" + from + " => " + target);
 }
 
-void Run::putBack(const std::string& current, const std::string& src) {
+void Run::putBack(const std::string& current, const std::string& src, const std::string& name) {
     // A failed file belongs in the import folder, not in the backup folder nor hidden.
     if (current == src) return;
     try {
         platform::moveFileNoReplace(current, src);
+        return;
     } catch (const std::exception&) {
         log_.WriteLog("Soubor nelze přesunout.\r" + current + " => " + src);
     }
+    // Its name is taken again (or the folder refuses it): it must not stay out of view.
+    bringBack(current, name, false, "Soubor, který nelze vrátit pod původním názvem,");
+}
+
+void Run::recoverInterrupted() {
+    // A file hidden while its transaction committed stays hidden when its run was killed
+    // before it deleted or restored the file. Whether its rows were committed is unknown.
+    for (const auto& hidden : platform::listHiddenFiles(s_.AdrOdvolavek)) {
+        std::string name;
+        long pid = 0;
+        if (!ParseWaitingFileName(hidden, name, pid) || platform::processRunning(pid)) continue;
+        bringBack(s_.AdrOdvolavek + hidden, name, !s_.AdrChyb.empty(),
+                  "Soubor přerušeného importu (proces " + std::to_string(pid) + " již neběží)");
+    }
+}
+
+void Run::bringBack(const std::string& path, const std::string& name, bool toErrorFolder, const std::string& what) {
+    // Into the error folder as "ERROR_PRERUSENO_" and the name, else (or when that fails) into
+    // the import folder as "PRERUSENO_" and the name; logged and told in the mail.
+    std::string target;
+    if (toErrorFolder) {
+        try {
+            target = moveToFreeName(path, s_.AdrChyb, "ERROR_", kInterruptedPrefix + name);
+        } catch (const std::exception& e) {
+            log_.WriteLog(e.what());
+        }
+    }
+    if (target.empty()) {
+        try {
+            target = moveToFreeName(path, s_.AdrOdvolavek, kInterruptedPrefix, name);
+        } catch (const std::exception& e) {
+            if (!platform::fileExists(path)) return;  // another run took it meanwhile
+            log_.WriteLog(e.what());
+        }
+    }
+    const std::string text = target.empty() ? what + " nelze přesunout.\r" + path + kUnknownFate
+                                            : what + " přesunut.\r" + path + " => " + target + kUnknownFate;
+    log_.WriteLog(text);
+    notices_.push_back(text);
 }
 
 }  // namespace

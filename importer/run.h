@@ -24,7 +24,8 @@ struct CommandLine {
 
 // args: the arguments without the program name. "/T" in any letter case sets silent mode; an
 // argument that contains ".INI" in any letter case names the INI file as written (the last one
-// wins); programFolder ends with "/".
+// wins; the run looks it up without regard to case when no file has that very name);
+// programFolder ends with "/".
 CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::string& programFolder);
 
 struct RunOptions {
@@ -53,7 +54,16 @@ RunResult RunImport(const RunOptions& options);
 // minutes (rows with an ID above firstId), NULL keys compared as equal.
 std::string MergeBatch(std::int64_t firstId);
 
-// The text of the summary mail, or empty when no file was found.
-std::string SummaryText(int found, int loaded, int failed);
+// The text of the summary mail: the counts when a file was found, then each notice (about a
+// file brought back into view) on a line of its own; empty when there is neither.
+std::string SummaryText(int found, int loaded, int failed, const std::vector<std::string>& notices = {});
+
+// A file waits for its deletion after COMMIT under a hidden name that holds the run's process
+// id: "." + name + ".tamrok-" + pid. A run brings such a file of a process that no longer runs
+// back into view at start-up: to the error folder as "ERROR_PRERUSENO_" + name, or, when no
+// error folder is set (or the move fails), to the import folder as "PRERUSENO_" + name.
+std::string WaitingFileName(const std::string& name, long pid);
+// The name and process id of such a hidden name; false for any other name.
+bool ParseWaitingFileName(const std::string& hidden, std::string& name, long& pid);
 
 }  // namespace tamrok

@@ -11,9 +11,10 @@ constexpr const char* kOdv = "Odvolavky";
 }
 
 RunSettings ReadRunSettings(const std::string& iniFile) {
-    const platform::IniFile ini(iniFile);
+    // Settings written on Windows may name the file in another letter case than it has here.
     RunSettings s;
-    s.IniFile = iniFile;
+    s.IniFile = platform::findFileIgnoreCase(iniFile);
+    const platform::IniFile ini(s.IniFile);
     auto text = [&](const char* section, const char* key, const std::string& def = {}) {
         return platform::utf8::trim(ini.readString(section, key, def));
     };

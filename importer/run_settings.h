@@ -46,7 +46,9 @@ struct RunSettings {
     std::string IniFile;
 };
 
-// Reads every key of the file (a missing file gives every default).
+// Reads every key of the file (a missing file gives every default). The file is the one named
+// when it exists, else the first of its folder whose name differs only in letter case
+// (platform::findFileIgnoreCase).
 RunSettings ReadRunSettings(const std::string& iniFile);
 
 // KonverzeCislaOdvolavky of section Odvolavky, read from the file now (default 0).

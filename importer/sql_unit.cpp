@@ -54,12 +54,8 @@ ConnectionFactory OdbcConnectionFactory() {
         o.loginTimeoutSeconds = s.loginTimeoutSeconds;
         o.trimTrailingBlanks = true;
         // Text goes as UTF-16 through the driver's wide entry points, so FreeTDS needs no
-        // client character set. Microsoft's driver: no multiple active result sets and no
-        // character translation of the client.
-        // FreeTDS needs a protocol version: without one it falls back to an old protocol and
-        // can wait for ever on a server that does not answer the login.
-        if (s.driver != "FreeTDS") o.extra = {{"MARS_Connection", "no"}, {"AutoTranslate", "no"}};
-        else o.extra = {{"TDS_Version", "7.4"}};
+        // client character set.
+        o.extra = db::sqlServerDriverKeywords(s.driver);
         auto c = std::make_unique<db::OdbcConnection>();
         c->open(o);
         return c;

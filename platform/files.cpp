@@ -122,7 +122,12 @@ bool matchesMask(std::string_view name, std::string_view mask) {
     return false;
 }
 
-std::vector<std::string> listFiles(const std::string& folder, std::string_view mask) {
+namespace {
+
+// The plain files of a folder (links followed), hidden ones (names starting with ".") or the
+// others, whose name passes the test; sorted as listFiles tells.
+template <class Accept>
+std::vector<std::string> plainFiles(const std::string& folder, bool hidden, Accept accept) {
     std::error_code ec;
     const fs::path dir(folder.empty() ? "." : folder);
     if (!fs::is_directory(dir, ec)) throw FileError("Složka neexistuje: " + folder);
@@ -132,10 +137,10 @@ std::vector<std::string> listFiles(const std::string& folder, std::string_view m
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) throw FileError("Složku nelze číst: " + folder + ": " + ec.message());
         std::string name = it->path().filename().string();
-        if (name.empty() || name[0] == '.') continue;
+        if (name.empty() || (name[0] == '.') != hidden) continue;
         std::error_code sec;
         if (!fs::is_regular_file(it->path(), sec)) continue;
-        if (!matchesMask(name, mask)) continue;
+        if (!accept(name)) continue;
         names.push_back(std::move(name));
     }
     if (ec) throw FileError("Složku nelze číst: " + folder + ": " + ec.message());
@@ -144,6 +149,31 @@ std::vector<std::string> listFiles(const std::string& folder, std::string_view m
         return c != 0 ? c < 0 : a < b;
     });
     return names;
+}
+
+}  // namespace
+
+std::vector<std::string> listFiles(const std::string& folder, std::string_view mask) {
+    return plainFiles(folder, false, [&](const std::string& name) { return matchesMask(name, mask); });
+}
+
+std::vector<std::string> listHiddenFiles(const std::string& folder) {
+    return plainFiles(folder, true, [](const std::string&) { return true; });
+}
+
+std::string findFileIgnoreCase(const std::string& path) {
+    if (fileExists(path)) return path;
+    const std::string folder = folderOf(path);
+    const std::string name = fileNameOf(path);
+    if (name.empty()) return path;
+    auto same = [&](const std::string& n) { return utf8::equalsIgnoreCase(n, name); };
+    try {
+        const std::vector<std::string> found = plainFiles(folder, name[0] == '.', same);
+        if (!found.empty()) return folder + found.front();
+    } catch (const FileError&) {
+        // No such folder or an unreadable one: the path as written, which then fails to open.
+    }
+    return path;
 }
 
 bool fileExists(const std::string& path) {

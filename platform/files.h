@@ -28,6 +28,16 @@ bool matchesMask(std::string_view name, std::string_view mask);
 // A folder that does not exist or cannot be read raises FileError.
 std::vector<std::string> listFiles(const std::string& folder, std::string_view mask = "*");
 
+// Names of the hidden plain files of a folder (names starting with "."), sorted as listFiles.
+// A folder that does not exist or cannot be read raises FileError.
+std::vector<std::string> listHiddenFiles(const std::string& folder);
+
+// The path of an existing plain file: the path as written when such a file exists, else the
+// first file of its folder whose name equals the path's name without regard to case
+// (utf8::equalsIgnoreCase; in listFiles order); else the path as written. For names that
+// come from a file system that ignores case (settings written on Windows).
+std::string findFileIgnoreCase(const std::string& path);
+
 bool fileExists(const std::string& path);    // a plain file (links followed)
 bool folderExists(const std::string& path);  // a folder (links followed)
 

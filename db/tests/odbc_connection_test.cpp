@@ -278,6 +278,44 @@ TEST(OdbcConnectionString, EveryValueBraceQuoted)
         EXPECT_EQ(db::buildConnectionString(c.settings), c.expected) << c.what;
 }
 
+// The importer connects with whichever SQL Server driver is installed; each must behave the same.
+// Driver 18 encrypts and checks the server certificate unless told otherwise, so it gets
+// Encrypt=Optional (Driver 17's default) and never TrustServerCertificate.
+TEST(OdbcConnectionString, SqlServerDriversConnectAlike)
+{
+    struct Case {
+        const char* driver;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"ODBC Driver 18 for SQL Server",
+         "Driver={ODBC Driver 18 for SQL Server};Server={srv\\HELIOS};Database={Helios001};UID={sa};PWD={x};"
+         "APP={Tamrok};MARS_Connection={no};AutoTranslate={no};Encrypt={Optional};"},
+        {"ODBC Driver 17 for SQL Server",
+         "Driver={ODBC Driver 17 for SQL Server};Server={srv\\HELIOS};Database={Helios001};UID={sa};PWD={x};"
+         "APP={Tamrok};MARS_Connection={no};AutoTranslate={no};"},
+        {"FreeTDS",
+         "Driver={FreeTDS};Server={srv\\HELIOS};Database={Helios001};UID={sa};PWD={x};APP={Tamrok};"
+         "TDS_Version={7.4};"},
+        {"ODBC Driver 19 for SQL Server",
+         "Driver={ODBC Driver 19 for SQL Server};Server={srv\\HELIOS};Database={Helios001};UID={sa};PWD={x};"
+         "APP={Tamrok};MARS_Connection={no};AutoTranslate={no};Encrypt={Optional};"},
+    };
+    for (const auto& c : cases) {
+        db::OdbcSettings s;
+        s.driver = c.driver;
+        s.server = "srv\\HELIOS";
+        s.database = "Helios001";
+        s.user = "sa";
+        s.password = "x";
+        s.applicationName = "Tamrok";
+        s.extra = db::sqlServerDriverKeywords(c.driver);
+        const std::string cs = db::buildConnectionString(s);
+        EXPECT_EQ(cs, c.expected) << c.driver;
+        EXPECT_EQ(cs.find("TrustServerCertificate"), std::string::npos) << c.driver;
+    }
+}
+
 // A local TCP port: listening but never answering (silent) or closed.
 class LocalPort {
 public:

@@ -423,6 +423,27 @@ std::vector<TplgExterniAtribut> ExterniAtributyLessar() {
        .JmenoVerejne = "Exportovat z faktur výdejky",
        .Typ = taBoolean,
        .ExtEd_Poradi = 100});
+    // The settings of the Ombrevar warehouse variant of the item-and-package structure.
+    /* 55 */
+    a({.JmenoTabulky = "TabCisOrg",
+       .JmenoSys = "_EDIPomocneBalOmbrevar",
+       .JmenoVerejne = "_EDIPomocneBalOmbrevar",
+       .Typ = taInt});
+    /* 56 */
+    a({.JmenoTabulky = "TabCisOrg",
+       .JmenoSys = "_NactiPomObalyDoASN",
+       .JmenoVerejne = "_NactiPomObalyDoASN",
+       .Typ = taBoolean});
+    /* 57 */
+    a({.JmenoTabulky = "TabCisOrg",
+       .JmenoSys = "_SlouceniBaleni",
+       .JmenoVerejne = "_SlouceniBaleni",
+       .Typ = taBoolean});
+    /* 58 */
+    a({.JmenoTabulky = "TabKmenZbozi",
+       .JmenoSys = "_EdiPomObal",
+       .JmenoVerejne = "_EdiPomObal",
+       .Typ = taInt});
     return t;
 }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "framework/core/general/general.h"
+#include "framework/core/sql_helpers.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/ini.h"
@@ -77,8 +78,11 @@ std::string TEdiExport::SqlNastaveniDokladu(int idExterniAkce, int idDoklad, boo
         "\r");
 }
 
+// Both batches below store with several statements: each runs as one unit, so a failing
+// statement leaves nothing half-stored (no number without the export time, no locked document
+// without its link).
 std::string TEdiExport::SqlLogujExport(int idOrg, int cisloZpravy, int idDoklad) {
-    return slozRadky(
+    return plg::SqlAsOneUnit(slozRadky(
         {"DECLARE @IDOrg int, @NumMsg int, @IDDoklad int ",
          "SELECT @IDOrg=" + std::to_string(idOrg) + ", @NumMsg=" + std::to_string(cisloZpravy) +
              ", @IDDoklad=" + std::to_string(idDoklad) + " ",
@@ -86,11 +90,11 @@ std::string TEdiExport::SqlLogujExport(int idOrg, int cisloZpravy, int idDoklad)
          "IF @@rowcount=0 INSERT INTO TabCisOrg_Ext(ID, _Lessar_NumMsg) VALUES(@IDOrg, @NumMsg) ",
          "UPDATE TabDokladyZbozi_Ext SET _DatumExpEDI=GETDATE() WHERE ID=@IDDoklad ",
          "IF @@rowcount=0 INSERT INTO TabDokladyZbozi_Ext(ID, _DatumExpEDI) VALUES(@IDDoklad, GETDATE()) "},
-        "\r");
+        "\r"));
 }
 
 std::string TEdiExport::SqlZapisLogExportu(int idDoklad) {
-    return slozRadky(
+    return plg::SqlAsOneUnit(slozRadky(
         {"DECLARE @IDDoklad int ",
          "SELECT @IDDoklad=" + std::to_string(idDoklad) + " ",
          "DECLARE @Popis NVarchar(255)",
@@ -114,7 +118,7 @@ std::string TEdiExport::SqlZapisLogExportu(int idDoklad) {
          "SET",
          "  Popis = @Popis, BlokovaniEditoru =NULL",
          "WHERE ID=@ID"},
-        "\r");
+        "\r"));
 }
 
 TEdiExport::TEdiExport(const host::Helios& aHelios, int aIDDoklad, std::uint8_t aTypExport)

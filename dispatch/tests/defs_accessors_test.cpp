@@ -65,7 +65,7 @@ TEST_F(DefsAccessors, NumberedTablesReadFromOneUntilTheFirstGap) {
         for (int i = 1; accessor(i); ++i) ++n;
         return n;
     };
-    EXPECT_EQ(pocet(DefiniceExtAtributu), 54);
+    EXPECT_EQ(pocet(DefiniceExtAtributu), 58);
     EXPECT_EQ(pocet(DefiniceExtAkce), 5);
     EXPECT_EQ(pocet(DefiniceVazby), 9);
     EXPECT_EQ(pocet(DefiniceProcedury), 1);
@@ -73,7 +73,7 @@ TEST_F(DefsAccessors, NumberedTablesReadFromOneUntilTheFirstGap) {
     EXPECT_EQ(pocet(DefiniceFunkce), 0);
     EXPECT_EQ(pocet(ExterniTriggerPodleIndexu), 0);
     EXPECT_NE(DefiniceExtAtributu(0), nullptr);
-    EXPECT_EQ(DefiniceExtAtributu(55), nullptr);
+    EXPECT_EQ(DefiniceExtAtributu(59), nullptr);
     EXPECT_EQ(DefiniceExtAtributu(-1), nullptr);
     EXPECT_EQ(DefiniceExtAkce(5)->BrowseID, 69);
 }

@@ -108,9 +108,9 @@ TEST(DefsExternalAttributes, ConversionListsByteForByte) {
         EXPECT_EQ(atribut(d, p.tabulka, p.sloupec).Konverze, p.konverze) << p.sloupec;
 }
 
-TEST(DefsExternalAttributes, FiftyFourEntriesWithTheirCommonSettings) {
+TEST(DefsExternalAttributes, FiftyEightEntriesWithTheirCommonSettings) {
     const TplgDefinicePluginu d = DefiniceLessar();
-    ASSERT_EQ(d.ExtAttr.size(), 55u);
+    ASSERT_EQ(d.ExtAttr.size(), 59u);
     EXPECT_TRUE(d.ExtAttr[0].JmenoTabulky.empty());
     EXPECT_TRUE(d.ExtAttr[0].JmenoSys.empty());
 
@@ -158,6 +158,23 @@ TEST(DefsExternalAttributes, TellingEntries) {
               "select cb=N'Párovací znak' union  select cb=N'Číslo dokladu + číslo položky'");
     EXPECT_EQ(d.ExtAttr[54].JmenoSys, "_EDI_ExportZFakturProVydejky");
     EXPECT_EQ(d.ExtAttr[54].ExtEd_Poradi, 100);
+    // The warehouse variant's settings: the mode 0 to 3 and the auxiliary card's ID are
+    // integers, the two switches bits.
+    const struct {
+        int i;
+        const char* tabulka;
+        const char* sloupec;
+        TplgTypAtributu typ;
+    } ombrevar[] = {{55, "TabCisOrg", "_EDIPomocneBalOmbrevar", taInt},
+                    {56, "TabCisOrg", "_NactiPomObalyDoASN", taBoolean},
+                    {57, "TabCisOrg", "_SlouceniBaleni", taBoolean},
+                    {58, "TabKmenZbozi", "_EdiPomObal", taInt}};
+    for (const auto& o : ombrevar) {
+        EXPECT_EQ(d.ExtAttr[o.i].JmenoTabulky, o.tabulka);
+        EXPECT_EQ(d.ExtAttr[o.i].JmenoSys, o.sloupec);
+        EXPECT_EQ(d.ExtAttr[o.i].Typ, o.typ);
+        EXPECT_EQ(d.ExtAttr[o.i].ExtEd_Zalozka, "EDI-Dod.list");
+    }
     EXPECT_EQ(d.ExtAttr[37].JmenoVerejne, "._Export_Lessar_nulove_mnozstvi");
     EXPECT_EQ(d.ExtAttr[1].JmenoVerejneZkr, "OO");
     EXPECT_TRUE(d.ExtAttr[1].ExtEd_PrimaEditace);
@@ -351,7 +368,7 @@ TEST(DefsProceduresAndScripts, CopyProcedureAndChangeScripts) {
 
 TEST(DefsRegistration, TheFrameworkWorksOnTheLessarTables) {
     RegistrujDefiniceLessar();
-    EXPECT_EQ(Definice().ExtAttr.size(), 55u);
+    EXPECT_EQ(Definice().ExtAttr.size(), 59u);
     Definice().ExtAttr[1].JmenoVerejne = "změněno";
     ObnovDefinice();
     EXPECT_EQ(Definice().ExtAttr[1].JmenoVerejne, "Označení obalu");

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "db/tests/support/sql_variables.h"
 #include "dispatch/export/edi_export.h"
 #include "export_test_support.h"
 #include "platform/files.h"
@@ -347,13 +348,17 @@ TEST_F(ExportZapisovacTest, LogujExportStoresNumberAndTime) {
     z.UlozSoubor(lines);
     z.LogujExport();
     ASSERT_EQ(db_.batches().size(), 2u);
+    // Both upserts in one unit: the number is never stored without the export time.
     EXPECT_EQ(db_.batches()[1],
+              "BEGIN TRY BEGIN TRANSACTION\r"
               "DECLARE @IDOrg int, @NumMsg int, @IDDoklad int \r"
               "SELECT @IDOrg=7, @NumMsg=42, @IDDoklad=31 \r"
               "UPDATE TabCisOrg_Ext SET _Lessar_NumMsg=@NumMsg WHERE ID=@IDOrg \r"
               "IF @@rowcount=0 INSERT INTO TabCisOrg_Ext(ID, _Lessar_NumMsg) VALUES(@IDOrg, @NumMsg) \r"
               "UPDATE TabDokladyZbozi_Ext SET _DatumExpEDI=GETDATE() WHERE ID=@IDDoklad \r"
-              "IF @@rowcount=0 INSERT INTO TabDokladyZbozi_Ext(ID, _DatumExpEDI) VALUES(@IDDoklad, GETDATE()) ");
+              "IF @@rowcount=0 INSERT INTO TabDokladyZbozi_Ext(ID, _DatumExpEDI) VALUES(@IDDoklad, GETDATE()) "
+              "\rCOMMIT END TRY BEGIN CATCH IF @@TRANCOUNT>0 ROLLBACK; THROW; END CATCH");
+    EXPECT_EQ(db::test_support::variablesSpelledDifferently(db_.batches()[1]), "");
     EXPECT_TRUE(fs::exists(z.CestaSouboru()));
 }
 
@@ -373,6 +378,25 @@ TEST_F(ExportZapisovacTest, FailedRecordRemovesTheWrittenFile) {
         EXPECT_NE(std::string(e.what()).find("conflicted"), std::string::npos);
     }
     EXPECT_FALSE(fs::exists(z.CestaSouboru()));
+    // The failing upsert and the one after it went as one unit, which the server rolls back
+    // whole: the note is not marked as exported, and nothing else was sent.
+    ASSERT_EQ(db_.batches().size(), 2u);
+    EXPECT_EQ(db_.batches()[1], TEdiExport::SqlLogujExport(7, 42, 31));
+    EXPECT_TRUE(db_.batches()[1].starts_with("BEGIN TRY BEGIN TRANSACTION\r"));
+    EXPECT_NE(db_.batches()[1].find("_DatumExpEDI=GETDATE()"), std::string::npos);
+}
+
+TEST_F(ExportZapisovacTest, AFailingDocumentRecordIsReportedWhole) {
+    ini("[Lessar]\nLogovatExportDoDokumentu=1\n");
+    db_.on("INSERT TabDokumVazba").fails(547, "The INSERT statement conflicted with the FOREIGN KEY constraint");
+    try {
+        TEdiExport::ZapisLogExportu(helios_, 5);
+        ADD_FAILURE() << "no failure";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("FOREIGN KEY"), std::string::npos);
+    }
+    // The document, its link and its release are one unit: no locked document is left behind.
+    EXPECT_EQ(db_.batches(), (std::vector<std::string>{TEdiExport::SqlZapisLogExportu(5)}));
 }
 
 TEST_F(ExportZapisovacTest, HodnotaDefSloupce) {
@@ -403,6 +427,7 @@ TEST_F(ExportZapisovacTest, ZapisLogExportuOnlyWhenAsked) {
     TEdiExport::ZapisLogExportu(helios_, 5);
     ASSERT_EQ(db_.batches().size(), 2u);
     EXPECT_EQ(db_.batches()[0],
+              "BEGIN TRY BEGIN TRANSACTION\r"
               "DECLARE @IDDoklad int \r"
               "SELECT @IDDoklad=5 \r"
               "DECLARE @Popis NVarchar(255)\r"
@@ -425,7 +450,9 @@ TEST_F(ExportZapisovacTest, ZapisLogExportuOnlyWhenAsked) {
               "UPDATE TabDokumenty\r"
               "SET\r"
               "  Popis = @Popis, BlokovaniEditoru =NULL\r"
-              "WHERE ID=@ID");
+              "WHERE ID=@ID"
+              "\rCOMMIT END TRY BEGIN CATCH IF @@TRANCOUNT>0 ROLLBACK; THROW; END CATCH");
+    EXPECT_EQ(db::test_support::variablesSpelledDifferently(db_.batches()[0]), "");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "framework/core/general/sql_literals.h"
 #include "framework/core/hlaseni.h"
 #include "framework/core/spravce_heliosu.h"
+#include "framework/core/sql_helpers.h"
 
 namespace plg {
 
@@ -242,14 +243,16 @@ std::string TplgAkcePrehledu::SqlMazaniZaznamu(TplgTabulka tabulka, bool sKontro
         kontrola = "IF EXISTS(SELECT*FROM " + jmeno + " WHERE ID=@ID AND BlokovaniEditoru IS NOT NULL)\rBEGIN\rRAISERROR(" +
                    SqlNText(TextHlaseni(121)) + ", 16, 1)\rRETURN\rEND\r";
     std::string s = "DECLARE @ID INT\rSET @ID = %s\r" + kontrola;
-    if (def && !def->TriggerBeforeDelete.empty())
+    if (def && !def->TriggerBeforeDelete.empty()) {
+        // The trigger and the delete run in the statements' own transaction, which they end
+        // before their RETURN: the unit adds the error handling only.
         s += "\rDECLARE @Mazat BIT\rSET @Mazat = 1\rBEGIN TRANSACTION\r" + def->TriggerBeforeDelete +
              "\rIF @@ERROR <> 0 GOTO CHYBAROLLBACK\rIF @Mazat = 1\rBEGIN\rDELETE " + jmeno +
              " WHERE ID=@ID\rIF @@ERROR <> 0 GOTO CHYBAROLLBACK\rEND\rIF @@TRANCOUNT <> 0 COMMIT\rRETURN\r"
              "CHYBAROLLBACK:\rIF @@TRANCOUNT <> 0 ROLLBACK";
-    else
-        s += "\rDELETE " + jmeno + " WHERE ID=@ID";
-    return s;
+        return SqlAsOneUnit(s, UnitTransaction::OfTheStatements);
+    }
+    return s + "\rDELETE " + jmeno + " WHERE ID=@ID";
 }
 
 std::string TplgAkcePrehledu::DoplnIDDoSkriptu(const std::string& skript, std::int64_t id) {
@@ -546,10 +549,10 @@ void TplgAkcePrehledu::PredUlozenimVety(TplgQuery& data) {
             const std::string update = "UPDATE " + tabulka + " SET " + polozky + "\rWHERE ID=" + id;
             const std::string skript = s ? AfterUpdateSkript() : std::string();
             if (!skript.empty())
-                batch = "BEGIN TRANSACTION\rDECLARE @ID INT\r" + update + "\rIF @@ERROR<>0 GOTO CHYBAROLLBACK\rSET @ID=" +
-                        id + "\r" + skript +
-                        "\rIF @@ERROR<>0 GOTO CHYBAROLLBACK\rCOMMIT\rSELECT @ID\rGOTO KONEC\rCHYBAROLLBACK:\r"
-                        "ROLLBACK\rKONEC:";
+                batch = SqlAsOneUnit("BEGIN TRANSACTION\rDECLARE @ID INT\r" + update +
+                                         "\rIF @@ERROR<>0 GOTO CHYBAROLLBACK\rSET @ID=" + id + "\r" + skript +
+                                         "\rIF @@ERROR<>0 GOTO CHYBAROLLBACK\rCOMMIT\rSELECT @ID\rGOTO KONEC\r"
+                                         "CHYBAROLLBACK:\rROLLBACK\rKONEC:");
             else
                 batch = update + "\rSELECT " + id;
         }
@@ -564,13 +567,15 @@ void TplgAkcePrehledu::PredUlozenimVety(TplgQuery& data) {
         bool velkeID = false;
         if (const TplgTabulkaDef* def = DefiniceTabulky(FTabulka))
             for (const auto& a : def->Atributy) velkeID = velkeID || a.Typ == taIdentity64;
-        const std::string insert = "INSERT " + tabulka + "(" + sloupce + ")VALUES(" + hodnoty + ")";
+        // A row with no value to write: "INSERT T()VALUES()" is no valid statement.
+        const std::string insert = sloupce.empty() ? "INSERT " + tabulka + " DEFAULT VALUES"
+                                                   : "INSERT " + tabulka + "(" + sloupce + ")VALUES(" + hodnoty + ")";
         const std::string skript = AfterInsertSkript();
         if (!skript.empty())
-            batch = "BEGIN TRANSACTION\rDECLARE @ID " + std::string(velkeID ? "BIGINT" : "INT") + "\r" + insert +
-                    "\rIF @@ERROR<>0 GOTO CHYBAROLLBACK\rSET @ID=SCOPE_IDENTITY()\r" + skript +
-                    "\rIF @@ERROR<>0 GOTO CHYBAROLLBACK\rCOMMIT\rSELECT @ID\rGOTO KONEC\rCHYBAROLLBACK:\rROLLBACK\r"
-                    "KONEC:";
+            batch = SqlAsOneUnit("BEGIN TRANSACTION\rDECLARE @ID " + std::string(velkeID ? "BIGINT" : "INT") + "\r" +
+                                     insert + "\rIF @@ERROR<>0 GOTO CHYBAROLLBACK\rSET @ID=SCOPE_IDENTITY()\r" + skript +
+                                     "\rIF @@ERROR<>0 GOTO CHYBAROLLBACK\rCOMMIT\rSELECT @ID\rGOTO KONEC\r"
+                                     "CHYBAROLLBACK:\rROLLBACK\rKONEC:");
         else
             batch = insert + "\rSELECT SCOPE_IDENTITY()";
     }

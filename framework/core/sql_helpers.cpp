@@ -14,6 +14,14 @@ namespace plg {
 
 namespace utf8 = platform::utf8;
 
+std::string SqlAsOneUnit(const std::string& statements, UnitTransaction transaction)
+{
+    const bool ofTheUnit = transaction == UnitTransaction::OfTheUnit;
+    return std::string(ofTheUnit ? "BEGIN TRY BEGIN TRANSACTION\r" : "BEGIN TRY\r") + statements
+         + (ofTheUnit ? "\rCOMMIT END TRY" : "\rEND TRY")
+         + " BEGIN CATCH IF @@TRANCOUNT>0 ROLLBACK; THROW; END CATCH";
+}
+
 void NaplnTempTabulkuID(const host::Helios& helios, std::string_view ids, const std::string& table)
 {
     // Every item is checked before anything runs, so a bad list leaves the table untouched.

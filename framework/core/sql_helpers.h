@@ -12,6 +12,22 @@
 
 namespace plg {
 
+// Whose transaction a write unit runs in (see SqlAsOneUnit).
+enum class UnitTransaction {
+    OfTheUnit,        // the unit opens one around the statements and commits it at their end
+    OfTheStatements,  // the statements open and end their own (BEGIN TRANSACTION … COMMIT)
+};
+
+// A batch that writes with more than one statement, as one unit: all of it is stored or none.
+//     BEGIN TRY BEGIN TRANSACTION\r<statements>\rCOMMIT END TRY
+//     BEGIN CATCH IF @@TRANCOUNT>0 ROLLBACK; THROW; END CATCH          (on one line)
+// A failing statement rolls the unit back and its error goes on to the caller, so no transaction
+// stays open on the host's shared session; no session setting is changed. Statements that open
+// and end their own transaction get the TRY … CATCH only ("BEGIN TRY\r<statements>\rEND TRY
+// BEGIN CATCH …"): a RETURN after their own COMMIT would leave a transaction of the unit open.
+std::string SqlAsOneUnit(const std::string& statements,
+                         UnitTransaction transaction = UnitTransaction::OfTheUnit);
+
 // Creates the temporary table (one column ID INT NOT NULL) or empties it, then inserts the IDs
 // of the comma list in batches of 25 INSERT statements. Each item is trimmed, empty items are
 // skipped, and every item must be an integer: otherwise nothing is run and std::runtime_error

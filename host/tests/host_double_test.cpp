@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "db/scripted_connection.h"
+#include "db/tests/support/sql_trace_folder.h"
 #include "host/helios.h"
 #include "host/host_double.h"
 
@@ -68,6 +69,22 @@ TEST_F(HostDoubleTest, MarkedIdsRefuseHostileNamesAndValues) {
     hd->setOznaceneID("1) DELETE FROM T --");
     EXPECT_THROW(helios.OznaceneIDDoTempTabulky("#T", 0), host::HostError);
     EXPECT_TRUE(db.batches().empty());
+}
+
+// Each batch the host double receives is in the SQL trace once, though the scripted connection
+// under it traces what it receives too; a batch made to fail before the database counts as well.
+TEST_F(HostDoubleTest, EveryBatchItReceivesIsTracedOnce) {
+    db::test_support::SqlTraceFolder trace;
+    const std::string test = "-- test: HostDoubleTest.EveryBatchItReceivesIsTracedOnce\n";
+    db.on("SELECT 1").returns({"x"}, {{Variant(1)}});
+    helios.ProvedSQL("UPDATE T SET X=1");
+    helios.OtevriSQL("SELECT 1");
+    hd->setOznaceneID("4");
+    helios.OznaceneIDDoTempTabulky("#T", 0);
+    hd->failOn("ProvedSQL", "odmítnuto", 1);
+    EXPECT_THROW(helios.ProvedSQL("DELETE T"), host::HostError);
+    EXPECT_EQ(trace.text(), test + "UPDATE T SET X=1\n-- 8<-- batch\n" + test + "SELECT 1\n-- 8<-- batch\n" + test +
+                                host::HostDouble::markedIdsBatch("#T", "4") + "\n-- 8<-- batch\n" + test + "DELETE T\n");
 }
 
 TEST_F(HostDoubleTest, QuestionsAnswerFromTheScriptAndAnUnscriptedOneFails) {

@@ -577,6 +577,29 @@ TEST(DelforSave, HostileValuesStayInsideLiterals)
     EXPECT_EQ(s.db().batches()[1], UpdateLineNoteSql(bad, hostile[4]));
 }
 
+// The same through a file: released apostrophes and separators, wildcards and a lone "GO" reach
+// the batches as values inside their literals.
+TEST(DelforSave, HostileValuesOfAFileStayInsideLiterals)
+{
+    auto batches = [](const std::string& org, const std::string& name) {
+        DelforHarness h;
+        SqlLineStore store(h.s.sql(), h.settings, h.log);
+        h.Read(Group("96A", {"NAD+BY+" + org + "::92"}, {"CTA+IC+:" + name, "QTY+1:1:PCE", "DTM+2:20240304:102"}),
+               0, &store);
+        std::vector<std::string> out;
+        for (const std::string& b : h.s.db().batches())
+            if (b.find("TabCisOrg") == std::string::npos)
+                out.push_back(b);
+        return out;
+    };
+    const auto harmless = batches("ORG", "NAME");
+    const auto hostile = batches("O?'Neil?+GO", "50%_[x]??");
+    ASSERT_EQ(hostile.size(), harmless.size());
+    ASSERT_EQ(hostile.size(), 2u);
+    ExpectValuesStayInLiterals(harmless[0], hostile[0], {"O'Neil+GO", "50%_[x]?"});
+    ExpectValuesStayInLiterals(harmless[1], hostile[1], {"O'Neil+GO"});
+}
+
 TEST(DelforSave, NoteUpdateComparesTheDestinationAsSaved)
 {
     TRadekOdvolavky r;

@@ -23,7 +23,7 @@ namespace tamrok::testing {
 // count of messages. Every control count is right by construction.
 inline std::vector<std::string> Interchange(const std::string& directory,
                                             const std::vector<std::vector<std::string>>& messages,
-                                            const std::string& unb = "UNB+UNOA:3+BUYER:ZZ+SUPPLIER:ZZ+240301:0800+IC1")
+                                            const std::string& unb = "UNB+UNOC:3+BUYER:ZZ+SUPPLIER:ZZ+240301:0800+IC1")
 {
     std::vector<std::string> lines = {"UNA:+.? '", unb + "'"};
     int ref = 0;

@@ -103,10 +103,10 @@ TEST(Tokenizer, SplitSegmentsOfAFile)
     EXPECT_EQ(GetElementComponent(kDelfor, lines[3], 5, 1), "it's fine");
     EXPECT_EQ(GetElementComponent(kDelfor, lines[2], 3, 1), "DELFOR");
 
-    std::vector<std::string> twoTerminators = {"UNH+1''UNT+2+1'"};
+    std::vector<std::string> twoTerminators = {"UNB+UNOA:3+A+B+240301:0800+1'UNH+1''UNT+3+1'UNZ+1+1'"};
     SplitSegments(kDelfor, twoTerminators);
-    ASSERT_EQ(twoTerminators.size(), 3u);
-    EXPECT_EQ(twoTerminators[1], "");
+    ASSERT_EQ(twoTerminators.size(), 5u);
+    EXPECT_EQ(twoTerminators[2], "");
 }
 
 TEST(Tokenizer, TextValuesDropCommasAndQuotes)

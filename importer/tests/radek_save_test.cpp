@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "db/tests/support/sql_variables.h"
 #include "importer/radek_odvolavky.h"
 #include "importer/run_log.h"
 #include "importer/run_settings.h"
@@ -52,7 +53,10 @@ std::string Replace(std::string text, const std::string& from, const std::string
 
 TEST(RadekSave, BatchOfOneLineMatchesGoldenText)
 {
-    EXPECT_EQ(SaveVdaScheduleLineSql(SampleLine(), {}, "P01"), ReadTestFile("radek_save_vda_line.sql"));
+    const std::string batch = SaveVdaScheduleLineSql(SampleLine(), {}, "P01");
+    EXPECT_EQ(batch, ReadTestFile("radek_save_vda_line.sql"));
+    // A server with a case-sensitive collation knows @Mnozstvi and @mnozstvi as two variables.
+    EXPECT_EQ(db::test_support::variablesSpelledDifferently(batch), "");
 }
 
 TEST(RadekSave, VariantsOfTheBatch)

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
+#include "importer/readers.h"
 #include "importer/run.h"
+#include "importer/run_settings.h"
 #include "importer/services.h"
 #include "importer/tests/importer_test_support.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 
 namespace tamrok {
 namespace {
@@ -55,6 +61,7 @@ protected:
     db::ScriptedConnection db;
     platform::ScriptedDialogs dialogs;
     RunOptions options;
+    std::string iniWritten;  // where the INI file is written when not options.iniFile
     std::string ini;  // extra lines of [Odvolavky]
     std::string iniSql = "Server=srv\r\nDBName=Helios\r\n";
     std::string iniMail;
@@ -71,7 +78,7 @@ protected:
     }
 
     RunResult run() {
-        WriteFile(options.iniFile, "[Odvolavky]\r\nLogovani=1\r\nAdrOdvolavek=" + in + "\r\n" + ini +
+        WriteFile(iniWritten.empty() ? options.iniFile : iniWritten, "[Odvolavky]\r\nLogovani=1\r\nAdrOdvolavek=" + in + "\r\n" + ini +
                                        "[SQL]\r\n" + iniSql + "[Mail]\r\n" + iniMail);
         platform::ScopedDialogs scoped(dialogs);
         return RunImport(options);
@@ -95,6 +102,13 @@ protected:
         std::vector<std::string> out;
         for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
+        return out;
+    }
+    // The batches of Database Mail (the summary, the error mails), whole.
+    std::vector<std::string> mails() const {
+        std::vector<std::string> out;
+        for (const auto& b : db.batches())
+            if (b.find("sp_send_dbmail") != std::string::npos) out.push_back(b);
         return out;
     }
     static std::string insertOf(const std::string& name) {
@@ -341,11 +355,264 @@ TEST_F(RunTest, FatalErrorMailNeedsTheSmtpServerSetting) {
         for (const auto& b : db.batches())
             if (b.find("sp_send_dbmail") != std::string::npos) mails.push_back(b);
         ASSERT_EQ(mails.size(), c.sent ? 1u : 0u) << c.mail;
-        if (c.sent)
+        if (c.sent) {
             EXPECT_NE(mails[0].find("@body = 'Došlo k chybě při načítání odvolávek.\r\n\r\nAdresář importu odvolávek \"" + in +
                                     "\" nenalezen."),
                       std::string::npos) << mails[0];
+        }
     }
+}
+
+// The id of a process that has ended (a child that exited and was waited for).
+long DeadPid() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(RunTest, LeftoverOfAKilledRunGoesToTheErrorFolderAndIntoTheMail) {
+    ini = "AdrChyb=" + err + "\r\n";
+    iniMail = "EMail=edi@firma.cz\r\nProfilDBMailu=Helios\r\nAdrPostovnihoServeru=127.0.0.1\r\n";
+    const long dead = DeadPid();
+    const std::string killed = WaitingFileName("a.txt", dead);
+    const std::string running = WaitingFileName("b.txt", getpid());  // a run that still goes on
+    WriteFile(in + killed, "OK a\r\n");
+    WriteFile(in + running, "OK b\r\n");
+    WriteFile(in + ".a.txt.tamrok-x1", "not ours\r\n");
+    WriteFile(err + "ERROR_PRERUSENO_a.txt", "OK older\r\n");  // never replaced
+
+    const RunResult r = run();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.filesFound, 0);
+    EXPECT_EQ(files(in), (std::vector<std::string>{".a.txt.tamrok-x1", running}));
+    EXPECT_EQ(files(err), (std::vector<std::string>{"ERROR_2_PRERUSENO_a.txt", "ERROR_PRERUSENO_a.txt"}));
+    EXPECT_EQ(ReadFile(err + "ERROR_2_PRERUSENO_a.txt"), "OK a\r\n");
+    const std::string text = "Soubor přerušeného importu (proces " + std::to_string(dead) + " již neběží) přesunut.\r" +
+                             in + killed + " => " + err + "ERROR_2_PRERUSENO_a.txt\r"
+                             "Nelze zjistit, zda byly jeho odvolávky načteny.";
+    EXPECT_EQ(logWithoutTime(r), std::vector<std::string>{text});
+    // No file was found, yet the summary goes: it tells of the file.
+    ASSERT_EQ(mails().size(), 1u);
+    EXPECT_NE(mails()[0].find("@body = '" + text + "',"), std::string::npos) << mails()[0];
+}
+
+TEST_F(RunTest, LeftoverWithoutAnErrorFolderComesBackToTheImportFolder) {
+    // Read again like any file of the folder; a fatal error later still tells of it. An error
+    // folder that refuses the file counts as none.
+    iniMail = "EMail=edi@firma.cz\r\nProfilDBMailu=Helios\r\nAdrPostovnihoServeru=127.0.0.1\r\n";
+    db.on("hp_OdvolavkyImportAll").fails(50000, "Import selhal");
+    const std::string nowhere = dir.path() + "nowhere/";
+    for (const std::string& errorFolder : {std::string(), nowhere}) {
+        db.clearLog();
+        fs::remove_all(zal);
+        zal = dir.sub("zal");
+        ini = "AdrZaloh=" + zal + "\r\nAutoImport=1\r\n" + (errorFolder.empty() ? "" : "AdrChyb=" + errorFolder + "\r\n");
+        const long dead = DeadPid();
+        const std::string hidden = in + WaitingFileName("a.txt", dead);
+        WriteFile(hidden, "OK a\r\n");
+
+        const RunResult r = run();
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(files(in), std::vector<std::string>{});
+        EXPECT_EQ(files(zal), std::vector<std::string>{"PRERUSENO_a.txt"});
+        const std::string text = "Soubor přerušeného importu (proces " + std::to_string(dead) + " již neběží) přesunut.\r" +
+                                 hidden + " => " + in + "PRERUSENO_a.txt\rNelze zjistit, zda byly jeho odvolávky načteny.";
+        std::vector<std::string> head;
+        if (!errorFolder.empty()) head.push_back("Soubor nelze přesunout.\r" + hidden + " => " + nowhere + "ERROR_PRERUSENO_a.txt");
+        head.push_back(text);
+        head.push_back(std::string(40, '-'));
+        head.push_back("Nahrávám soubor: " + in + "PRERUSENO_a.txt");
+        const auto log = logWithoutTime(r);
+        ASSERT_GE(log.size(), head.size()) << errorFolder;
+        EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + static_cast<long>(head.size())), head) << errorFolder;
+        ASSERT_EQ(mails().size(), 1u);
+        EXPECT_NE(mails()[0].find("@body = 'Došlo k chybě při načítání odvolávek.\r\n\r\nImport selhal\r\n" + text + "',"),
+                  std::string::npos) << mails()[0];
+    }
+}
+
+// Runs a hook before a batch that contains the fragment reaches the scripted database.
+class HookedConnection : public test::ForwardingConnection {
+public:
+    HookedConnection(db::ScriptedConnection& c, std::string fragment, std::function<void()> hook)
+        : ForwardingConnection(c), fragment_(std::move(fragment)), hook_(std::move(hook)) {}
+    std::int64_t execute(const std::string& b) override {
+        if (b.find(fragment_) != std::string::npos) hook_();
+        return ForwardingConnection::execute(b);
+    }
+private:
+    std::string fragment_;
+    std::function<void()> hook_;
+};
+
+TEST_F(RunTest, FileThatCannotGetItsNameBackDoesNotStayHidden) {
+    // COMMIT fails after the file was hidden, and meanwhile a new file of the same name came.
+    iniMail = "EMail=edi@firma.cz\r\nProfilDBMailu=Helios\r\nAdrPostovnihoServeru=127.0.0.1\r\n";
+    WriteFile(in + "a.txt", "OK first\r\n");
+    options.connectionFactory = [this](const SqlConnectSettings&) -> std::unique_ptr<db::Connection> {
+        if (!db.isOpen()) db.reopen();
+        return std::make_unique<HookedConnection>(db, "COMMIT TRAN", [this] { WriteFile(in + "a.txt", "OK second\r\n"); });
+    };
+    db.on("COMMIT TRAN").fails(3902, "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+
+    const RunResult r = run();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(files(in), (std::vector<std::string>{"PRERUSENO_a.txt", "a.txt"}));
+    EXPECT_EQ(ReadFile(in + "a.txt"), "OK second\r\n");
+    EXPECT_EQ(ReadFile(in + "PRERUSENO_a.txt"), "OK first\r\n");
+    const std::string hidden = in + WaitingFileName("a.txt", getpid());
+    const std::string text = "Soubor, který nelze vrátit pod původním názvem, přesunut.\r" + hidden + " => " + in +
+                             "PRERUSENO_a.txt\rNelze zjistit, zda byly jeho odvolávky načteny.";
+    const auto log = logWithoutTime(r);
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[log.size() - 3], "Soubor nelze přesunout.\r" + hidden + " => " + in + "a.txt");
+    EXPECT_EQ(log[log.size() - 2], text);
+    EXPECT_EQ(log.back(), "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+    ASSERT_EQ(mails().size(), 2u);  // the file's error, then the summary
+    EXPECT_NE(mails()[1].find("@body = 'Nebyly načteny žádné nové odvolávky.\r\nNepodařilo se načíst soubory (1x).\r\n" +
+                              text + "',"),
+              std::string::npos) << mails()[1];
+}
+
+TEST(WaitingFileName, OnlyTheRunsOwnHiddenNames) {
+    EXPECT_EQ(WaitingFileName("a.vda", 4711), ".a.vda.tamrok-4711");
+    struct Case { std::string hidden; bool ours; std::string name; long pid; };
+    const Case cases[] = {
+        {".a.vda.tamrok-4711", true, "a.vda", 4711},
+        {".x.tamrok-1.tamrok-22", true, "x.tamrok-1", 22},
+        {".a.vda.tamrok-", false, "", 0},
+        {".a.vda.tamrok-12x", false, "", 0},
+        {".a.vda.tamrok-1234567890", false, "", 0},  // beyond any process id
+        {"a.vda.tamrok-12", false, "", 0},
+        {"..tamrok-12", false, "", 0},
+        {".a.vda.tmp0123456789ab", false, "", 0},  // a temporary file of a move
+    };
+    for (const auto& c : cases) {
+        std::string name;
+        long pid = 0;
+        EXPECT_EQ(ParseWaitingFileName(c.hidden, name, pid), c.ours) << c.hidden;
+        if (c.ours) {
+            EXPECT_EQ(name, c.name);
+            EXPECT_EQ(pid, c.pid);
+        }
+    }
+}
+
+// A small file of each format, enough for its detector.
+std::string SampleOf(CallOffFormat format) {
+    switch (format) {
+        case CallOffFormat::DelforD97A: return "UNB+UNOA:3+ODB+DOD+240301:1200+1'\r\nUNH+1+DELFOR:D:97A:UN'\r\n";
+        case CallOffFormat::DelforD96A: return "UNB+UNOA:3+ODB+DOD+240301:1200+1'\r\nUNH+1+DELFOR:D:96A:UN'\r\n";
+        case CallOffFormat::DeljitD96A: return "UNB+UNOA:3+ODB+DOD+240301:1200+1'\r\nUNH+1+DELJIT:D:96A:UN'\r\n";
+        case CallOffFormat::DeljitD97A: return "UNB+UNOA:3+ODB+DOD+240301:1200+1'\r\nUNH+1+DELJIT:D:97A:UN'\r\n";
+        case CallOffFormat::DelforD04A: return "UNB+UNOA:3+ODB+DOD+240301:1200+1'\r\nUNH+1+DELFOR:D:04A:UN'\r\n";
+        case CallOffFormat::Vda4905: return "51102ORG1     PARTNER  0004100042240301\r\n";
+        case CallOffFormat::Vda4915: return "55101ORG1     PARTNER  0004100042240301\r\n";
+        case CallOffFormat::DelinsV3: return "UNB+UNOA:3+ODB+DOD+240301:1200+1'\r\nUNH+1+DELINS:3'\r\n";
+        case CallOffFormat::X12: return "ISA*00*          *00*          *ZZ*ODB            *ZZ*DOD            *240301*1200*U*00401*000000001*0*P*>~\r\n";
+    }
+    return {};
+}
+
+TEST(ReaderTable, OrderTextsAndRunState) {
+    struct Entry { CallOffFormat format; std::string logLine; int delforVariant; bool jemna; };
+    const std::vector<Entry> expected = {
+        {CallOffFormat::DelforD97A, "Soubor rozpoznán jako DELFOR D97A", 1, false},
+        {CallOffFormat::DelforD96A, "Soubor rozpoznán jako DELFOR D96A", 0, false},
+        {CallOffFormat::DeljitD96A, "Soubor rozpoznán jako DELJIT D96A", -1, false},
+        {CallOffFormat::DeljitD97A, "Soubor rozpoznán jako DELJIT D97A", -1, false},
+        {CallOffFormat::DelforD04A, "Soubor rozpoznán jako DELFOR D04A", 2, false},
+        {CallOffFormat::Vda4905, "Soubor rozpoznán jako VDA 4905", -1, false},
+        {CallOffFormat::Vda4915, "Soubor rozpoznán jako VDA 4915", -1, true},
+        {CallOffFormat::DelinsV3, "Soubor rozpoznán jako DELINS V3", -1, false},
+        {CallOffFormat::X12, "Soubor rozpoznán jako X12", -1, false},
+    };
+    ASSERT_EQ(Readers().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const ReaderEntry& e = Readers()[i];
+        EXPECT_EQ(e.format, expected[i].format) << i;
+        EXPECT_EQ(e.logLine, expected[i].logLine) << i;
+        EXPECT_EQ(e.delforVariant, expected[i].delforVariant) << i;
+        EXPECT_EQ(e.jemna, expected[i].jemna) << i;
+        // Each format's own sample is recognised as that format.
+        const ReaderEntry* got = RecognizeFile(platform::splitLines(SampleOf(e.format)));
+        ASSERT_NE(got, nullptr) << e.logLine;
+        EXPECT_EQ(got->format, e.format) << e.logLine;
+    }
+}
+
+TEST(ReaderTable, FirstMatchingDetectorWins) {
+    struct Case { std::vector<std::string> lines; std::optional<CallOffFormat> format; };
+    const Case cases[] = {
+        {{"UNH+1+DELFOR:D:96A:UN'", "UNH+2+DELJIT:D:96A:UN'"}, CallOffFormat::DelforD96A},
+        {{"UNH+1+DELJIT:D:96A:UN'", "UNH+2+DELFOR:D:96A:UN'"}, CallOffFormat::DelforD96A},
+        {{"UNH+1+DELFOR:D:96A:UN'", "UNH+2+DELFOR:D:97A:UN'"}, CallOffFormat::DelforD97A},
+        {{"UNH+1+DELJIT:D:97A:UN'", "UNH+2+DELJIT:D:96A:UN'"}, CallOffFormat::DeljitD96A},
+        {{"UNH+1+DELFOR:D:04A:UN'", "UNH+2+DELJIT:D:97A:UN'"}, CallOffFormat::DeljitD97A},
+        {{"511 DELFOR:D:04A"}, CallOffFormat::DelforD04A},  // "contains" before "begins with"
+        {{"551 DELINS:3"}, CallOffFormat::Vda4915},
+        {{"ISA DELINS:3"}, CallOffFormat::DelinsV3},
+        {{"UNH+1+DELFOR : D : 97A : UN'"}, CallOffFormat::DelforD97A},  // blanks do not count
+        {{"", "51102ORG1"}, std::nullopt},                                 // blank line before "511"
+        {{"UNH+1+DELFOR:D:99B:UN'"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const ReaderEntry* got = RecognizeFile(c.lines);
+        ASSERT_EQ(got != nullptr, c.format.has_value()) << c.lines.back();
+        if (got) {
+            EXPECT_EQ(got->format, *c.format) << c.lines.back();
+        }
+    }
+}
+
+TEST_F(RunTest, RealReaderTableRecognisesAndRefusesWhatIsNotBuilt) {
+    // Every format of the table, and the DELFOR D96A file that names DELJIT D96A too: a format
+    // with a reader is recognised by its log line; one without is refused as unrecognised and
+    // goes to the error folder. Whether a built reader accepts the small sample does not matter.
+    options.readers = nullptr;
+    ini = "AdrZaloh=" + zal + "\r\nAdrChyb=" + err + "\r\n";
+    struct File { std::string name; const ReaderEntry* entry; };
+    std::vector<File> written;
+    for (const auto& e : Readers()) {
+        const std::string name = std::to_string(written.size()) + ".txt";
+        WriteFile(in + name, SampleOf(e.format));
+        written.push_back({name, &e});
+    }
+    WriteFile(in + "mixed.txt", "UNH+1+DELFOR:D:96A:UN'\r\nUNH+2+DELJIT:D:96A:UN'\r\n");
+    const auto d96a = std::find_if(Readers().begin(), Readers().end(),
+                                   [](const ReaderEntry& e) { return e.format == CallOffFormat::DelforD96A; });
+    ASSERT_NE(d96a, Readers().end());
+    written.push_back({"mixed.txt", &*d96a});
+
+    const RunResult r = run();
+    EXPECT_EQ(r.exitCode, 0);
+    const auto log = logWithoutTime(r);
+    const auto inErrorFolder = files(err);
+    for (const auto& f : written) {
+        const auto at = std::find(log.begin(), log.end(), "Nahrávám soubor: " + in + f.name);
+        ASSERT_NE(at, log.end()) << f.name;
+        ASSERT_LT(at + 1, log.end()) << f.name;
+        if (f.entry->read) {
+            EXPECT_EQ(at[1], f.entry->logLine) << f.name;
+            continue;
+        }
+        ASSERT_LT(at + 2, log.end()) << f.name;
+        EXPECT_EQ(at[1], "Soubor nerozpoznán") << f.entry->logLine;
+        EXPECT_EQ(at[2], "Nerozpoznán typ souboru: \r" + in + f.name) << f.entry->logLine;
+        EXPECT_NE(std::find(inErrorFolder.begin(), inErrorFolder.end(), "ERROR_" + f.name), inErrorFolder.end())
+            << f.entry->logLine;
+    }
+}
+
+TEST_F(RunTest, IniFileNameInAnotherLetterCase) {
+    // Written on Windows as "TAMROK.INI", asked for as the default "Tamrok.INI".
+    iniWritten = dir.path() + "TAMROK.INI";
+    WriteFile(in + "a.txt", "OK\r\n");
+    const RunResult r = run();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.filesLoaded, 1);
+    EXPECT_EQ(ReadRunSettings(options.iniFile).IniFile, iniWritten);
 }
 
 TEST(CommandLine, Table) {

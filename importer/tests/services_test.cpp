@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "db/tests/support/sql_variables.h"
 #include "importer/radek_odvolavky.h"
 #include "importer/run_log.h"
 #include "importer/services.h"
@@ -256,6 +257,7 @@ TEST(ServicesSql, UpdateCallOffNoteBatch)
               "UPDATE TabOdvolavkyImp SET poznamka=@poznamka WHERE Kontrakt_ExtCislo=@Kontrakt_ExtCislo "
               "AND Organizace_ExtCislo=@Organizace_ExtCislo AND MistoUrceni_ExtCislo=@MistoUrceni "
               "AND Zbozi_ExtCislo=@Zbozi_ExtCislo AND CisloOdv=@CisloOdv");
+    EXPECT_EQ(db::test_support::variablesSpelledDifferently(UpdateCallOffNoteSql(r, "P01", false)), "");
     const std::string hostNumbers = UpdateCallOffNoteSql(r, "P01", true);
     EXPECT_EQ(hostNumbers.find("CisloOdv=@CisloOdv"), std::string::npos);
     EXPECT_NE(hostNumbers.find("Zbozi_ExtCislo=@Zbozi_ExtCislo"), std::string::npos);

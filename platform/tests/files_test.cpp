@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -64,6 +65,27 @@ TEST(Files, ListingHoldsPlainVisibleFilesSortedByName) {
     EXPECT_EQ(listFiles(dir.path(), "*."), (std::vector<std::string>{"README"}));
     EXPECT_EQ(listFiles(dir.path(), "*.*").size(), 6u);
     EXPECT_THROW(listFiles(dir.file("missing")), FileError);
+    EXPECT_EQ(listHiddenFiles(dir.path()), std::vector<std::string>{".hidden.txt"});
+    EXPECT_THROW(listHiddenFiles(dir.file("missing")), FileError);
+}
+
+TEST(Files, FindFileIgnoringCase) {
+    TempDir dir;
+    for (const char* name : {"TAMROK.INI", "tamrok.ini", "Firma.ini", ".Skryty.INI", "Žluťoučký.INI"})
+        dir.write(name, "x");
+    std::filesystem::create_directory(dir.file("slozka.ini"));
+    struct Case { std::string asked; std::string found; };
+    const Case cases[] = {
+        {"tamrok.ini", "tamrok.ini"},        // as written when it exists
+        {"Tamrok.INI", "TAMROK.INI"},        // else the first match by bytes
+        {"FIRMA.INI", "Firma.ini"},
+        {".skryty.ini", ".Skryty.INI"},
+        {"ŽLUŤOUČKÝ.ini", "Žluťoučký.INI"},  // letters beyond ASCII too
+        {"Jina.ini", "Jina.ini"},            // nothing matches: as written
+        {"SLOZKA.INI", "SLOZKA.INI"},        // a folder is no match
+    };
+    for (const auto& c : cases) EXPECT_EQ(findFileIgnoreCase(dir.file(c.asked)), dir.file(c.found)) << c.asked;
+    EXPECT_EQ(findFileIgnoreCase(dir.file("missing/Tamrok.INI")), dir.file("missing/Tamrok.INI"));
 }
 
 TEST(Files, MoveNeverReplaces) {
@@ -244,6 +266,18 @@ TEST(Process, CommandLineAndFolders) {
     static int marker = 0;
     EXPECT_EQ(modulePath(&marker), executablePath());
     EXPECT_EQ(moduleFolder(reinterpret_cast<const void*>(&commandLineArguments)), executableFolder());
+}
+
+TEST(Process, RunningProcess) {
+    EXPECT_TRUE(processRunning(getpid()));
+    EXPECT_TRUE(processRunning(1));  // another user's process counts too
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    EXPECT_FALSE(processRunning(child));
+    EXPECT_FALSE(processRunning(0));
+    EXPECT_FALSE(processRunning(-5));
 }
 
 }  // namespace

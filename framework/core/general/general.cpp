@@ -211,4 +211,17 @@ double ZaokrouhliNa(double value, int decimals, bool truncate)
     return static_cast<double>(value < 0 ? -r : r);
 }
 
+double ZaokrouhliNaPresne(double value, int decimals, bool truncate)
+{
+    if (!std::isfinite(value) || decimals > 6)
+        return ZaokrouhliNa(value, decimals, truncate);
+    const long double p = std::pow(10.0L, static_cast<long double>(decimals));
+    const long double zbytek = std::pow(10.0L, static_cast<long double>(6 - decimals));
+    // The scaled value to 6 decimals of the value, then the rounding itself.
+    long double scaled = std::fabs(static_cast<long double>(value)) * p;
+    scaled = std::round(scaled * zbytek) / zbytek;
+    const long double r = std::trunc(scaled + (truncate ? 0.0L : 0.5L)) / p;
+    return static_cast<double>(value < 0 ? -r : r);
+}
+
 }  // namespace plg

@@ -77,4 +77,9 @@ double TextNaFloatDef(std::string_view text, std::string_view defaultText);
 // truncating: half away from zero, truncation toward zero. Worked in extended precision.
 double ZaokrouhliNa(double value, int decimals, bool truncate = false);
 
+// ZaokrouhliNa of the value taken to 6 decimals first, for quantities and weights that were
+// multiplied or summed: their binary form must not move the result by one unit (10.005 to 2
+// decimals gives 10.01, 1.001 * 1000 truncated gives 1001). More than 6 decimals: ZaokrouhliNa.
+double ZaokrouhliNaPresne(double value, int decimals, bool truncate = false);
+
 }  // namespace plg

@@ -2,6 +2,8 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include "framework/core/tests/action_test_support.h"
 
+#include "db/tests/support/sql_variables.h"
+
 #include "framework/core/hlaseni.h"
 #include "framework/core/spravce_heliosu.h"
 
@@ -126,13 +128,18 @@ TEST_F(AkceTest, DeleteScriptsAsExactText) {
     EXPECT_EQ(TplgAkcePrehledu::SqlMazaniZaznamu(tZkouska, false),
               "DECLARE @ID INT\rSET @ID = %s\r\rDELETE ExtZkouska WHERE ID=@ID");
     // a table without the lock column gets no lock check; its trigger may keep the row
+    // Trigger and delete in their own transaction, ended before their RETURN; an error of
+    // either rolls it back and reaches the caller.
     EXPECT_EQ(TplgAkcePrehledu::SqlMazaniZaznamu(tMazani, true),
+              "BEGIN TRY\r"
               "DECLARE @ID INT\rSET @ID = %s\r"
               "\rDECLARE @Mazat BIT\rSET @Mazat = 1\rBEGIN TRANSACTION\r"
               "IF (SELECT Nazev FROM ExtMazani WHERE ID=@ID)=N'x' SET @Mazat = 0"
               "\rIF @@ERROR <> 0 GOTO CHYBAROLLBACK\rIF @Mazat = 1\rBEGIN\rDELETE ExtMazani WHERE ID=@ID\r"
               "IF @@ERROR <> 0 GOTO CHYBAROLLBACK\rEND\rIF @@TRANCOUNT <> 0 COMMIT\rRETURN\rCHYBAROLLBACK:\r"
-              "IF @@TRANCOUNT <> 0 ROLLBACK");
+              "IF @@TRANCOUNT <> 0 ROLLBACK"
+              "\rEND TRY BEGIN CATCH IF @@TRANCOUNT>0 ROLLBACK; THROW; END CATCH");
+    EXPECT_EQ(db::test_support::variablesSpelledDifferently(TplgAkcePrehledu::SqlMazaniZaznamu(tMazani, true)), "");
     EXPECT_EQ(TplgAkcePrehledu::DoplnIDDoSkriptu(TplgAkcePrehledu::SqlMazaniZaznamu(tZkouska, false), 42),
               "DECLARE @ID INT\rSET @ID = 42\r\rDELETE ExtZkouska WHERE ID=@ID");
 }
@@ -211,6 +218,17 @@ TEST_F(AkceTest, NajdiPrvniVolny) {
     EXPECT_EQ(m->NajdiPrvniVolny(tZkouska, "Pocet", "", 1, 10, false), -1);  // null
 }
 
+// A module whose derived class runs a script after the editor's insert and update.
+class ModulSeSkripty : public ModulZkousky {
+public:
+    using ModulZkousky::ModulZkousky;
+    std::string AfterInsertSkript() override { return "EXEC dbo.ep_PoVlozeni @ID"; }
+    std::string AfterUpdateSkript() override { return "EXEC dbo.ep_PoOprave @ID"; }
+};
+
+const std::string kZacatekCelku = "BEGIN TRY BEGIN TRANSACTION\r";
+const std::string kKonecCelku = "\rCOMMIT END TRY BEGIN CATCH IF @@TRANCOUNT>0 ROLLBACK; THROW; END CATCH";
+
 // ---- the editor's data side -----------------------------------------------------------------------
 
 const char* kSelect = "SELECT ID,Kod,Nazev,Pocet,Cena,Stav,Autor,Zmenil,DatZmeny,BlokovaniEditoru FROM ExtZkouska WHERE ID=";
@@ -279,6 +297,27 @@ TEST_F(EditorTest, TheStandardEditorStampsTheChange) {
               "WHERE ID=15\rSELECT 15");
 }
 
+TEST_F(EditorTest, TheScriptAfterAnUpdateRunsInTheUpdatesUnit) {
+    db.on(kSelect).returns(kSloupce, {radek(15)});
+    db.on("AND BlokovaniEditoru IS NULL").returns({"N"}, {{Variant(1)}});
+    db.on("UPDATE ExtZkouska SET \r").returns({"ID"}, {{Variant(15)}});
+    EditorZkousky::standardni = true;
+    EditorZkousky::uzivatel = [](TplgQuery& d) {
+        d.FieldByName("Pocet").SetValue(Variant(9));
+        d.Post();
+    };
+    ModulSeSkripty m(hd.get(), bZkouska, TridaEditoru());
+    m.ActionEdit();
+    EXPECT_EQ(davky().back(),
+              kZacatekCelku +
+                  "BEGIN TRANSACTION\rDECLARE @ID INT\rUPDATE ExtZkouska SET \rPocet=9,\rZmenil=SUSER_SNAME(),\r"
+                  "DatZmeny=GETDATE(),\rBlokovaniEditoru=NULL\rWHERE ID=15\rIF @@ERROR<>0 GOTO CHYBAROLLBACK\r"
+                  "SET @ID=15\rEXEC dbo.ep_PoOprave @ID\rIF @@ERROR<>0 GOTO CHYBAROLLBACK\rCOMMIT\rSELECT @ID\r"
+                  "GOTO KONEC\rCHYBAROLLBACK:\rROLLBACK\rKONEC:" +
+                  kKonecCelku);
+    EXPECT_EQ(m.LastID(), Variant(15));
+}
+
 TEST_F(EditorTest, CancellingAnEditReleasesTheLock) {
     db.on(kSelect).returns(kSloupce, {radek(15)});
     db.on("AND BlokovaniEditoru IS NULL").returns({"N"}, {{Variant(1)}});
@@ -334,6 +373,59 @@ TEST_F(EditorTest, CancellingANewRowDeletesThePreInsertedRow) {
     db.on(kSelect).returns(kSloupce, {radek(21, Variant(7))});
     modul(hd.get(), bZkouska)->ActionNew();
     EXPECT_EQ(davky().back(), "DECLARE @ID INT\rSET @ID = 21\r\rDELETE ExtZkouska WHERE ID=@ID");
+}
+
+// ---- the editor's write batches -------------------------------------------------------------------
+
+// A new row of a table whose columns all have defaults: the data side saves it at once.
+template <class Modul>
+void ulozNovyRadek(Modul& m) {
+    m.VytvorEditacniDataset();
+    ASSERT_TRUE(m.PripravNovouVetu());
+    m.EditacniDataset()->Post();
+}
+
+TEST_F(AkceTest, ANewRowWithNothingToWriteTakesTheTablesDefaults) {
+    db.on("INSERT ExtVychozi").returns({"ID"}, {{Variant(5)}});
+    ModulZkousky m(hd.get(), bVychozi, nullptr);
+    ulozNovyRadek(m);
+    EXPECT_EQ(davky(), (std::vector<std::string>{"INSERT ExtVychozi DEFAULT VALUES\rSELECT SCOPE_IDENTITY()"}));
+    EXPECT_EQ(m.LastID(), Variant(5));
+}
+
+TEST_F(AkceTest, TheScriptAfterAnInsertRunsInTheInsertsUnit) {
+    db.on("INSERT ExtVychozi").returns({"ID"}, {{Variant(5)}});
+    ModulSeSkripty m(hd.get(), bVychozi, nullptr);
+    ulozNovyRadek(m);
+    const std::string davka =
+        kZacatekCelku +
+        "BEGIN TRANSACTION\rDECLARE @ID INT\rINSERT ExtVychozi DEFAULT VALUES\rIF @@ERROR<>0 GOTO CHYBAROLLBACK\r"
+        "SET @ID=SCOPE_IDENTITY()\rEXEC dbo.ep_PoVlozeni @ID\rIF @@ERROR<>0 GOTO CHYBAROLLBACK\rCOMMIT\rSELECT @ID\r"
+        "GOTO KONEC\rCHYBAROLLBACK:\rROLLBACK\rKONEC:" +
+        kKonecCelku;
+    EXPECT_EQ(davky(), (std::vector<std::string>{davka}));
+    EXPECT_EQ(db::test_support::variablesSpelledDifferently(davka), "");
+    EXPECT_EQ(m.LastID(), Variant(5));
+}
+
+// The insert and its script go to the server as one unit; when a statement of it fails the
+// server rolls the unit back, and the save fails with the server's text: nothing half-stored.
+TEST_F(AkceTest, AFailingStatementOfTheInsertsUnitFailsTheSave) {
+    db.on("INSERT ExtVychozi").fails(547, "The EXECUTE statement conflicted with the FOREIGN KEY constraint");
+    ModulSeSkripty m(hd.get(), bVychozi, nullptr);
+    m.VytvorEditacniDataset();
+    ASSERT_TRUE(m.PripravNovouVetu());
+    try {
+        m.EditacniDataset()->Post();
+        ADD_FAILURE() << "the save did not fail";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("FOREIGN KEY"), std::string::npos) << e.what();
+    }
+    ASSERT_EQ(davky().size(), 1u);
+    EXPECT_TRUE(davky()[0].starts_with(kZacatekCelku + "BEGIN TRANSACTION\r"));
+    EXPECT_TRUE(davky()[0].ends_with(kKonecCelku));
+    EXPECT_TRUE(m.LastID().isNull());
+    EXPECT_TRUE(m.EditacniDataset()->VEditaci());  // the row stays in the editor
 }
 
 TEST_F(AkceTest, FieldLiteralsKeepEveryValueInsideOneLiteral) {

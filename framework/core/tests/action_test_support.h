@@ -19,8 +19,8 @@ namespace akce_test {
 
 using namespace plg;
 
-enum : TplgTabulka { tZkouska = 1, tMazani, tNespravovana };
-enum : TplgBrowse { bZkouska = 1, bMazani, bBezModulu };
+enum : TplgTabulka { tZkouska = 1, tMazani, tNespravovana, tVychozi };
+enum : TplgBrowse { bZkouska = 1, bMazani, bBezModulu, bVychozi };
 
 inline const std::string GUIDNova = "{0A000000-0000-0000-0000-000000000001}";
 inline const std::string GUIDOprava = "{0A000000-0000-0000-0000-000000000002}";
@@ -114,7 +114,14 @@ inline TplgDefinicePluginu DefiniceZkousky() {
     n.JmenoSys = "ExtNespravovana";
     n.DalsiVlastnosti = tvNespravovana;
     n.Atributy = {{.UTyp = plg_utaSystemoveCislo}};
-    d.Tabulky = {std::nullopt, z, m, n};
+    // Every column but the ID has a default: a new row has nothing to write.
+    TplgTabulkaDef v;
+    v.SelfIdent = tVychozi;
+    v.JmenoSys = "ExtVychozi";
+    v.Atributy = {{.UTyp = plg_utaSystemoveCislo},
+                  {.JmenoSys = "Poznamka", .Typ = taNVarChar, .Delka = 40, .NULL_ = nNULL},
+                  {.JmenoSys = "Stav", .Typ = taInt, .NULL_ = nNOTNULL, .ServerDEFAULT = "0"}};
+    d.Tabulky = {std::nullopt, z, m, n, v};
     for (auto& t : d.Tabulky)
         if (t)
             for (auto& a : t->Atributy) {
@@ -122,7 +129,7 @@ inline TplgDefinicePluginu DefiniceZkousky() {
                 DoplnNevyplneneVlastnosti(a);
             }
 
-    d.Browse.resize(4);
+    d.Browse.resize(5);
     d.Browse[bZkouska] = {.SelfIdent = bZkouska, .Jmeno = "Zkouška", .HlavniTabulka = tZkouska,
                           .JmenoView = "hvw_ExtZkouska", .DMAkceClass = TridaAkci<ModulZkousky>("TdmZkousky"),
                           .EditorClass = TridaEditoru(), .GUID_ActionNew = GUIDNova, .GUID_ActionEdit = GUIDOprava,
@@ -132,6 +139,8 @@ inline TplgDefinicePluginu DefiniceZkousky() {
                          .GUID_ActionDelete = GUIDMazani2};
     d.Browse[bBezModulu] = {.SelfIdent = bBezModulu, .Jmeno = "Bez modulu", .HlavniTabulka = tNespravovana,
                             .JmenoView = "hvw_ExtNespravovana"};
+    d.Browse[bVychozi] = {.SelfIdent = bVychozi, .Jmeno = "Výchozí", .HlavniTabulka = tVychozi,
+                          .JmenoView = "hvw_ExtVychozi", .DMAkceClass = TridaAkci<ModulZkousky>("TdmZkousky")};
     TplgExtAkceDef e29;
     e29.BrowseID = 29;
     e29.DMAkceClass = TridaAkci<ModulHostitele>("TdmHostitele29");

@@ -24,6 +24,18 @@ protected:
     std::vector<std::string> provedene() const { return hd->firstArguments("ProvedSQL"); }
 };
 
+TEST(SqlAsOneUnit, WrapsTheStatementsUnchanged)
+{
+    const std::string statements = "UPDATE A SET x=1\rIF @@rowcount=0 INSERT A(x) VALUES(1)";
+    EXPECT_EQ(SqlAsOneUnit(statements),
+              "BEGIN TRY BEGIN TRANSACTION\r" + statements
+                  + "\rCOMMIT END TRY BEGIN CATCH IF @@TRANCOUNT>0 ROLLBACK; THROW; END CATCH");
+    // Statements with a transaction of their own (and a RETURN after their COMMIT) get no second one.
+    const std::string own = "BEGIN TRANSACTION\rDELETE A\rIF @@TRANCOUNT <> 0 COMMIT\rRETURN";
+    EXPECT_EQ(SqlAsOneUnit(own, UnitTransaction::OfTheStatements),
+              "BEGIN TRY\r" + own + "\rEND TRY BEGIN CATCH IF @@TRANCOUNT>0 ROLLBACK; THROW; END CATCH");
+}
+
 TEST_F(SqlPomocnikyTest, NaplnTempTabulkuIDRunsInsertsInBatchesOf25)
 {
     std::string ids;

@@ -3,7 +3,7 @@ SET @Jemna=0
 SELECT @Kontrakt_ExtCislo='K-2024-17', @Organizace_ExtCislo='ORG1', @Zbozi_ExtCislo='A12345678', @MistoVykladky='T5', @MistoUrceni='P01', @DodListPoslDodavky_cislo=NULL, @CisloOdv=4711, @DatumOdv='20240301', @DatumPoslDodavky='20240227', @PlanDodaniOd='2024-03-04T00:00:00', @PlanDodaniDo=NULL, @MnozstviPoslDodavky=12.5, @CelkemDodano=1200, @Mnozstvi=100, @MistoUrceni_ExtCislo='P01', @Poznamka=N''
 DECLARE @IDTamrok INT
 SET @IDTamrok=NULL
-UPDATE TabOdvolavkyImp SET mnozstvi=mnozstvi+@mnozstvi WHERE Kontrakt_ExtCislo=@Kontrakt_ExtCislo AND Organizace_ExtCislo=@Organizace_ExtCislo AND MistoUrceni_ExtCislo=@MistoUrceni_ExtCislo AND Zbozi_ExtCislo=@Zbozi_ExtCislo AND CisloOdv=@CisloOdv AND PlanDodaniOd=@PlanDodaniOd
+UPDATE TabOdvolavkyImp SET mnozstvi=mnozstvi+@Mnozstvi WHERE Kontrakt_ExtCislo=@Kontrakt_ExtCislo AND Organizace_ExtCislo=@Organizace_ExtCislo AND MistoUrceni_ExtCislo=@MistoUrceni_ExtCislo AND Zbozi_ExtCislo=@Zbozi_ExtCislo AND CisloOdv=@CisloOdv AND PlanDodaniOd=@PlanDodaniOd
 IF @@rowcount=0
 BEGIN
 INSERT INTO TabOdvolavkyImp(Kontrakt_ExtCislo, Organizace_ExtCislo, MistoUrceni_ExtCislo, Zbozi_ExtCislo, MistoVykladky, MistoUrceni, DodListPoslDodavky_cislo, CisloOdv, DatumOdv, DatumPoslDodavky, PlanDodaniOd, PlanDodaniDo, MnozstviPoslDodavky, CelkemDodano, Mnozstvi, Jemna, Poznamka)

@@ -247,5 +247,34 @@ TEST(Zaokrouhleni, HalfAwayFromZeroOrTowardZero)
     EXPECT_TRUE(std::isnan(ZaokrouhliNa(std::nan(""), 2)));
 }
 
+TEST(Cisla, ZaokrouhliNaPresneIsNotMovedByTheBinaryFormOfProducts)
+{
+    struct Case {
+        double value;
+        int decimals;
+        double rounded, truncated;
+    };
+    const Case cases[] = {
+        {1.005, 2, 1.01, 1.0},           // 1.00499999... in binary: ZaokrouhliNa gives 1.00
+        {-1.005, 2, -1.01, -1.0},
+        {3 * 3.335, 2, 10.01, 10.0},     // 10.004999...
+        {4.35 * 100, 0, 435, 435},       // 434.99999999999994
+        {1.001 * 1000, 0, 1001, 1001},   // 1000.9999999999999
+        {0.1 * 3, 1, 0.3, 0.3},          // 0.30000000000000004
+        {2.675, 2, 2.68, 2.67},
+        {10.0049, 2, 10.0, 10.0},        // a real difference below the half stays
+        {10.0000004, 0, 10, 10},
+        {1.25, 8, 1.25, 1.25},           // more than 6 decimals: as ZaokrouhliNa
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " to " << c.decimals);
+        EXPECT_DOUBLE_EQ(ZaokrouhliNaPresne(c.value, c.decimals), c.rounded);
+        EXPECT_DOUBLE_EQ(ZaokrouhliNaPresne(c.value, c.decimals, true), c.truncated);
+    }
+    // The plain rounding that this one mends.
+    EXPECT_EQ(ZaokrouhliNa(1.005, 2), 1.0);
+    EXPECT_EQ(ZaokrouhliNa(1.001 * 1000, 0, true), 1000.0);
+}
+
 }  // namespace
 }  // namespace plg

@@ -1,0 +1,23 @@
+#pragma once
+// Line numbers unique within one message: the DESADV writer offers each item's own line
+// number; a number already handed out is replaced by a free one (the note's highest line
+// number, or one above every number used).
+
+#include <cstdint>
+#include <vector>
+
+namespace lessar {
+
+class TPolUnikat {
+public:
+    explicit TPolUnikat(std::int32_t aMaxCisloDoklad) : FiMaxCisloDoklad(aMaxCisloDoklad) {}
+
+    // The number to write for the wanted one; never one handed out before by this object.
+    std::int32_t UnikatniCislo(std::int32_t aCisloPolozky);
+
+private:
+    std::int32_t FiMaxCisloDoklad;
+    std::vector<std::int32_t> FlPouzite;  // in the order handed out; sorted once a number repeats
+};
+
+}  // namespace lessar

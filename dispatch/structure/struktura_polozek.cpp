@@ -1,0 +1,468 @@
+#include "dispatch/structure/struktura_polozek.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <stdexcept>
+
+#include "framework/core/general/general.h"
+
+namespace lessar {
+
+using platform::Variant;
+
+namespace {
+
+std::string spojCR(std::initializer_list<std::string> parts) {
+    std::string out;
+    bool first = true;
+    for (const std::string& p : parts) {
+        if (!first) out += '\r';
+        out += p;
+        first = false;
+    }
+    return out;
+}
+
+// A column read by name with Null (and Empty) replaced by the default.
+Variant sloupec(const host::HeQuery& q, const char* jmeno, const Variant& vychozi) {
+    return plg::NVL(q.HodnotaPodleJmena(jmeno), vychozi);
+}
+
+bool jeS(const TBaleni& b) { return b.BalikTyp == "S"; }
+bool jePomocny(const TBaleni& b) { return b.BalikTyp != "S" && b.BalikTyp != "M" && b.BalikTyp != "G"; }
+
+}  // namespace
+
+// ---- TBaleni ---------------------------------------------------------------------------------
+
+bool TBaleni::JePaleta() const { return BalikTyp == "M" || BalikTyp == "G"; }
+
+void TBaleni::NaplnStitky(const Variant& prvni, const Variant& posledni) {
+    oStitky.clear();
+    if (plg::JePrazdny(prvni) || plg::JePrazdny(posledni)) return;
+    const std::int64_t od = prvni.toInt64();
+    const std::int64_t po = posledni.toInt64();
+    if (od <= 0) return;
+    for (std::int64_t s = od; s <= po; ++s) oStitky.push_back(s);
+}
+
+// ---- TObalKmen and its list ------------------------------------------------------------------
+
+TObalKmen TObalKmen::Create(std::int32_t AIDKZObal, std::string ABalikTyp, std::int32_t AMnozstvi,
+                            double AMnozstviVObalu, std::string ANazevObaluBuyer) {
+    return TObalKmen{AIDKZObal, std::move(ABalikTyp), AMnozstvi, AMnozstviVObalu, std::move(ANazevObaluBuyer)};
+}
+
+platform::ComPtr<IObalKmenListWrapper> TObalKmenListWrapper::Create() {
+    return platform::ComPtr<IObalKmenListWrapper>(new TObalKmenListWrapper());
+}
+
+int TObalKmenListWrapper::IndexOf(const TBaleni& aBaleni) {
+    for (std::size_t i = 0; i < FList.size(); ++i)
+        if (FList[i].IDKZObal == aBaleni.IDKZObal && FList[i].MnozstviVObalu == aBaleni.MnozstviVObalu)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void TObalKmenListWrapper::Add(const TBaleni& aBaleni) {
+    const int i = IndexOf(aBaleni);
+    if (i >= 0) {
+        FList[static_cast<std::size_t>(i)].Mnozstvi += aBaleni.Mnozstvi;
+        return;
+    }
+    FList.push_back(TObalKmen::Create(aBaleni.IDKZObal, aBaleni.BalikTyp, aBaleni.Mnozstvi,
+                                      aBaleni.MnozstviVObalu, aBaleni.NazevObaluBuyer));
+}
+
+// ---- construction ----------------------------------------------------------------------------
+
+TStrukturaPolozek::TStrukturaPolozek(const host::Helios& aHelios, std::int32_t aIDDoklad,
+                                     std::uint8_t aTypExport)
+    : Helios(aHelios), FIDDoklad(aIDDoklad), FPolozkyJsouSarze(aTypExport == 29), FTypExport(aTypExport) {}
+
+TStrukturaPolozek::~TStrukturaPolozek() = default;
+
+std::unique_ptr<TStrukturaPolozek> TStrukturaPolozek::Create(const host::Helios& aHelios,
+                                                             std::int32_t aIDDoklad, std::uint8_t aTypExport) {
+    std::unique_ptr<TStrukturaPolozek> s(new TStrukturaPolozek(aHelios, aIDDoklad, aTypExport));
+    s->Nacti();
+    return s;
+}
+
+void TStrukturaPolozek::Nacti() {
+    Baleni = NactiBaleni();
+    Polozky = NactiPolozky();
+    ZpravaONezabaleni = KontrolaZabaleni();
+    SpoctiHmotnosti();
+}
+
+// ---- the standard loaders --------------------------------------------------------------------
+
+std::string TStrukturaPolozek::SqlBaleni(std::int32_t aIDDoklad) {
+    return spojCR({
+        "SELECT BalikTyp=o.Lessar_715_13_LabelIndicator",
+        ",StitekPrvni=o.StitekPrvni",
+        ",StitekPosledni=o.StitekPosledni",
+        ",Mnozstvi=CASE WHEN  o.Lessar_715_13_LabelIndicator=N'G' THEN ISNULL(mnozstviG.MnozstviG, o.Mnozstvi) ELSE o.Mnozstvi END",
+        ",NazevObaluBuyer=kzobal.Nazev3",
+        ",Sarze=vc.Nazev1",
+        ",MnozstviVObalu=o.MnozstviVObalu",
+        ",IDDoklad=pz.IDDoklad",
+        ",ID=pz.ID",
+        // A mixed pallet is one package over several lines, known by its first label; one
+        // without labels is a pallet of its own and keeps its row ID.
+        ",IDObalu=CASE WHEN o.Lessar_715_13_LabelIndicator=N'G' THEN ISNULL(-convert(int,right(o.StitekPrvni,9)), o.ID) ELSE o.ID END",
+        ",_PackagingCode=ISNULL(kzobalE._PackagingCode,'AAA')",
+        ",hmotnost=kzobal.hmotnost",
+        ",Stohovatelnost=ISNULL(o.Stohovatelnost, 0)",
+        ",_Lessar_PropertyCode_715015=isnull(kzobalE._Lessar_PropertyCode_715015,'')",
+        ",_Lessar_PackagingCode_715014=isnull(kzobalE._Lessar_PackagingCode_715014,'')",
+        ",IDKZObal=kzobal.ID",
+        ",SarzeDatPorizeni=ISNULL(vc.DatPorizeni,0)",
+        ",SarzeDatExpirace=ISNULL(vc.DatExpirace,0)",
+        "FROM hvw_ExtTabObalyPZ o",
+        "LEFT JOIN TabPohybyZbozi pz on pz.ID=o.IDPohybyZbozi",
+        "OUTER APPLY (SELECT MnozstviG=MAX(O1.Mnozstvi)",
+        "FROM hvw_ExtTabObalyPZ O1",
+        "INNER JOIN TabPohybyZbozi pz1 on pz1.ID=O1.IDPohybyZbozi",
+        "WHERE pz1.IDDoklad=pz.IDDoklad AND O1.Lessar_715_13_LabelIndicator='G' AND O1.StitekPrvni=O.StitekPrvni) mnozstviG",
+        "LEFT JOIN TabVyrCS vc on vc.ID=o.IDVyrCS",
+        "left join TabKmenZbozi kzobal on kzobal.ID=o.IDObalu",
+        "left join TabKmenZbozi_EXT kzobalE on kzobalE.ID=kzobal.ID",
+        "WHERE  pz.IDDoklad=" + std::to_string(aIDDoklad),
+        "ORDER BY pz.ID ASC, o.Poradi ASC ",
+    });
+}
+
+std::string TStrukturaPolozek::SqlPolozky(std::int32_t aIDDoklad, bool aPolozkyJsouSarze) {
+    return spojCR({
+        "SELECT Poradi=ISNULL(pze._Lessar_PoradoveCislo, pz.Poradi)",
+        ",id=pz.id",
+        ",ExtCisloZbozi=CASE WHEN COE._Lessar_VynechatMezeru714_03=1 THEN ' ' ELSE '' END + ppk.ExtCisloZbozi",
+        ",CisloZbozi=pz.SkupZbo+pz.RegCis",
+        ",Mnozstvi=ISNULL(vcp0.Mnozstvi, pz.Mnozstvi)",
+        ",mj=ISNULL(mje._EDIFV_MJ, N'PCE')",
+        ",PozadDatDod=ISNULL(pz.PozadDatDod, dz.Splatnost )",
+        ",mistovykladky=o.mistovykladky",
+        ",ExtCisloKontraktu=ISNULL( ParK.ExtCisloKontraktu, '' )",
+        ",ObvyklaZemePuvodu=CASE WHEN RTRIM(ISNULL(kz.ObvyklaZemePuvodu,''))='' THEN 'CZ' ELSE upper(ISNULL(kz.ObvyklaZemePuvodu,'CZ')) END",
+        ",Nazev1=kz.Nazev1",
+        ",PoradovaCislo=ISNULL(ISNULL(pzke._Lessar_PoradoveCislo, pzk.Poradi ),0)",
+        ",Lessar_CodeUsage_714015=ISNULL(pzke._Lessar_CodeUsage_714015,'')",
+        ",VDA4987_CodeUsage=CASE ISNULL(pzke._Lessar_CodeUsage_714015,'') WHEN 'E' THEN '12' WHEN 'M' THEN '17' ELSE '11' END",
+        ",hmotnost=kz.hmotnost",
+        ",GenerationStatus=ISNULL(pze._Lessar_GenerationStatus, '')",
+        ",ROHS=ISNULL(kze._ROHS, '2019/65/EU')",
+        ",Batch1=ISNULL(vyrCis.VyrobiCislo, '')",
+        ",Nazev2=kz.Nazev2",
+        ",Batch1DatPorizeni=ISNULL(vyrCis.DatPorizeni,0)",
+        ",Batch1DatExpirace=ISNULL(vyrCis.DatExpirace,0)",
+        ",_DESADV_PoradoveCislo=ISNULL(pzke._DESADV_PoradoveCislo, '')",
+        "FROM TabPohybyZbozi pz",
+        "LEFT JOIN TabVyrCP vcp0 on vcp0.IDPolozkaDokladu = pz.id AND vcp0.Mnozstvi>0.0 " +
+            plg::IIfText(aPolozkyJsouSarze, "", " AND 1=0 "),
+        " LEFT JOIN TabVyrCS vcs0 on vcs0.ID = vcp0.IDVyrCis",
+        " LEFT JOIN TabPohybyZbozi_EXT pze on pze.ID=pz.ID ",
+        "OUTER APPLY (SELECT TOP 1 VyrobiCislo = vcs.nazev1, vcs.DatPorizeni, vcs.DatExpirace",
+        "FROM TabVyrCP vcp",
+        "inner join TabVyrCS vcs on vcs.ID = vcp.IDVyrCis",
+        "WHERE (vcp.IDPolozkaDokladu = pz.id AND vcp0.ID IS NULL) OR (vcp.ID=vcp0.ID AND vcp0.ID IS NOT NULL)) vyrCis",
+        " INNER JOIN TabStavSkladu ss on ss.ID=pz.IDZboSklad ",
+        " INNER JOIN TabKmenZbozi kz on kz.ID=ss.IDKmenZbozi ",
+        // Goods without an extension row are delivered too: their attributes take the defaults.
+        " LEFT JOIN TabKmenZbozi_EXT kze on kze.ID=kz.ID",
+        " INNER JOIN TabDokladyZbozi dz on dz.ID=pz.IDDoklad ",
+        " LEFT JOIN TabCisOrg CO on CO.CisloOrg=dz.CisloOrg ",
+        " LEFT JOIN TabCisOrg_EXT COE on COE.ID=CO.ID ",
+        " INNER JOIN TabOdvolavky o on  o.IDPolKontraktu=pz.IDPrikaz AND pz.TypVyrobnihoDokladu IN (7,8) ",
+        "\t\t\t\t\t\t\tAND (ISNULL(pz.DokladPrikazu,0)<=0 AND o.aktivni=1 AND o.Jemna=CASE WHEN pz.DokladPrikazu=-1 THEN 1 ELSE 0 END OR  o.ID=pz.DokladPrikazu)",
+        " LEFT JOIN TabMJ mj on mj.kod=pz.Mj ",
+        " LEFT JOIN TabMJ_EXT mje on mje.id=mj.ID ",
+        " INNER JOIN TabPohybyZbozi pzK on pzK.ID=pz.IDPrikaz and pz.TypVyrobnihoDokladu=7 ",
+        " INNER JOIN TabDokladyZbozi dzK on dzK.ID=pzk.IDDoklad ",
+        " INNER JOIN TabParKontr parK on parK.IDDoklad=CASE WHEN dzK.DruhPohybuZbo=11 THEN dzK.ID ELSE (SELECT CASE WHEN MIN(ISNULL(PK.IDDoklad,-1))=MAX(ISNULL(PK.IDDoklad,-2)) ",
+        "THEN MAX(PK.IDDoklad) END FROM TabPohybyZbozi PZ LEFT OUTER JOIN TabPohybyZbozi PK ON (PK.ID=PZ.IDPrikaz ",
+        "AND PZ.TypVyrobnihoDokladu IN (7,8)) WHERE PZ.IDDoklad=dzK.ID AND PZ.JeObal=0) END ",
+        " INNER JOIN TabParPolKontr ppk on ppk.IDPolozka=CASE WHEN pzK.TypVyrobnihoDokladu IN (7,8) THEN pzK.IDPrikaz ELSE pzK.ID END",
+        " LEFT JOIN TabPohybyZbozi_EXT pzke on pzke.ID=pzk.ID ",
+        "WHERE  pz.IDDoklad=" + std::to_string(aIDDoklad),
+        "ORDER BY ISNULL(pze._Lessar_PoradoveCislo, pz.Poradi) ASC, pz.ID ASC ",
+    });
+}
+
+TBaleniList TStrukturaPolozek::NactiBaleni() {
+    TBaleniList list;
+    host::HeQuery q = Helios.OtevriSQL(SqlBaleni(FIDDoklad));
+    while (!q.JeKonec()) {
+        auto b = std::make_unique<TBaleni>();
+        b->IDPolozky = sloupec(q, "ID", std::int32_t(0)).toInt();
+        b->IDDoklad = sloupec(q, "IDDoklad", std::int32_t(0)).toInt();
+        b->IDObalu = sloupec(q, "IDObalu", std::int32_t(0)).toInt();
+        b->IDKZObal = sloupec(q, "IDKZObal", std::int32_t(0)).toInt();
+        b->BalikTyp = sloupec(q, "BalikTyp", "").toString();
+        const Variant prvni = q.HodnotaPodleJmena("StitekPrvni");
+        const Variant posledni = q.HodnotaPodleJmena("StitekPosledni");
+        b->StitekPrvni = plg::NVL(prvni, std::int32_t(0)).toInt64();
+        b->StitekPosledni = plg::NVL(posledni, std::int32_t(0)).toInt64();
+        b->Mnozstvi = sloupec(q, "Mnozstvi", std::int32_t(0)).toInt();
+        b->MnozstviVObalu = sloupec(q, "MnozstviVObalu", std::int32_t(0)).toDouble();
+        b->NazevObaluBuyer = sloupec(q, "NazevObaluBuyer", "").toString();
+        b->Sarze = sloupec(q, "Sarze", "").toString();
+        b->SarzeDatPorizeni = q.HodnotaPodleJmena("SarzeDatPorizeni").toDateTime();
+        b->SarzeDatExpirace = q.HodnotaPodleJmena("SarzeDatExpirace").toDateTime();
+        b->PackagingCode = sloupec(q, "_PackagingCode", "").toString();
+        b->hmotnost = sloupec(q, "Hmotnost", std::int32_t(0)).toDouble();
+        b->Stohovatelnost = sloupec(q, "Stohovatelnost", std::int32_t(0)).toInt();
+        b->Lessar_PropertyCode_715015 = q.HodnotaPodleJmena("_Lessar_PropertyCode_715015").toString();
+        b->Lessar_PackagingCode_715014 = q.HodnotaPodleJmena("_Lessar_PackagingCode_715014").toString();
+        b->NaplnStitky(prvni, posledni);
+        list.push_back(std::move(b));
+        q.Dalsi();
+    }
+
+    // Link pass: parents of auxiliary packaging and the pallet each row lies on.
+    Variant paleta = Variant::null();
+    Variant polozka = Variant::null();
+    Variant jednotka = Variant::null();
+    for (auto& r : list) {
+        r->IDNadrizene = Variant::null();
+        if (jePomocny(*r) && !jednotka.isNull() && paleta.isNull())
+            r->IDNadrizene = jednotka;
+        else if (jeS(*r))
+            jednotka = r->IDObalu;
+        if (polozka.isNull() || polozka.toInt() != r->IDPolozky) {
+            paleta = Variant::null();
+            polozka = r->IDPolozky;
+        }
+        if (r->JePaleta()) {
+            paleta = r->IDObalu;
+            r->IDPalety = TBaleni::kIDPaletyPalety;
+        } else {
+            r->IDPalety = paleta;
+        }
+    }
+
+    // A mixed pallet repeated on several lines stays once: its first row. Rows of unlabelled
+    // mixed pallets each have their own identity and are no repetition of one another.
+    for (std::size_t i = list.size(); i-- > 1;) {
+        const TBaleni& ri = *list[i];
+        if (ri.BalikTyp != "G") continue;
+        for (std::size_t j = i; j-- > 0;) {
+            const TBaleni& rj = *list[j];
+            if (rj.BalikTyp == "G" && rj.StitekPrvni == ri.StitekPrvni && rj.IDObalu == ri.IDObalu) {
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+        }
+    }
+    return list;
+}
+
+TPolozkyList TStrukturaPolozek::NactiPolozky() {
+    TPolozkyList list;
+    host::HeQuery q = Helios.OtevriSQL(SqlPolozky(FIDDoklad, FPolozkyJsouSarze));
+    while (!q.JeKonec()) {
+        auto p = std::make_unique<TPolDokladu>();
+        p->IDPolozky = sloupec(q, "ID", std::int32_t(0)).toInt();
+        p->IDDoklad = FIDDoklad;
+        p->Poradi = sloupec(q, "Poradi", std::int32_t(0)).toInt();
+        p->ExtCisloZbozi = sloupec(q, "ExtCisloZbozi", "").toString();
+        p->CisloZbozi = sloupec(q, "CisloZbozi", "").toString();
+        p->Mnozstvi = sloupec(q, "Mnozstvi", std::int32_t(0)).toDouble();
+        p->mj = sloupec(q, "mj", "").toString();
+        p->PozadDatDod = sloupec(q, "PozadDatDod", std::int32_t(0)).toDateTime();
+        p->mistovykladky = sloupec(q, "mistovykladky", "").toString();
+        p->ExtCisloKontraktu = sloupec(q, "ExtCisloKontraktu", "").toString();
+        p->ObvyklaZemePuvodu = sloupec(q, "ObvyklaZemePuvodu", "").toString();
+        p->Nazev1 = sloupec(q, "Nazev1", "").toString();
+        p->hmotnost = sloupec(q, "hmotnost", std::int32_t(0)).toDouble();
+        p->PoradovaCislo = q.HodnotaPodleJmena("PoradovaCislo").toInt();
+        p->Lessar_CodeUsage_714015 = q.HodnotaPodleJmena("Lessar_CodeUsage_714015").toString();
+        p->VDA4987_CodeUsage = q.HodnotaPodleJmena("VDA4987_CodeUsage").toString();
+        p->GenerationStatus = q.HodnotaPodleJmena("GenerationStatus").toString();
+        p->ROHS = q.HodnotaPodleJmena("ROHS").toString();
+        p->Batch1 = q.HodnotaPodleJmena("Batch1").toString();
+        p->Batch1DatPorizeni = q.HodnotaPodleJmena("Batch1DatPorizeni").toDateTime();
+        p->Batch1DatExpirace = q.HodnotaPodleJmena("Batch1DatExpirace").toDateTime();
+        p->Nazev2 = q.HodnotaPodleJmena("Nazev2").toString();
+        p->PCPolkontraktu = q.HodnotaPodleJmena("_DESADV_PoradoveCislo").toString();
+        list.push_back(std::move(p));
+        q.Dalsi();
+    }
+    return list;
+}
+
+// ---- packing check and weights ---------------------------------------------------------------
+
+std::string TStrukturaPolozek::KontrolaZabaleni() const {
+    std::string text;
+    for (const auto& p : Polozky) {
+        double zabaleno = 0.0;
+        for (const auto& b : Baleni)
+            if (jeS(*b) && b->IDPolozky == p->IDPolozky && (!FPolozkyJsouSarze || b->Sarze == p->Batch1))
+                zabaleno += b->Mnozstvi * b->MnozstviVObalu;
+        // Sums of products: their binary form must not make equal quantities differ.
+        const double mnozstvi = plg::ZaokrouhliNaPresne(p->Mnozstvi, 2);
+        zabaleno = plg::ZaokrouhliNaPresne(zabaleno, 2);
+        if (mnozstvi != zabaleno)
+            text += "Položka " + p->CisloZbozi + " množství: " + plg::FloatNaTextTecka(mnozstvi) +
+                    " množství zabaleno: " + plg::FloatNaTextTecka(zabaleno) + "\r";
+    }
+    return text;
+}
+
+void TStrukturaPolozek::SpoctiHmotnosti() {
+    for (auto& b : Baleni) {
+        if (jeS(*b)) {
+            double jednotkova = 0.0;
+            for (const auto& p : Polozky)
+                if (p->IDPolozky == b->IDPolozky) {
+                    jednotkova = p->hmotnost;
+                    break;
+                }
+            b->HmotnostCista = jednotkova * b->Mnozstvi * b->MnozstviVObalu;
+            b->HmotnostHruba = b->Mnozstvi * b->hmotnost + b->HmotnostCista;
+        } else if (!b->JePaleta()) {
+            b->HmotnostCista = 0.0;
+            b->HmotnostHruba = b->Mnozstvi * b->hmotnost;
+        }
+    }
+    for (auto& p : Baleni) {
+        if (!p->JePaleta()) continue;
+        p->HmotnostCista = 0.0;
+        p->HmotnostHruba = p->Mnozstvi * p->hmotnost;
+        for (const auto& r : Baleni)
+            if (JeIDPalety(r->IDPalety, p->IDObalu)) {
+                p->HmotnostCista += r->HmotnostCista;
+                p->HmotnostHruba += r->HmotnostHruba;
+            }
+    }
+}
+
+// ---- queries ---------------------------------------------------------------------------------
+
+bool TStrukturaPolozek::JeIDPalety(const Variant& aIDPalety, std::int32_t aID) {
+    return !aIDPalety.isNullOrEmpty() && aIDPalety.toInt64() == aID;
+}
+
+void TStrukturaPolozek::PridejStitkyBaleni(const TBaleni& aBaleni, std::vector<std::int64_t>& aList) {
+    aList.insert(aList.end(), aBaleni.oStitky.begin(), aBaleni.oStitky.end());
+}
+
+TPolDokladu& TStrukturaPolozek::Polozka(std::int32_t aIDPolozky) const {
+    for (const auto& p : Polozky)
+        if (p->IDPolozky == aIDPolozky) return *p;
+    throw std::runtime_error("Nenalezena položka s ID: " + std::to_string(aIDPolozky));
+}
+
+TBaleni& TStrukturaPolozek::Balik(std::int32_t aIDBaleni, const TBaleniList* aBalList) const {
+    for (const auto& b : aBalList ? *aBalList : Baleni)
+        if (b->IDObalu == aIDBaleni) return *b;
+    throw std::runtime_error("Nenalezeno balení s ID: " + std::to_string(aIDBaleni));
+}
+
+bool TStrukturaPolozek::JePolozkaNaPalete(std::int32_t aIDPolozky, std::int32_t aIDPalety) const {
+    return std::any_of(Baleni.begin(), Baleni.end(), [&](const auto& b) {
+        return b->IDPolozky == aIDPolozky && JeIDPalety(b->IDPalety, aIDPalety);
+    });
+}
+
+std::int32_t TStrukturaPolozek::PocetBaleniUvnitr(const TBaleni& aBaleni, const TBaleniList* aList) const {
+    if (!aBaleni.JePaleta()) return 0;
+    std::int32_t pocet = 0;
+    for (const auto& b : aList ? *aList : Baleni)
+        if (jeS(*b) && b->IDObalu != aBaleni.IDObalu && JeIDPalety(b->IDPalety, aBaleni.IDObalu))
+            pocet += b->Mnozstvi;
+    return pocet;
+}
+
+double TStrukturaPolozek::MnozstviZboziVBaleni(const TBaleni& aBaleni) const {
+    if (jeS(aBaleni)) return aBaleni.Mnozstvi * aBaleni.MnozstviVObalu;
+    if (aBaleni.BalikTyp != "M") return 0.0;
+    double soucet = 0.0;
+    for (const auto& b : Baleni)
+        if (jeS(*b) && JeIDPalety(b->IDPalety, aBaleni.IDObalu)) soucet += b->Mnozstvi * b->MnozstviVObalu;
+    return soucet;
+}
+
+std::string TStrukturaPolozek::MJZboziVObalu(const TBaleni& aBaleni) const {
+    for (const auto& p : Polozky)
+        if (p->IDPolozky == aBaleni.IDPolozky) return p->mj;
+    return "PCE";
+}
+
+void TStrukturaPolozek::StitkyObalu(const TBaleni& aBaleni, std::vector<std::int64_t>& ListKnaplneni,
+                                    std::int64_t aStitek) const {
+    if (jeS(aBaleni)) {
+        PridejStitkyBaleni(aBaleni, ListKnaplneni);
+        return;
+    }
+    if (!aBaleni.JePaleta()) return;
+    for (const auto& b : Baleni)
+        if (jeS(*b) && JeIDPalety(b->IDPalety, aBaleni.IDObalu)) PridejStitkyBaleni(*b, ListKnaplneni);
+
+    // The share of one physical pallet of the row.
+    if (aBaleni.Mnozstvi <= 0 || aStitek <= 0) return;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < aBaleni.oStitky.size(); ++i)
+        if (aBaleni.oStitky[i] == aStitek) {
+            n = i + 1;
+            break;
+        }
+    const std::size_t per = ListKnaplneni.size() / static_cast<std::size_t>(aBaleni.Mnozstvi);
+    if (per == 0) return;
+    if (n * per < ListKnaplneni.size())
+        ListKnaplneni.erase(ListKnaplneni.begin() + static_cast<std::ptrdiff_t>(n * per), ListKnaplneni.end());
+    while (ListKnaplneni.size() > per) ListKnaplneni.erase(ListKnaplneni.begin());
+}
+
+bool TStrukturaPolozek::ExistujeBalik(std::int32_t aIDPolozky, const std::string& aSarze, bool naPalete) const {
+    const bool polozkaExistuje = std::any_of(Polozky.begin(), Polozky.end(),
+                                             [&](const auto& p) { return p->IDPolozky == aIDPolozky; });
+    if (!polozkaExistuje) return false;
+    const bool dleSarze = FPolozkyJsouSarze && !aSarze.empty();
+    return std::any_of(Baleni.begin(), Baleni.end(), [&](const auto& b) {
+        return jeS(*b) && b->IDPolozky == aIDPolozky && b->IDPalety.isNullOrEmpty() != naPalete &&
+               (!dleSarze || b->Sarze == aSarze);
+    });
+}
+
+bool TStrukturaPolozek::ExistujeBalikBezPalety(std::int32_t aIDPolozky, const std::string& aSarze) const {
+    return ExistujeBalik(aIDPolozky, aSarze, false);
+}
+
+bool TStrukturaPolozek::ExistujeBalikNaPalete(std::int32_t aIDPolozky, const std::string& aSarze) const {
+    return ExistujeBalik(aIDPolozky, aSarze, true);
+}
+
+bool TStrukturaPolozek::ExistujePaleta() const {
+    return std::any_of(Baleni.begin(), Baleni.end(), [](const auto& b) { return b->JePaleta(); });
+}
+
+double TStrukturaPolozek::CelkovaHmotnostObalu() const {
+    double soucet = 0.0;
+    for (const auto& b : Baleni) soucet += b->Mnozstvi * b->hmotnost;
+    return soucet;
+}
+
+platform::ComPtr<IObalKmenListWrapper> TStrukturaPolozek::DistBal(bool (*vyber)(const TBaleni&, std::int32_t),
+                                                                   std::int32_t arg) const {
+    platform::ComPtr<IObalKmenListWrapper> w = TObalKmenListWrapper::Create();
+    for (const auto& b : Baleni)
+        if (vyber(*b, arg)) w->Add(*b);
+    return w;
+}
+
+platform::ComPtr<IObalKmenListWrapper> TStrukturaPolozek::GetDistBalPalety_IDKZObal() const {
+    return DistBal([](const TBaleni& b, std::int32_t) { return b.JePaleta(); }, 0);
+}
+
+platform::ComPtr<IObalKmenListWrapper> TStrukturaPolozek::GetDistBalPomocne_IDKZObal() const {
+    return DistBal([](const TBaleni& b, std::int32_t) { return jePomocny(b); }, 0);
+}
+
+platform::ComPtr<IObalKmenListWrapper> TStrukturaPolozek::GetDistBalSPolozky_IDKZObal(std::int32_t aIDPohybZbozi) const {
+    return DistBal([](const TBaleni& b, std::int32_t id) { return jeS(b) && b.IDPolozky == id; }, aIDPohybZbozi);
+}
+
+}  // namespace lessar

@@ -1,0 +1,202 @@
+#pragma once
+// The item-and-package structure of one delivery note: its items (TPolDokladu) and its
+// packaging rows (TBaleni: package units "S", pallets "M", mixed pallets "G", auxiliary
+// packaging), with labels, places on pallets and weights. Built completely from the database
+// through the host context when constructed, read only afterwards (the writers only mark rows
+// as used). Both message writers read it; the customer variant (struktura_polozek_virek.h)
+// replaces the package loader and the label lookup.
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/helios.h"
+#include "platform/com.h"
+#include "platform/variant.h"
+
+namespace lessar {
+
+// One packaging row.
+class TBaleni {
+public:
+    // IDPalety of a pallet or mixed-pallet row in the standard structure: a value that no
+    // row's IDObalu can take (row IDs are positive, mixed-pallet identities lie between
+    // -999999999 and 0), so a pallet never counts as lying on no pallet nor on another row.
+    static constexpr std::int32_t kIDPaletyPalety = std::numeric_limits<std::int32_t>::min();
+
+    std::int32_t IDPolozky = 0;
+    std::int32_t IDDoklad = 0;
+    std::int32_t IDObalu = 0;
+    platform::Variant IDNadrizene = platform::Variant::null();
+    platform::Variant IDPalety = platform::Variant::null();
+    std::int32_t IDKZObal = 0;
+    std::string BalikTyp;
+    std::int64_t StitekPrvni = 0;
+    std::int64_t StitekPosledni = 0;
+    std::int32_t Mnozstvi = 0;
+    double MnozstviVObalu = 0.0;
+    std::string NazevObaluBuyer;
+    std::string Sarze;
+    platform::DateTime SarzeDatPorizeni;
+    platform::DateTime SarzeDatExpirace;
+    std::string PackagingCode;
+    std::vector<std::int64_t> oStitky;
+    double hmotnost = 0.0;
+    double HmotnostCista = 0.0;
+    double HmotnostHruba = 0.0;
+    std::int32_t Stohovatelnost = 0;
+    bool Pouzito = false;
+    std::int32_t RHloubka = 0;
+    std::int32_t RSirka = 0;
+    std::int32_t RVyska = 0;
+    std::string Lessar_PropertyCode_715015;
+    std::string Lessar_PackagingCode_715014;
+
+    // "M" or "G".
+    bool JePaleta() const;
+
+    // Fills oStitky from the label range read from the database: every number from the first
+    // to the last. A row without labels (either end Null, or 0 as the warehouse loader writes
+    // for rows that carry none) has an empty list: no message carries a label 0.
+    void NaplnStitky(const platform::Variant& prvni, const platform::Variant& posledni);
+};
+
+// One item of the delivery note.
+class TPolDokladu {
+public:
+    std::int32_t IDPolozky = 0;
+    std::int32_t IDDoklad = 0;
+    std::int32_t Poradi = 0;
+    std::string ExtCisloZbozi;
+    std::string CisloZbozi;
+    double Mnozstvi = 0.0;
+    std::string mj;
+    platform::DateTime PozadDatDod;
+    std::string mistovykladky;
+    std::string ExtCisloKontraktu;
+    std::string ObvyklaZemePuvodu;
+    std::string Nazev1;
+    std::int32_t PoradovaCislo = 0;
+    std::string Lessar_CodeUsage_714015;
+    std::string VDA4987_CodeUsage;
+    double hmotnost = 0.0;
+    std::string GenerationStatus;
+    std::string ROHS;
+    std::string Batch1;
+    platform::DateTime Batch1DatPorizeni;
+    platform::DateTime Batch1DatExpirace;
+    std::string Nazev2;
+    std::string PCPolkontraktu;
+};
+
+using TBaleniList = std::vector<std::unique_ptr<TBaleni>>;
+using TPolozkyList = std::vector<std::unique_ptr<TPolDokladu>>;
+
+// One packaging kind with a summed count.
+struct TObalKmen {
+    std::int32_t IDKZObal = 0;
+    std::string BalikTyp;
+    std::int32_t Mnozstvi = 0;
+    double MnozstviVObalu = 0.0;
+    std::string NazevObaluBuyer;
+
+    static TObalKmen Create(std::int32_t AIDKZObal, std::string ABalikTyp, std::int32_t AMnozstvi,
+                            double AMnozstviVObalu, std::string ANazevObaluBuyer);
+};
+
+// Distinct packaging kinds, keyed by the packaging card and the quantity per package; freed
+// when the last reference goes.
+class IObalKmenListWrapper : public platform::IUnknown {
+public:
+    static constexpr platform::IID iid = platform::guid("{B3B2A661-3815-4E56-8C72-7D2B57853848}");
+    static bool supports(const platform::IID& id) { return id == iid || IUnknown::supports(id); }
+
+    // The entries in the order of first occurrence; owned by the wrapper.
+    virtual const std::vector<TObalKmen>& GetList() = 0;
+    // The first entry with the row's IDKZObal and exactly its MnozstviVObalu; -1 when none.
+    virtual int IndexOf(const TBaleni& aBaleni) = 0;
+    // Adds the row's Mnozstvi to its entry, or appends a new entry made from the row.
+    virtual void Add(const TBaleni& aBaleni) = 0;
+
+protected:
+    ~IObalKmenListWrapper() = default;
+};
+
+class TObalKmenListWrapper final : public platform::ComObject<IObalKmenListWrapper> {
+public:
+    static platform::ComPtr<IObalKmenListWrapper> Create();
+
+    const std::vector<TObalKmen>& GetList() override { return FList; }
+    int IndexOf(const TBaleni& aBaleni) override;
+    void Add(const TBaleni& aBaleni) override;
+
+private:
+    TObalKmenListWrapper() = default;
+    std::vector<TObalKmen> FList;
+};
+
+class TStrukturaPolozek {
+public:
+    // Loads packages and items of the note, checks the packing and computes the weights.
+    // A failing query raises the host's error; nothing is kept.
+    static std::unique_ptr<TStrukturaPolozek> Create(const host::Helios& aHelios, std::int32_t aIDDoklad,
+                                                     std::uint8_t aTypExport);
+    virtual ~TStrukturaPolozek();
+    TStrukturaPolozek(const TStrukturaPolozek&) = delete;
+    TStrukturaPolozek& operator=(const TStrukturaPolozek&) = delete;
+
+    bool PolozkyJsouSarze() const { return FPolozkyJsouSarze; }
+
+    // Queries (lists scanned from the first entry).
+    TPolDokladu& Polozka(std::int32_t aIDPolozky) const;
+    TBaleni& Balik(std::int32_t aIDBaleni, const TBaleniList* aBalList = nullptr) const;
+    bool JePolozkaNaPalete(std::int32_t aIDPolozky, std::int32_t aIDPalety) const;
+    std::int32_t PocetBaleniUvnitr(const TBaleni& aBaleni, const TBaleniList* aList = nullptr) const;
+    double MnozstviZboziVBaleni(const TBaleni& aBaleni) const;
+    std::string MJZboziVObalu(const TBaleni& aBaleni) const;
+    virtual void StitkyObalu(const TBaleni& aBaleni, std::vector<std::int64_t>& ListKnaplneni,
+                             std::int64_t aStitek) const;
+    bool ExistujeBalikBezPalety(std::int32_t aIDPolozky, const std::string& aSarze) const;
+    bool ExistujeBalikNaPalete(std::int32_t aIDPolozky, const std::string& aSarze) const;
+    bool ExistujePaleta() const;
+    double CelkovaHmotnostObalu() const;
+    platform::ComPtr<IObalKmenListWrapper> GetDistBalPalety_IDKZObal() const;
+    platform::ComPtr<IObalKmenListWrapper> GetDistBalPomocne_IDKZObal() const;
+    platform::ComPtr<IObalKmenListWrapper> GetDistBalSPolozky_IDKZObal(std::int32_t aIDPohybZbozi) const;
+
+    // The statements of the standard loaders, as they are sent.
+    static std::string SqlBaleni(std::int32_t aIDDoklad);
+    static std::string SqlPolozky(std::int32_t aIDDoklad, bool aPolozkyJsouSarze);
+
+    std::string ZpravaONezabaleni;
+    TBaleniList Baleni;
+    TPolozkyList Polozky;
+
+protected:
+    TStrukturaPolozek(const host::Helios& aHelios, std::int32_t aIDDoklad, std::uint8_t aTypExport);
+    // The constructor's loading steps; called by Create after construction, so that the
+    // variant's loader is the one that runs.
+    void Nacti();
+    virtual TBaleniList NactiBaleni();
+    TPolozkyList NactiPolozky();
+
+    // Shared with the variant.
+    static bool JeIDPalety(const platform::Variant& aIDPalety, std::int32_t aID);
+    static void PridejStitkyBaleni(const TBaleni& aBaleni, std::vector<std::int64_t>& aList);
+
+    host::Helios Helios;
+    std::int32_t FIDDoklad = 0;
+    bool FPolozkyJsouSarze = false;
+    std::uint8_t FTypExport = 0;
+
+private:
+    std::string KontrolaZabaleni() const;
+    void SpoctiHmotnosti();
+    bool ExistujeBalik(std::int32_t aIDPolozky, const std::string& aSarze, bool naPalete) const;
+    platform::ComPtr<IObalKmenListWrapper> DistBal(bool (*vyber)(const TBaleni&, std::int32_t),
+                                                   std::int32_t arg) const;
+};
+
+}  // namespace lessar

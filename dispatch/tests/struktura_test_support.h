@@ -1,0 +1,83 @@
+#pragma once
+// Scripting the item-and-package structure's queries: packaging rows and items as the loaders'
+// statements return them, behind the host double.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/scripted_connection.h"
+#include "dispatch/tests/export_test_support.h"
+#include "host/helios.h"
+#include "host/host_double.h"
+#include "platform/variant.h"
+
+namespace lessar::test {
+
+using platform::DateTime;
+using platform::Variant;
+
+inline const Variant kNull = Variant::null();
+
+// One row of the standard package statement.
+struct ObalRow {
+    const char* typ;
+    Variant prvni, posledni;  // label numbers as the view gives them: text or Null
+    int mnozstvi;
+    const char* nazev;
+    const char* sarze;
+    double vObalu;
+    int idPolozky;
+    int idObalu;
+    int karta;
+    double hmotnost;
+};
+
+inline std::vector<std::string> obalSloupce() {
+    return {"BalikTyp", "StitekPrvni", "StitekPosledni", "Mnozstvi", "NazevObaluBuyer", "Sarze",
+            "MnozstviVObalu", "IDDoklad", "ID", "IDObalu", "_PackagingCode", "hmotnost",
+            "Stohovatelnost", "_Lessar_PropertyCode_715015", "_Lessar_PackagingCode_715014",
+            "IDKZObal", "SarzeDatPorizeni", "SarzeDatExpirace"};
+}
+
+inline std::vector<Variant> obalRadek(const ObalRow& o, int idDoklad) {
+    return {o.typ, o.prvni, o.posledni, std::int32_t(o.mnozstvi), o.nazev,
+            *o.sarze ? Variant(o.sarze) : kNull, o.vObalu, std::int32_t(idDoklad), std::int32_t(o.idPolozky),
+            std::int32_t(o.idObalu), "AAA", o.hmotnost, std::int32_t(0), "", "", std::int32_t(o.karta),
+            DateTime::fromDate(2026, 11, 2), DateTime::fromDate(2027, 11, 2)};
+}
+
+// One row of the item statement.
+struct PolozkaRow {
+    int id;
+    int poradi;
+    const char* cislo;
+    double mnozstvi;
+    const char* mj;
+    double hmotnost;
+    const char* batch;
+};
+
+inline std::vector<std::string> polozkaSloupce() {
+    return {"Poradi", "id", "ExtCisloZbozi", "CisloZbozi", "Mnozstvi", "mj", "PozadDatDod",
+            "mistovykladky", "ExtCisloKontraktu", "ObvyklaZemePuvodu", "Nazev1", "PoradovaCislo",
+            "Lessar_CodeUsage_714015", "VDA4987_CodeUsage", "hmotnost", "GenerationStatus", "ROHS",
+            "Batch1", "Nazev2", "Batch1DatPorizeni", "Batch1DatExpirace", "_DESADV_PoradoveCislo"};
+}
+
+inline std::vector<Variant> polozkaRadek(const PolozkaRow& p) {
+    return {std::int32_t(p.poradi), std::int32_t(p.id), std::string("X-") + p.cislo, p.cislo, p.mnozstvi,
+            p.mj, DateTime::fromDate(2026, 12, 15), "WE3", "K-77", "CZ", std::string("Díl ") + p.cislo,
+            std::int32_t(p.poradi * 10), "", "11", p.hmotnost, "", "2019/65/EU", p.batch, "",
+            DateTime::fromDate(2026, 11, 2), DateTime::fromDate(2027, 11, 2), ""};
+}
+
+// The statement as a person reads it in a golden file: carriage returns as line ends.
+inline std::string jakoRadky(std::string sql) {
+    for (char& c : sql)
+        if (c == '\r') c = '\n';
+    return sql + "\n";
+}
+
+}  // namespace lessar::test
