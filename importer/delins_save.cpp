@@ -88,7 +88,7 @@ std::string SaveDelinsLineSql(const TRadekOdvolavky& r, int goodsId, bool firm, 
         sql += "SET @DodListPoslDodavky_cislo=ISNULL(@DodList, N'FAK_'+@DodListPoslDodavky_cislo)" + kCr;
         sql += "END" + kCr;
     }
-    sql += "UPDATE TabOdvolavkyImp SET mnozstvi=@mnozstvi WHERE Kontrakt_ExtCislo=@Kontrakt_ExtCislo "
+    sql += "UPDATE TabOdvolavkyImp SET mnozstvi=@Mnozstvi WHERE Kontrakt_ExtCislo=@Kontrakt_ExtCislo "
            "AND Organizace_ExtCislo=@Organizace_ExtCislo AND MistoUrceni_ExtCislo=@MistoUrceni "
            "AND Zbozi_ExtCislo=@Zbozi_ExtCislo AND CisloOdv=@CisloOdv AND PlanDodaniOd=@PlanDodaniOd" + kCr;
     sql += "IF @@rowcount=0" + kCr;

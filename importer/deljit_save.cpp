@@ -92,7 +92,7 @@ std::string SaveDeljitD97ALineSql(const TRadekOdvolavky& r, bool generovat)
     sql += AssignVariables(r, generovat) + kCr;
     sql += "SET @IDTamrok=NULL" + kCr;
     // Equal lines of one start add up (also with the rows of a file delivered again).
-    sql += "UPDATE TabOdvolavkyImp SET mnozstvi=mnozstvi+@mnozstvi WHERE Kontrakt_ExtCislo=@Kontrakt_ExtCislo "
+    sql += "UPDATE TabOdvolavkyImp SET mnozstvi=mnozstvi+@Mnozstvi WHERE Kontrakt_ExtCislo=@Kontrakt_ExtCislo "
            "AND Organizace_ExtCislo=@Organizace_ExtCislo AND MistoUrceni_ExtCislo=@MistoUrceni_ExtCislo "
            "AND Zbozi_ExtCislo=@Zbozi_ExtCislo AND CisloOdv=@CisloOdv AND PlanDodaniOd=@PlanDodaniOd" + kCr;
     sql += "IF @@rowcount=0" + kCr + "BEGIN" + kCr;

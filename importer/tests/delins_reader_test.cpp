@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "db/tests/support/sql_variables.h"
 #include "importer/delins_save.h"
 #include "importer/parse_delins.h"
 #include "importer/tests/delfor_test_support.h"
@@ -244,6 +245,15 @@ TEST(DelinsReader, ImpossibleDateFailsTheFile)
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Nemohu rozpoznat datum : \"240230\"");
     }
+}
+
+// Every variable is spelled as declared (case-sensitive server collations).
+TEST(DelinsSave, VariablesSpelledAlike)
+{
+    TRadekOdvolavky r;
+    r.PlanDodaniOd = D(2024, 3, 4);
+    for (bool firm : {false, true})
+        EXPECT_EQ(db::test_support::variablesSpelledDifferently(SaveDelinsLineSql(r, 5, firm, false)), "");
 }
 
 TEST(DelinsSave, SkipRule)

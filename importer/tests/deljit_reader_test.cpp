@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "db/tests/support/sql_variables.h"
 #include "importer/deljit_save.h"
 #include "importer/parse_deljit.h"
 #include "importer/services.h"
@@ -182,13 +183,16 @@ TEST(DeljitSave, EqualStartsMovedApartOrAddedUp)
     EXPECT_NE(SaveDeljitD96ALineSql(r, true).find("@CisloOdv=NULL,"), std::string::npos);
 
     const std::string d97 = SaveDeljitD97ALineSql(r, false);
-    EXPECT_NE(d97.find("UPDATE TabOdvolavkyImp SET mnozstvi=mnozstvi+@mnozstvi WHERE "
+    EXPECT_NE(d97.find("UPDATE TabOdvolavkyImp SET mnozstvi=mnozstvi+@Mnozstvi WHERE "
                        "Kontrakt_ExtCislo=@Kontrakt_ExtCislo AND Organizace_ExtCislo=@Organizace_ExtCislo AND "
                        "MistoUrceni_ExtCislo=@MistoUrceni_ExtCislo AND Zbozi_ExtCislo=@Zbozi_ExtCislo AND "
                        "CisloOdv=@CisloOdv AND PlanDodaniOd=@PlanDodaniOd\rIF @@rowcount=0\rBEGIN\r"),
               std::string::npos);
     EXPECT_EQ(d97.find("DATEADD"), std::string::npos);
     EXPECT_NE(SaveDeljitD97ALineSql(r, true).find("@CisloOdv=NULL,"), std::string::npos);
+    // A server with a case-sensitive collation knows @Mnozstvi and @mnozstvi as two variables.
+    EXPECT_EQ(db::test_support::variablesSpelledDifferently(d96), "");
+    EXPECT_EQ(db::test_support::variablesSpelledDifferently(d97), "");
 }
 
 // After a QTY only the DTM segments that follow are its dates: an RFF after them reaches the

@@ -181,7 +181,7 @@ TEST(Vda4915Reader, SameDateAndTimeAddsUp)
     ASSERT_EQ(batches.size(), 2u);
     for (const std::string& b : batches) {
         EXPECT_NE(b.find("@PlanDodaniOd='2024-03-04T14:30:00'"), std::string::npos);
-        EXPECT_NE(b.find("UPDATE TabOdvolavkyImp SET mnozstvi=mnozstvi+@mnozstvi"), std::string::npos);
+        EXPECT_NE(b.find("UPDATE TabOdvolavkyImp SET mnozstvi=mnozstvi+@Mnozstvi"), std::string::npos);
         EXPECT_NE(b.find("SET @Jemna=1"), std::string::npos);
     }
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "db/tests/support/sql_variables.h"
 #include "importer/delfor_save.h"
 #include "importer/parse_delfor.h"
 #include "importer/readers.h"
@@ -185,6 +186,7 @@ TEST(X12Save, UpdateLastDeliveryText)
               "Organizace_ExtCislo=@Organizace_ExtCislo AND MistoUrceni_ExtCislo=@MistoUrceni AND "
               "Zbozi_ExtCislo=@Zbozi_ExtCislo AND CisloOdv=@CisloOdv ");
     EXPECT_NE(UpdateLastDeliverySql(r, "D", "N", 0, 0).find("DatumPoslDodavky = NULL"), std::string::npos);
+    EXPECT_EQ(db::test_support::variablesSpelledDifferently(UpdateLastDeliverySql(r, "D", "N", 0, 0)), "");
     r.CisloOdv = 0;
     EXPECT_TRUE(UpdateLastDeliverySql(r, "D", "N", 0, 0).empty());
 
