@@ -24,7 +24,7 @@ double D(int y, int m, int d) { return platform::DateTime::fromDate(y, m, d).day
 // A well-formed DELINS interchange of one message.
 std::vector<std::string> Delins(const std::vector<std::string>& body)
 {
-    std::vector<std::string> lines = {"UNB+UNOA:1+BUYER+SUPPLIER+240301:0800+DI9'", "UNH+1+DELINS:3'"};
+    std::vector<std::string> lines = {"UNB+UNOC:3+BUYER+SUPPLIER+240301:0800+DI9'", "UNH+1+DELINS:3'"};
     for (const std::string& s : body)
         lines.push_back(s + "'");
     lines.push_back("UNT+" + std::to_string(body.size() + 2) + "+1'");

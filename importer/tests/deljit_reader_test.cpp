@@ -29,7 +29,7 @@ double D(int y, int m, int d, int h = 0, int mi = 0)
 std::vector<std::string> Jit(const std::string& directory, const std::vector<std::string>& body,
                              const std::string& sender = "BUYER")
 {
-    std::vector<std::string> lines = {"UNB+UNOA:3+" + sender + ":ZZ+SUPPLIER:ZZ+240301:0800+IC55'",
+    std::vector<std::string> lines = {"UNB+UNOC:3+" + sender + ":ZZ+SUPPLIER:ZZ+240301:0800+IC55'",
                                       "UNH+1+DELJIT:D:" + directory + ":UN'"};
     for (const std::string& s : body)
         lines.push_back(s + "'");
