@@ -3,7 +3,10 @@
 #include "dispatch/definitions/definice_lessar.h"
 #include "dispatch/definitions/plg_konfig.h"
 #include "framework/core/akce_dispatch.h"
+#include "framework/core/kontroly_verzi.h"
 #include "framework/core/plugin_entry.h"
+#include "framework/ui/ikony_helios.h"
+#include "framework/ui/ui_helpers.h"
 
 namespace {
 
@@ -12,6 +15,9 @@ __attribute__((constructor)) void nacteniKnihovny() {
     try {
         lessar::RegistrujDefiniceLessar();
         plg::ZapojDispatch();
+        plg::ZapojKontrolyAPripravu();
+        plg::ZapojVzhledHostitele();
+        plg::ZapojIkonyHostitele();
         plg::InicializaceKnihovny(lessar::ProfilLessar());
     } catch (...) {
         // The class stays unregistered; the host gets CLASS_E_CLASSNOTAVAILABLE.

@@ -17,20 +17,16 @@ namespace {
 
 namespace v = vda4905;
 
-std::string Field(const std::string& record, v::Field f, bool stripZeros = false)
+std::string Field(const FixedRecord& record, v::Field f, bool stripZeros = false)
 {
-    return FixedField(record, f.position, f.width, stripZeros);
-}
-
-std::string RecordType(const std::string& record)
-{
-    return platform::utf8::left(record, 3);
+    return record.Field(f.position, f.width, stripZeros);
 }
 
 class Vda4905Reader {
 public:
     Vda4905Reader(ReaderContext& ctx, LineStore& store, double today)
-        : ctx_(ctx), store_(store), r_(ctx.radek), today_(today > 0 ? today : SystemToday())
+        : ctx_(ctx), store_(store), r_(ctx.radek), today_(today > 0 ? today : SystemToday()),
+          logging_(ctx.log.Enabled())
     {
     }
 
@@ -39,14 +35,12 @@ public:
         r_.ClearForNewFile();
         firmSwitch_ = ReadFirmSwitch();
         r_.PoznamkaOdvolavky.clear();
-        records_ = SplitFixedRecords(ctx_.lines, v::kRecordLength);
-        for (std::string& record : records_)
-            record = platform::utf8::trim(record);
+        records_ = SplitFixedRecords(ctx_.lines, v::kRecordLength, v::kRecordTypes);
         for (std::size_t i = 0; i < records_.size(); ++i) {
-            const std::string& record = records_[i];
+            const FixedRecord record = records_[i].Trimmed();
             if (record.empty())
                 continue;
-            const std::string type = RecordType(record);
+            const std::string type = record.Type();
             if (type == "518")
                 Record518(record);
             else if (type == "511")
@@ -72,27 +66,30 @@ private:
         return platform::utf8::trim(ico.toString()) == kVdaNoteFirmIco;
     }
 
-    void Record518(const std::string& record)
+    void Record518(const FixedRecord& record)
     {
         r_.PoznamkaOdvolavky += "\r" + Field(record, v::rec518::Text);
         store_.UpdateCallOffNote(r_);
     }
 
-    void Record511(const std::string& record)
+    void Record511(const FixedRecord& record)
     {
         r_.Organizace_ExtCislo = Field(record, v::rec511::OwnOrganisation);
         Log("Externí číslo organizace(interni číslo kupujícího): " + r_.Organizace_ExtCislo);
     }
 
-    void Record512(const std::string& record)
+    void Record512(const FixedRecord& record)
     {
         r_.MistoUrceni = Field(record, v::rec512::Destination);
         r_.MistoUrceni_ExtCislo = r_.MistoUrceni;
         const std::string rawNumber = Field(record, v::rec512::CallOffNumber);
-        const std::string converted =
-            ConvertCallOffNumber(rawNumber, r_, ctx_.KonverzeCislaOdvolavky());
+        // The conversion changes only what is not a digit: a number of digits alone is the same
+        // either way, and the setting need not be read for it.
+        const bool digitsOnly = KeepChars(kDigits, rawNumber).size() == rawNumber.size();
+        const std::string converted = ConvertCallOffNumber(
+            rawNumber, r_, digitsOnly ? 0 : ctx_.KonverzeCislaOdvolavky());
         TryParseInt(KeepChars(kDigits, converted), r_.CisloOdv, "0");
-        r_.DatumOdv = FixedDateYYMMDD(record, v::rec512::CallOffDate.position);
+        r_.DatumOdv = record.DateYYMMDD(v::rec512::CallOffDate.position);
         if (r_.DatumOdv == 0)
             r_.DatumOdv = today_;
         r_.Zbozi_ExtCislo = Field(record, v::rec512::PartNumber,
@@ -103,15 +100,17 @@ private:
         r_.MistoSkladu = Field(record, v::rec512::StockLocation);
         weekMonthMode_ = false;
 
-        Log("Místo určení : " + r_.MistoUrceni);
-        Log("Ext. místo určení : " + r_.MistoUrceni_ExtCislo);
-        Log("Číslo odvolávky : " + rawNumber);
-        Log("Datum odvolávky : " + ShortDateText(r_.DatumOdv));
-        Log("_VDA4905_ReqCode_512017 : " + r_.ReqCode);
-        Log("Externí číslo zboží : " + r_.Zbozi_ExtCislo);
-        Log("Externí číslo kontraktu : " + r_.Kontrakt_ExtCislo);
-        Log("Místo vykládky : " + r_.MistoVykladky);
-        Log("Místo skladu (stock location) : " + r_.MistoSkladu);
+        if (logging_) {
+            Log("Místo určení : " + r_.MistoUrceni);
+            Log("Ext. místo určení : " + r_.MistoUrceni_ExtCislo);
+            Log("Číslo odvolávky : " + rawNumber);
+            Log("Datum odvolávky : " + ShortDateText(r_.DatumOdv));
+            Log("_VDA4905_ReqCode_512017 : " + r_.ReqCode);
+            Log("Externí číslo zboží : " + r_.Zbozi_ExtCislo);
+            Log("Externí číslo kontraktu : " + r_.Kontrakt_ExtCislo);
+            Log("Místo vykládky : " + r_.MistoVykladky);
+            Log("Místo skladu (stock location) : " + r_.MistoSkladu);
+        }
 
         const std::string destination =
             AdjustDestination(r_, ctx_.settings.UpravaExtMistaUrceni, ctx_.log);
@@ -128,7 +127,7 @@ private:
                 "Odvolávka ze souboru je již načtena v importní tabulce. Soubor nelze načíst.");
     }
 
-    void Record513(const std::string& record, std::size_t index)
+    void Record513(const FixedRecord& record, std::size_t index)
     {
         r_.DodListPoslDodavky_cislo.clear();
         if (ctx_.settings.NactiDodList) {
@@ -136,24 +135,27 @@ private:
                 VdaDeliveryNote(ctx_, Field(record, v::rec513::DeliveryNote, true));
             Log("Dodací list poslední dodávky : " + r_.DodListPoslDodavky_cislo);
         }
-        r_.DatumPoslDodavky = FixedDateYYMMDD(record, v::rec513::LastDeliveryDate2.position);
-        Log("Datum poslední dodávky : " +
-            (r_.DatumPoslDodavky > 0 ? ShortDateText(r_.DatumPoslDodavky) : std::string()));
+        r_.DatumPoslDodavky = record.DateYYMMDD(v::rec513::LastDeliveryDate2.position);
+        if (logging_)
+            Log("Datum poslední dodávky : " +
+                (r_.DatumPoslDodavky > 0 ? ShortDateText(r_.DatumPoslDodavky) : std::string()));
         r_.MnozstviPoslDodavky =
-            FixedDecimal(record, v::rec513::LastDeliveryQuantity.position,
-                         v::rec513::LastDeliveryQuantity.width,
-                         v::rec513::kLastDeliveryQuantityDecimals, "0");
-        Log("Množství poslední dodávky : " + plg::FloatNaTextTecka(r_.MnozstviPoslDodavky));
-        r_.CelkemDodano = FixedDecimal(record, v::rec513::CumulativeQuantity.position,
-                                       v::rec513::CumulativeQuantity.width, 0, "0");
-        Log("Celkem dodáno : " + plg::FloatNaTextTecka(r_.CelkemDodano));
+            record.Decimal(v::rec513::LastDeliveryQuantity.position,
+                           v::rec513::LastDeliveryQuantity.width,
+                           v::rec513::kLastDeliveryQuantityDecimals, "0");
+        if (logging_)
+            Log("Množství poslední dodávky : " + plg::FloatNaTextTecka(r_.MnozstviPoslDodavky));
+        r_.CelkemDodano = record.Decimal(v::rec513::CumulativeQuantity.position,
+                                         v::rec513::CumulativeQuantity.width, 0, "0");
+        if (logging_)
+            Log("Celkem dodáno : " + plg::FloatNaTextTecka(r_.CelkemDodano));
         if (firmSwitch_)
             r_.Poznamka = ReadVdaNoteRecord(records_, index);
         for (int position : v::rec513::kSlotPositions)
             ProcessSlot(record, position);
     }
 
-    void Record514(const std::string& record, std::size_t index)
+    void Record514(const FixedRecord& record, std::size_t index)
     {
         if (firmSwitch_)
             r_.Poznamka = ReadVdaNoteRecord(records_, index);
@@ -161,13 +163,13 @@ private:
             ProcessSlot(record, position);
     }
 
-    void ProcessSlot(const std::string& record, int position)
+    void ProcessSlot(const FixedRecord& record, int position)
     {
         r_.PlanDodaniOd = 0;
         r_.PlanDodaniDo = 0;
-        const std::string date = FixedField(record, position, v::slot::Date.width);
-        const double quantity = FixedDecimal(record, position + v::slot::Quantity.position - 1,
-                                             v::slot::Quantity.width, 0, "0");
+        const std::string date = record.Field(position, v::slot::Date.width);
+        const double quantity = record.Decimal(position + v::slot::Quantity.position - 1,
+                                               v::slot::Quantity.width, 0, "0");
         VdaSlotTerm term;
         if (!ReadVdaSlotTerm(date, quantity, r_.DatumOdv, weekMonthMode_, term))
             return;
@@ -175,8 +177,10 @@ private:
         r_.PlanDodaniDo = term.to;
         r_.Mnozstvi = term.quantity;
         if (r_.PlanDodaniOd > 0) {
-            Log("Planované dodání : " + ShortDateText(r_.PlanDodaniOd));
-            Log("Planované množství k dodání : " + plg::FloatNaTextTecka(r_.Mnozstvi));
+            if (logging_) {
+                Log("Planované dodání : " + ShortDateText(r_.PlanDodaniOd));
+                Log("Planované množství k dodání : " + plg::FloatNaTextTecka(r_.Mnozstvi));
+            }
             store_.SaveVdaScheduleLine(r_);
         }
     }
@@ -187,7 +191,8 @@ private:
     double today_;
     bool firmSwitch_ = false;
     bool weekMonthMode_ = false;
-    std::vector<std::string> records_;
+    bool logging_;      // the run log is on: its lines are worth building
+    FixedRecords records_;
 };
 
 }  // namespace
@@ -274,17 +279,17 @@ std::string VdaDeliveryNote(ReaderContext& ctx, const std::string& number)
     return "FAK" + padded;
 }
 
-std::string ReadVdaNoteRecord(const std::vector<std::string>& records, std::size_t index)
+std::string ReadVdaNoteRecord(const FixedRecords& records, std::size_t index)
 {
     for (std::size_t i = index; i < records.size(); ++i) {
-        const std::string record = platform::utf8::trim(records[i]);
+        const FixedRecord record = records[i].Trimmed();
         if (record.empty())
             continue;
-        const std::string type = RecordType(record);
+        const std::string type = record.Type();
         if (type == "513" || type == "514")
             continue;
         if (type == "515")
-            return FixedField(record, v::rec515::Note.position, v::rec515::Note.width);
+            return Field(record, v::rec515::Note);
         return {};
     }
     return {};

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "importer/readers.h"
+#include "importer/services.h"
 
 namespace tamrok {
 
@@ -45,6 +46,6 @@ std::string VdaDeliveryNote(ReaderContext& ctx, const std::string& number);
 
 // The note of a 515 record for the 513 or 514 at index: positions 50-71 of the first 515 after
 // it with only 513, 514 and empty records between; empty otherwise.
-std::string ReadVdaNoteRecord(const std::vector<std::string>& records, std::size_t index);
+std::string ReadVdaNoteRecord(const FixedRecords& records, std::size_t index);
 
 }  // namespace tamrok

@@ -13,9 +13,9 @@ namespace {
 
 namespace v = vda4915;
 
-std::string Field(const std::string& record, v::Field f, bool stripZeros = false)
+std::string Field(const FixedRecord& record, v::Field f, bool stripZeros = false)
 {
-    return FixedField(record, f.position, f.width, stripZeros);
+    return record.Field(f.position, f.width, stripZeros);
 }
 
 class Vda4915Reader {
@@ -25,11 +25,12 @@ public:
     void Run()
     {
         r_.ClearForNewFile();
-        for (std::string record : SplitFixedRecords(ctx_.lines, v::kRecordLength)) {
-            record = platform::utf8::trim(record);
+        const FixedRecords records = SplitFixedRecords(ctx_.lines, v::kRecordLength, kVda4915RecordTypes);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const FixedRecord record = records[i].Trimmed();
             if (record.empty())
                 continue;
-            const std::string type = platform::utf8::left(record, 3);
+            const std::string type = record.Type();
             if (type == "551")
                 r_.Organizace_ExtCislo = Field(record, v::rec551::OwnOrganisation, true);
             else if (type == "552")
@@ -43,13 +44,13 @@ public:
     }
 
 private:
-    void Record552(const std::string& record)
+    void Record552(const FixedRecord& record)
     {
         r_.MistoUrceni = Field(record, v::rec552::Destination);
         const std::string converted = ConvertCallOffNumber(Field(record, v::rec552::CallOffNumber), r_,
                                                            ctx_.KonverzeCislaOdvolavky());
         TryParseInt(KeepChars(kDigits, converted), r_.CisloOdv, "0");
-        r_.DatumOdv = FixedDateYYMMDD(record, v::rec552::CallOffDate.position);
+        r_.DatumOdv = record.DateYYMMDD(v::rec552::CallOffDate.position);
         if (r_.DatumOdv == 0)
             r_.DatumOdv = SystemToday();
         r_.Zbozi_ExtCislo = Field(record, v::rec552::PartNumber, ctx_.settings.ExterniCisloZbozi_OrezavatNuly);
@@ -58,23 +59,23 @@ private:
         weekMonthMode_ = false;
     }
 
-    void Record553(const std::string& record)
+    void Record553(const FixedRecord& record)
     {
         r_.DodListPoslDodavky_cislo.clear();
         r_.CelkemDodano = 0;
         if (ctx_.settings.NactiDodList)
             r_.DodListPoslDodavky_cislo = VdaDeliveryNote(ctx_, Field(record, v::rec553::DeliveryNote, true));
-        r_.DatumPoslDodavky = FixedDateYYMMDD(record, v::rec553::LastDeliveryDate.position);
-        r_.MnozstviPoslDodavky = FixedDecimal(record, v::rec553::LastDeliveryQuantity.position,
-                                              v::rec553::LastDeliveryQuantity.width,
-                                              v::rec553::kLastDeliveryQuantityDecimals, "0");
+        r_.DatumPoslDodavky = record.DateYYMMDD(v::rec553::LastDeliveryDate.position);
+        r_.MnozstviPoslDodavky = record.Decimal(v::rec553::LastDeliveryQuantity.position,
+                                                v::rec553::LastDeliveryQuantity.width,
+                                                v::rec553::kLastDeliveryQuantityDecimals, "0");
     }
 
-    void ProcessSlot(const std::string& record, int position)
+    void ProcessSlot(const FixedRecord& record, int position)
     {
         r_.PlanDodaniOd = 0;
         r_.PlanDodaniDo = 0;
-        auto at = [&](v::Field f) { return FixedField(record, position + f.position - 1, f.width); };
+        auto at = [&](v::Field f) { return record.Field(position + f.position - 1, f.width); };
         const std::string date = at(v::slot::Date);
         std::string time = at(v::slot::Time);
         if (time.empty())
@@ -83,8 +84,8 @@ private:
         if (!TryParseInt(platform::utf8::left(time, 2), hh, "") ||
             !TryParseInt(time.size() > 2 ? time.substr(2, 2) : std::string(), mi, ""))
             return;
-        const double quantity = FixedDecimal(record, position + v::slot::Quantity.position - 1,
-                                             v::slot::Quantity.width, 0, "0");
+        const double quantity = record.Decimal(position + v::slot::Quantity.position - 1,
+                                               v::slot::Quantity.width, 0, "0");
         VdaSlotTerm term;
         if (!ReadVdaSlotTerm(date, quantity, r_.DatumOdv, weekMonthMode_, term))
             return;

@@ -1,7 +1,8 @@
 #pragma once
 // The VDA 4915 fine call-off reader (ParseVda4915 of importer/readers.h).
 //
-// Reads records 551 to 554 of 128 characters (the shared fixed-record split), fills the current
+// Reads records 551 to 554 of 128 characters (the shared fixed-record split, which refuses a file
+// whose records are not all 128 characters long), fills the current
 // line and saves every schedule slot that yields a date through ctx.store.SaveVdaScheduleLine;
 // the run has set Jemna, so the rows are fine call-off rows. A slot carries a delivery time
 // (HHMM, blank is midnight) that is added to an ordinary date; the date codes and the week/month

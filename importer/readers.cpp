@@ -22,8 +22,9 @@ const std::vector<ReaderEntry>& Readers() {
 }
 
 const ReaderEntry* RecognizeFile(const std::vector<std::string>& lines) {
+    const LoadedFile file(lines);
     for (const auto& e : Readers())
-        if (e.detect(lines)) return &e;
+        if (e.detect(file)) return &e;
     return nullptr;
 }
 

@@ -22,6 +22,7 @@ namespace tamrok {
 
 struct TRadekOdvolavky;  // the program-wide record of the current call-off line (radek_odvolavky.h)
 class LineStore;         // where completed schedule lines are saved (radek_odvolavky.h)
+class LoadedFile;        // the loaded file as the text tests see it (services.h)
 
 // Everything of the run that a reader may use. The references live for the whole run; the
 // values that survive from one file to the next (radek, work, delforVariant) are the same
@@ -45,7 +46,9 @@ struct ReaderContext {
     std::string FilePath() const { return folder + fileName; }
 };
 
-using Detector = bool (*)(const std::vector<std::string>& lines);
+// A detector tests the loaded file (services.h: its lines and its searchable text, shared by
+// every detector).
+using Detector = bool (*)(const LoadedFile& file);
 using ReaderFn = void (*)(ReaderContext& ctx);
 
 enum class CallOffFormat { DelforD97A, DelforD96A, DeljitD96A, DeljitD97A, DelforD04A,

@@ -132,7 +132,9 @@ private:
         if (akce_) TAkce::Kill(akce_);
     }
     void importFile(const std::string& name);
-    void readFile(ReaderContext& ctx);
+    // The first reader whose detector matches, with its log line; an unrecognised file fails.
+    const ReaderEntry& recognize(const LoadedFile& file, const std::string& name);
+    void readFile(const ReaderEntry& entry, ReaderContext& ctx);
     void fileFailed(const std::string& text, const std::string& name, const std::string& src,
                     const std::string& current);
     void moveToErrorFolder(const std::string& current, const std::string& name);
@@ -255,18 +257,27 @@ void Run::importFile(const std::string& name) {
 
         lines_ = platform::loadTextFile(src).lines;
 
-        if (FileContainsForbiddenText(lines_, s_.NeimportovatOdvolavkyObsahujiciText, ","))
-            throw RunError("Soubor nelze zpracovat, z důvodu existence jednoho ze zakázaných řetězců (" +
-                           s_.NeimportovatOdvolavkyObsahujiciText + ")");
+        const ReaderEntry* entry = nullptr;
+        {
+            // One searchable text for the forbidden texts, the identifier and the detectors; it
+            // is gone before the reader runs.
+            const LoadedFile file(lines_);
+            if (FileContainsForbiddenText(file, s_.NeimportovatOdvolavkyObsahujiciText, ","))
+                throw RunError("Soubor nelze zpracovat, z důvodu existence jednoho ze zakázaných řetězců (" +
+                               s_.NeimportovatOdvolavkyObsahujiciText + ")");
 
-        radek_.Jemna = false;
-        SqlLineStore store(sql_, s_, log_);
-        ReaderContext ctx{sql_, log_, s_, radek_, store, lines_, work_, delforVariant_, s_.AdrOdvolavek, name};
-        const std::string identifier = SearchForm(s_.Identifikator);
-        if (!identifier.empty() && !FileContainsText(lines_, identifier)) {
-            log_.WriteLog("Soubor \"" + name + "\" neobsahuje \"" + s_.Identifikator + "\"");
-        } else {
-            readFile(ctx);
+            radek_.Jemna = false;
+            const std::string identifier = SearchForm(s_.Identifikator);
+            if (!identifier.empty() && !FileContainsText(file, identifier)) {
+                log_.WriteLog("Soubor \"" + name + "\" neobsahuje \"" + s_.Identifikator + "\"");
+            } else {
+                entry = &recognize(file, name);
+            }
+        }
+        if (entry) {
+            SqlLineStore store(sql_, s_, log_);
+            ReaderContext ctx{sql_, log_, s_, radek_, store, lines_, work_, delforVariant_, s_.AdrOdvolavek, name};
+            readFile(*entry, ctx);
         }
 
         if (!s_.AdrZaloh.empty()) {
@@ -304,21 +315,25 @@ void Run::importFile(const std::string& name) {
     }
 }
 
-void Run::readFile(ReaderContext& ctx) {
+const ReaderEntry& Run::recognize(const LoadedFile& file, const std::string& name) {
     const ReaderEntry* entry = nullptr;
     for (const auto& e : readers_)
-        if (e.detect && e.detect(lines_)) {
+        if (e.detect && e.detect(file)) {
             entry = &e;
             break;
         }
     if (!entry || !entry->read) {
         log_.WriteLog("Soubor nerozpoznán");
-        throw RunError("Nerozpoznán typ souboru: \r" + s_.AdrOdvolavek + ctx.fileName);
+        throw RunError("Nerozpoznán typ souboru: \r" + s_.AdrOdvolavek + name);
     }
     log_.WriteLog(entry->logLine);
-    if (entry->delforVariant >= 0) delforVariant_ = entry->delforVariant;
-    if (entry->jemna) radek_.Jemna = true;
-    entry->read(ctx);
+    return *entry;
+}
+
+void Run::readFile(const ReaderEntry& entry, ReaderContext& ctx) {
+    if (entry.delforVariant >= 0) delforVariant_ = entry.delforVariant;
+    if (entry.jemna) radek_.Jemna = true;
+    entry.read(ctx);
 }
 
 void Run::fileFailed(const std::string& text, const std::string& name, const std::string& src,

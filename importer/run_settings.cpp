@@ -1,5 +1,10 @@
 #include "importer/run_settings.h"
 
+#include <sys/stat.h>
+
+#include <ctime>
+#include <optional>
+
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/utf8.h"
@@ -56,11 +61,38 @@ RunSettings ReadRunSettings(const std::string& iniFile) {
 }
 
 int ReadKonverzeCislaOdvolavky(const std::string& iniFile) {
+    // Asked at every call-off of a file; the file is parsed again unless it is the same file,
+    // unchanged (size, times of change) and it was last changed a while before it was read: a
+    // change made in the same tick of the file system's clock as the read would keep the times.
+    struct Read {
+        std::string path;
+        struct stat file;
+        int value;
+    };
+    static std::optional<Read> last;
+    struct stat file;
+    const bool known = ::stat(iniFile.c_str(), &file) == 0;
+    auto same = [](const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    if (known && last && last->path == iniFile && last->file.st_dev == file.st_dev &&
+        last->file.st_ino == file.st_ino && last->file.st_size == file.st_size &&
+        same(last->file.st_mtim, file.st_mtim) && same(last->file.st_ctim, file.st_ctim))
+        return last->value;
+    int value = 0;
     try {
-        return platform::IniFile(iniFile).readInt(kOdv, "KonverzeCislaOdvolavky", 0);
+        value = platform::IniFile(iniFile).readInt(kOdv, "KonverzeCislaOdvolavky", 0);
     } catch (const std::exception&) {
-        return 0;
+        value = 0;
     }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const bool settled = known && file.st_mtim.tv_sec + 2 < now.tv_sec && file.st_ctim.tv_sec + 2 < now.tv_sec;
+    if (settled)
+        last = Read{iniFile, file, value};
+    else
+        last.reset();
+    return value;
 }
 
 }  // namespace tamrok

@@ -1,7 +1,9 @@
 #include "importer/services.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 #include "framework/core/general/general.h"
 #include "framework/core/general/sql_literals.h"
@@ -18,37 +20,69 @@ namespace utf8 = platform::utf8;
 
 std::string SearchableText(const std::vector<std::string>& lines)
 {
-    std::string joined;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            joined += ',';
-        const std::string& line = lines[i];
+    // Built in one pass: the commas between the lines and every blank and comma inside them are
+    // removed anyway, so only the double quotes of the comma-separated form remain. The text
+    // between two such characters is copied at once.
+    std::size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const std::string& line : lines) {
         bool quote = false;
         for (unsigned char c : line)
             if (c <= ' ' || c == ',' || c == '"') {
                 quote = true;
                 break;
             }
-        if (quote) {
-            joined += '"';
-            for (char c : line) {
-                joined += c;
+        if (quote)
+            text += '"';
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const char c = line[i];
+            if (c == ' ' || c == ',' || c == '"') {
+                text.append(line, start, i - start);
                 if (c == '"')
-                    joined += '"';
+                    text += "\"\"";
+                start = i + 1;
             }
-            joined += '"';
-        } else {
-            joined += line;
         }
+        text.append(line, start);
+        if (quote)
+            text += '"';
     }
-    return SearchForm(joined);
+    return text;
+}
+
+const std::string& LoadedFile::searchable() const
+{
+    if (!searchable_)
+        searchable_ = SearchableText(lines_);
+    return *searchable_;
+}
+
+bool LoadedFile::beginsWith(std::string_view start) const
+{
+    // The lines joined by CR LF, only as far as the text to compare.
+    std::string head;
+    for (std::size_t i = 0; i < lines_.size() && head.size() < start.size(); ++i) {
+        if (i > 0)
+            head += "\r\n";
+        head.append(lines_[i], 0, start.size());
+    }
+    return head.compare(0, start.size(), start) == 0;
+}
+
+bool FileContainsText(const LoadedFile& file, std::string_view text)
+{
+    if (text.empty())
+        return false;
+    return file.searchable().find(text) != std::string::npos;
 }
 
 bool FileContainsText(const std::vector<std::string>& lines, std::string_view text)
 {
-    if (text.empty())
-        return false;
-    return SearchableText(lines).find(text) != std::string::npos;
+    return FileContainsText(LoadedFile(lines), text);
 }
 
 std::string SearchForm(std::string_view text)
@@ -60,15 +94,14 @@ std::string SearchForm(std::string_view text)
     return out;
 }
 
-bool FileContainsForbiddenText(const std::vector<std::string>& lines, std::string_view list,
+bool FileContainsForbiddenText(const LoadedFile& file, std::string_view list,
                                std::string_view separator)
 {
     if (utf8::trim(list).empty())
         return false;
-    const std::string searchable = SearchableText(lines);
     auto test = [&](std::string_view item) {
         const std::string form = SearchForm(item);
-        return !utf8::trim(form).empty() && searchable.find(form) != std::string::npos;
+        return !utf8::trim(form).empty() && file.searchable().find(form) != std::string::npos;
     };
     if (separator.empty())
         return test(list);
@@ -85,35 +118,21 @@ bool FileContainsForbiddenText(const std::vector<std::string>& lines, std::strin
     }
 }
 
-std::string FileText(const std::vector<std::string>& lines)
+bool FileContainsForbiddenText(const std::vector<std::string>& lines, std::string_view list,
+                               std::string_view separator)
 {
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            text += "\r\n";
-        text += lines[i];
-    }
-    return text;
+    return FileContainsForbiddenText(LoadedFile(lines), list, separator);
 }
 
-namespace {
-bool BeginsWith(const std::vector<std::string>& lines, std::string_view start)
-{
-    // The first three characters of the joined text; "511" cannot span a line break, so it is
-    // enough to look at the text's beginning.
-    return FileText(lines).compare(0, start.size(), start) == 0;
-}
-}  // namespace
-
-bool IsDelforD97A(const std::vector<std::string>& l) { return FileContainsText(l, "DELFOR:D:97A"); }
-bool IsDelforD96A(const std::vector<std::string>& l) { return FileContainsText(l, "DELFOR:D:96A"); }
-bool IsDelforD04A(const std::vector<std::string>& l) { return FileContainsText(l, "DELFOR:D:04A"); }
-bool IsDeljitD96A(const std::vector<std::string>& l) { return FileContainsText(l, "DELJIT:D:96A"); }
-bool IsDeljitD97A(const std::vector<std::string>& l) { return FileContainsText(l, "DELJIT:D:97A"); }
-bool IsDelinsV3(const std::vector<std::string>& l) { return FileContainsText(l, "DELINS:3"); }
-bool IsVda4905(const std::vector<std::string>& l) { return BeginsWith(l, "511"); }
-bool IsVda4915(const std::vector<std::string>& l) { return BeginsWith(l, "551"); }
-bool IsX12(const std::vector<std::string>& l) { return BeginsWith(l, "ISA"); }
+bool IsDelforD97A(const LoadedFile& f) { return FileContainsText(f, "DELFOR:D:97A"); }
+bool IsDelforD96A(const LoadedFile& f) { return FileContainsText(f, "DELFOR:D:96A"); }
+bool IsDelforD04A(const LoadedFile& f) { return FileContainsText(f, "DELFOR:D:04A"); }
+bool IsDeljitD96A(const LoadedFile& f) { return FileContainsText(f, "DELJIT:D:96A"); }
+bool IsDeljitD97A(const LoadedFile& f) { return FileContainsText(f, "DELJIT:D:97A"); }
+bool IsDelinsV3(const LoadedFile& f) { return FileContainsText(f, "DELINS:3"); }
+bool IsVda4905(const LoadedFile& f) { return f.beginsWith("511"); }
+bool IsVda4915(const LoadedFile& f) { return f.beginsWith("551"); }
+bool IsX12(const LoadedFile& f) { return f.beginsWith("ISA"); }
 
 // ---- values of the current line -------------------------------------------------------------
 
@@ -179,35 +198,70 @@ std::string UpdateCallOffNoteSql(const TRadekOdvolavky& radek, const std::string
 
 // ---- fixed records --------------------------------------------------------------------------
 
-std::vector<std::string> SplitFixedRecords(const std::vector<std::string>& lines, int length)
+namespace {
+
+bool IsAscii(std::string_view text)
 {
-    std::u32string all;
-    for (const std::string& line : lines)
-        for (char32_t c : utf8::toU32(line))
-            if (c != U'\r' && c != U'\n')
-                all += c;
-    std::vector<std::string> records;
-    if (length <= 0)
-        return records;
-    for (std::size_t at = 0; at < all.size(); at += length)
-        records.push_back(utf8::fromU32(all.substr(at, length)));
-    return records;
+    unsigned char any = 0;
+    for (char c : text)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
 }
 
-std::string FixedField(std::string_view text, int position, int length, bool stripZeros)
+// The cut-short or shifted record of a fixed-record file.
+[[noreturn]] void RefuseShiftedRecord(const FixedRecords& records, std::size_t index, int length,
+                                      std::span<const std::string_view> types)
 {
-    std::u32string chars = utf8::toU32(text);
-    std::u32string field;
-    if (position >= 1 && length > 0 && static_cast<std::size_t>(position - 1) < chars.size())
-        field = chars.substr(position - 1, length);
-    std::string out = utf8::trim(utf8::fromU32(field));
+    // The record's beginning as it stands, blanks included; a malformed byte shows as U+FFFD.
+    const std::string start = utf8::fromU32(utf8::toU32(utf8::left(records[index].text(), 12)));
+    throw std::runtime_error(
+        "Věta č. " + std::to_string(index + 1) + " (na řádku " +
+        std::to_string(records.lineOf(index)) + " souboru) nezačíná typem věty " +
+        std::string(types.front()) + " až " + std::string(types.back()) + ", ale textem \"" + start +
+        "\". Věty souboru nemají přesně " +
+        std::to_string(length) +
+        " znaků (zkrácená věta, nebo soubor v UTF-8 bez BOM). Soubor nelze načíst.");
+}
+
+}  // namespace
+
+FixedRecord::FixedRecord(std::string_view text) : text_(text), ascii_(IsAscii(text)) {}
+
+FixedRecord FixedRecord::Trimmed() const
+{
+    std::size_t b = 0, e = text_.size();
+    while (b < e && static_cast<unsigned char>(text_[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(text_[e - 1]) <= ' ')
+        --e;
+    return FixedRecord(text_.substr(b, e - b), ascii_);
+}
+
+std::string FixedRecord::Field(int position, int length, bool stripZeros) const
+{
+    std::string out;
+    if (position >= 1 && length > 0) {
+        if (ascii_) {
+            if (static_cast<std::size_t>(position - 1) < text_.size())
+                out = utf8::trim(text_.substr(position - 1, length));
+        } else {
+            // Decoded and encoded again, so that a malformed byte reads as U+FFFD.
+            std::size_t at = 0;
+            for (int skip = position - 1; skip > 0 && at < text_.size(); --skip)
+                utf8::decodeNext(text_, at);
+            std::string field;
+            for (int n = length; n > 0 && at < text_.size(); --n)
+                utf8::append(field, utf8::decodeNext(text_, at));
+            out = utf8::trim(field);
+        }
+    }
     return stripZeros ? StripLeadingZeros(out) : out;
 }
 
-double FixedDecimal(std::string_view text, int position, int length, int decimals,
-                    std::string_view defaultText)
+double FixedRecord::Decimal(int position, int length, int decimals,
+                            std::string_view defaultText) const
 {
-    std::string field = FixedField(text, position, length, false);
+    std::string field = Field(position, length, false);
     if (decimals > 0 && !field.empty()) {
         std::string sign;
         if (field[0] == '-' || field[0] == '+') {
@@ -224,9 +278,9 @@ double FixedDecimal(std::string_view text, int position, int length, int decimal
     return value;
 }
 
-double FixedDateYYMMDD(std::string_view text, int position)
+double FixedRecord::DateYYMMDD(int position) const
 {
-    const std::string field = FixedField(text, position, 6, false);
+    const std::string field = Field(position, 6, false);
     int yy = 0, mm = 0, dd = 0;
     if (!TryParseInt(field.substr(0, 2), yy, "") ||
         !TryParseInt(field.size() > 2 ? field.substr(2, 2) : "", mm, "") ||
@@ -237,10 +291,154 @@ double FixedDateYYMMDD(std::string_view text, int position)
     return DateOf(yy <= 50 ? 2000 + yy : 1900 + yy, mm, dd);
 }
 
+FixedRecords SplitFixedRecords(const std::vector<std::string>& lines, int length,
+                               std::span<const std::string_view> types)
+{
+    FixedRecords out;
+    if (length <= 0)
+        return out;
+    const std::size_t width = static_cast<std::size_t>(length);
+    std::size_t bytes = 0;
+    for (const std::string& line : lines)
+        bytes += line.size();
+    out.records_.reserve(bytes / width + 1);   // enough unless records run over line breaks
+
+    // A record that runs over a line break is copied together, character by character.
+    std::string joined;
+    std::size_t joinedChars = 0, joinedLine = 0;
+    bool joinedAscii = true;
+    auto finishJoined = [&] {
+        out.joined_.push_back(std::move(joined));
+        out.records_.push_back({FixedRecord(out.joined_.back(), joinedAscii), joinedLine});
+        joined.clear();
+        joinedChars = 0;
+        joinedAscii = true;
+    };
+
+    for (std::size_t lineIndex = 0; lineIndex < lines.size(); ++lineIndex) {
+        const std::string_view line = lines[lineIndex];
+        std::size_t pieceStart = 0;
+        while (pieceStart <= line.size()) {
+            // The line's text up to the next CR or LF.
+            std::size_t pieceEnd = pieceStart;
+            while (pieceEnd < line.size() && line[pieceEnd] != '\r' && line[pieceEnd] != '\n')
+                ++pieceEnd;
+            const std::string_view piece = line.substr(pieceStart, pieceEnd - pieceStart);
+            std::size_t at = 0;
+            while (at < piece.size()) {
+                if (joinedChars > 0) {
+                    while (joinedChars < width && at < piece.size()) {
+                        const char32_t c = utf8::decodeNext(piece, at);
+                        utf8::append(joined, c);
+                        joinedAscii = joinedAscii && c < 0x80;
+                        ++joinedChars;
+                    }
+                    if (joinedChars == width)
+                        finishJoined();
+                    continue;
+                }
+                // A whole record within the piece: a view of the line.
+                const std::string_view rest = piece.substr(at);
+                if (rest.size() >= width && IsAscii(rest.substr(0, width))) {
+                    out.records_.push_back({FixedRecord(rest.substr(0, width), true), lineIndex + 1});
+                    at += width;
+                    continue;
+                }
+                std::size_t end = at, chars = 0;
+                while (chars < width && end < piece.size()) {
+                    utf8::decodeNext(piece, end);
+                    ++chars;
+                }
+                if (chars == width) {
+                    out.records_.push_back(
+                        {FixedRecord(piece.substr(at, end - at)), lineIndex + 1});
+                    at = end;
+                    continue;
+                }
+                joinedLine = lineIndex + 1;
+                while (at < piece.size()) {
+                    const char32_t c = utf8::decodeNext(piece, at);
+                    utf8::append(joined, c);
+                    joinedAscii = joinedAscii && c < 0x80;
+                    ++joinedChars;
+                }
+            }
+            if (pieceEnd == line.size())
+                break;
+            pieceStart = pieceEnd + 1;
+        }
+    }
+    if (joinedChars > 0)
+        finishJoined();
+
+    if (!types.empty()) {
+        for (std::size_t i = 1; i < out.size(); ++i) {
+            const FixedRecord record = out[i];
+            if (record.Trimmed().empty())
+                continue;
+            const std::string_view start = record.text().substr(0, 3);
+            if (std::find(types.begin(), types.end(), start) == types.end())
+                RefuseShiftedRecord(out, i, length, types);
+        }
+    }
+    return out;
+}
+
+std::string FixedField(std::string_view text, int position, int length, bool stripZeros)
+{
+    return FixedRecord(text).Field(position, length, stripZeros);
+}
+
+double FixedDecimal(std::string_view text, int position, int length, int decimals,
+                    std::string_view defaultText)
+{
+    return FixedRecord(text).Decimal(position, length, decimals, defaultText);
+}
+
+double FixedDateYYMMDD(std::string_view text, int position)
+{
+    return FixedRecord(text).DateYYMMDD(position);
+}
+
 // ---- numbers --------------------------------------------------------------------------------
+
+namespace {
+
+// The text without leading and trailing blanks and control characters, as utf8::trim.
+std::string_view TrimmedView(std::string_view text)
+{
+    std::size_t b = 0, e = text.size();
+    while (b < e && static_cast<unsigned char>(text[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ')
+        --e;
+    return text.substr(b, e - b);
+}
+
+// The value of a text of one to nine decimal digits, the usual field; -1 for any other text.
+int PlainDigits(std::string_view text)
+{
+    if (text.empty() || text.size() > 9)
+        return -1;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+}  // namespace
 
 bool TryParseInt(std::string_view text, int& value, std::string_view defaultText)
 {
+    // Plain digits are read here; everything else (signs, blanks only, the default) as always.
+    const int plain = PlainDigits(TrimmedView(text));
+    if (plain >= 0) {
+        value = plain;
+        return true;
+    }
     std::int32_t v = 0;
     const bool ok = plg::TextNaInt(text, v, defaultText);
     value = ok ? v : 0;
@@ -249,6 +447,11 @@ bool TryParseInt(std::string_view text, int& value, std::string_view defaultText
 
 bool TryParseFloat(std::string_view text, double& value, std::string_view defaultText)
 {
+    const int plain = PlainDigits(TrimmedView(text));
+    if (plain >= 0) {
+        value = plain;
+        return true;
+    }
     auto points = [](std::string_view s) {
         std::string out(s);
         for (char& c : out)

@@ -9,6 +9,10 @@
 // SQL literals: the quoting itself is plg::UvozovkyText / plg::SqlNText (framework general
 // helpers); the forms here build on them.
 
+#include <array>
+#include <deque>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +28,25 @@ class RunLog;
 // comma or a double quote in double quotes, inner double quotes doubled), then every comma and
 // every blank removed.
 std::string SearchableText(const std::vector<std::string>& lines);
+
+// The loaded file as the text tests see it: its lines, and its searchable text, built at the first
+// test that needs it and shared by the tests after it (the run tests the forbidden texts, the
+// identifier and the detectors on one). The lines must outlive it and stay unchanged.
+class LoadedFile {
+public:
+    explicit LoadedFile(const std::vector<std::string>& lines) : lines_(lines) {}
+    const std::vector<std::string>& lines() const { return lines_; }
+    const std::string& searchable() const;
+    // The first characters of the file's text (its lines joined by CR LF) are the text.
+    bool beginsWith(std::string_view text) const;
+
+private:
+    const std::vector<std::string>& lines_;
+    mutable std::optional<std::string> searchable_;
+};
+
 // The text occurs in the searchable text; an empty text never occurs.
+bool FileContainsText(const LoadedFile& file, std::string_view text);
 bool FileContainsText(const std::vector<std::string>& lines, std::string_view text);
 // A text in the form of the searchable text: every comma and every blank removed. The run
 // compares the identifier and the forbidden texts in this form, so that one written with a
@@ -32,20 +54,20 @@ bool FileContainsText(const std::vector<std::string>& lines, std::string_view te
 std::string SearchForm(std::string_view text);
 // The first list item (split only at the separator, each item in its SearchForm) that occurs
 // and is not empty; false for an empty list.
+bool FileContainsForbiddenText(const LoadedFile& file, std::string_view list,
+                               std::string_view separator);
 bool FileContainsForbiddenText(const std::vector<std::string>& lines, std::string_view list,
                                std::string_view separator);
-// The file's lines joined by CR LF.
-std::string FileText(const std::vector<std::string>& lines);
 
-bool IsDelforD97A(const std::vector<std::string>& lines);
-bool IsDelforD96A(const std::vector<std::string>& lines);
-bool IsDelforD04A(const std::vector<std::string>& lines);
-bool IsDeljitD96A(const std::vector<std::string>& lines);
-bool IsDeljitD97A(const std::vector<std::string>& lines);
-bool IsDelinsV3(const std::vector<std::string>& lines);
-bool IsVda4905(const std::vector<std::string>& lines);   // the file's text begins with "511"
-bool IsVda4915(const std::vector<std::string>& lines);   // "551"
-bool IsX12(const std::vector<std::string>& lines);       // "ISA"
+bool IsDelforD97A(const LoadedFile& file);
+bool IsDelforD96A(const LoadedFile& file);
+bool IsDelforD04A(const LoadedFile& file);
+bool IsDeljitD96A(const LoadedFile& file);
+bool IsDeljitD97A(const LoadedFile& file);
+bool IsDelinsV3(const LoadedFile& file);
+bool IsVda4905(const LoadedFile& file);   // the file's text begins with "511"
+bool IsVda4915(const LoadedFile& file);   // "551"
+bool IsX12(const LoadedFile& file);       // "ISA"
 
 // ---- values of the current line -------------------------------------------------------------
 
@@ -65,9 +87,74 @@ std::string UpdateCallOffNoteSql(const TRadekOdvolavky& radek, const std::string
 
 // ---- fixed records --------------------------------------------------------------------------
 
+// One record of a fixed-record file, a view of its text, and the readers of its fields
+// (positions count characters from 1). A record of ASCII characters only is cut by byte offsets;
+// any other is decoded, a malformed byte reading as U+FFFD.
+class FixedRecord {
+public:
+    FixedRecord() = default;
+    explicit FixedRecord(std::string_view text);   // looks at every byte
+    FixedRecord(std::string_view text, bool ascii) : text_(text), ascii_(ascii) {}
+
+    std::string_view text() const { return text_; }
+    bool empty() const { return text_.empty(); }
+    // Without leading and trailing blanks and control characters (every byte up to ' ').
+    FixedRecord Trimmed() const;
+    // The record type: the first three characters (fewer when the record is shorter).
+    std::string Type() const { return Field(1, 3); }
+    // The characters from position for length (fewer at the end), trimmed; with stripZeros
+    // leading "0"s go (FixedField).
+    std::string Field(int position, int length, bool stripZeros = false) const;
+    // The field read as a number with that many implied decimals (FixedDecimal).
+    double Decimal(int position, int length, int decimals, std::string_view defaultText) const;
+    // Six characters YYMMDD (FixedDateYYMMDD).
+    double DateYYMMDD(int position) const;
+
+private:
+    std::string_view text_;
+    bool ascii_ = false;
+};
+
+// The records of a fixed-record file (SplitFixedRecords). Each is a view of the file's lines, or of
+// a copy of its own where it runs over a line break: the lines must outlive the records and stay
+// unchanged.
+class FixedRecords {
+public:
+    FixedRecords() = default;
+    FixedRecords(FixedRecords&&) = default;
+    FixedRecords& operator=(FixedRecords&&) = default;
+    FixedRecords(const FixedRecords&) = delete;   // its views would still see this one's copies
+    FixedRecords& operator=(const FixedRecords&) = delete;
+
+    std::size_t size() const { return records_.size(); }
+    bool empty() const { return records_.empty(); }
+    FixedRecord operator[](std::size_t index) const { return records_[index].record; }
+    // The line of the file (from 1) where the record begins.
+    std::size_t lineOf(std::size_t index) const { return records_[index].line; }
+
+private:
+    friend FixedRecords SplitFixedRecords(const std::vector<std::string>&, int,
+                                          std::span<const std::string_view>);
+    struct Entry {
+        FixedRecord record;
+        std::size_t line;
+    };
+    std::vector<Entry> records_;
+    std::deque<std::string> joined_;   // the records that run over a line break
+};
+
 // Every CR and LF removed, the rest cut into pieces of length characters (the last may be
-// shorter).
-std::vector<std::string> SplitFixedRecords(const std::vector<std::string>& lines, int length);
+// shorter). With record types given, every piece after the first that is not blank must begin
+// with one of them: a record cut short or longer than the length (a UTF-8 file without
+// byte-order mark read in the ANSI code page, whose letters then take two characters) shifts
+// every later record, and such a file is refused with std::runtime_error naming the record.
+// The types are listed in ascending order.
+FixedRecords SplitFixedRecords(const std::vector<std::string>& lines, int length,
+                               std::span<const std::string_view> recordTypes = {});
+
+// The record types of a VDA 4915 fine call-off (those of VDA 4905: vda4905::kRecordTypes).
+inline constexpr std::array<std::string_view, 9> kVda4915RecordTypes{
+    "551", "552", "553", "554", "555", "556", "557", "558", "559"};
 
 // The characters from position (1-based) for length, trimmed; with stripZeros leading "0"s go.
 std::string FixedField(std::string_view text, int position, int length, bool stripZeros = false);

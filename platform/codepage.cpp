@@ -1,6 +1,10 @@
 #include "platform/codepage.h"
 
+#include <array>
 #include <cerrno>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
@@ -56,6 +60,99 @@ private:
     iconv_t cd_;
 };
 
+// The UTF-8 text of every byte of a code page of one byte a character without shift states
+// (windows-1250 and its kind); empty where the byte is no character.
+struct ByteTable {
+    std::array<std::string, 256> text;
+    bool asciiSame = true;   // the bytes below 0x80 stand for themselves
+};
+
+// The table of such a code page, or nothing for any other (UTF-8, UTF-16, the multi-byte and
+// stateful pages, or one that iconv does not know). Each byte is converted alone, then all
+// together, and the two must agree, so the table decodes exactly as iconv does.
+std::optional<ByteTable> buildByteTable(const std::string& codePage) {
+    const iconv_t cd = iconv_open("UTF-8", codePage.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    // The bytes converted from the initial state; false at a byte that is no character alone.
+    auto convert = [&](const std::string& in, std::string& out, int& error) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char buf[2048];
+        char* src = const_cast<char*>(in.data());
+        std::size_t srcLeft = in.size();
+        char* dst = buf;
+        std::size_t dstLeft = sizeof buf;
+        const std::size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        error = errno;
+        if (r == static_cast<std::size_t>(-1)) return false;
+        if (iconv(cd, nullptr, nullptr, &dst, &dstLeft) == static_cast<std::size_t>(-1)) {
+            error = errno;
+            return false;
+        }
+        out.assign(buf, static_cast<std::size_t>(dst - buf));
+        return true;
+    };
+    ByteTable table;
+    std::string together, expected;
+    bool single = true;
+    for (int b = 0; b < 256 && single; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        std::string out;
+        int error = 0;
+        if (!convert(byte, out, error)) {
+            single = error == EILSEQ;   // no character; EINVAL: the first byte of a longer one
+            continue;
+        }
+        single = utf8::isValid(out) && utf8::length(out) == 1;
+        table.text[b] = out;
+        table.asciiSame = table.asciiSame && (b >= 0x80 || out == byte);
+        together += byte;
+        expected += out;
+    }
+    std::string out;
+    int error = 0;
+    single = single && convert(together, out, error) && out == expected;
+    iconv_close(cd);
+    if (!single) return std::nullopt;
+    return table;
+}
+
+const ByteTable* byteTable(const std::string& codePage) {
+    static std::mutex mutex;
+    static std::map<std::string, std::optional<ByteTable>> tables;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = tables.find(codePage);
+    if (it == tables.end()) it = tables.emplace(codePage, buildByteTable(codePage)).first;
+    return it->second ? &*it->second : nullptr;
+}
+
+std::string fromByteTable(std::string_view bytes, const ByteTable& table, const std::string& codePage,
+                          bool strict) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t pos = 0; pos < bytes.size(); ++pos) {
+        if (table.asciiSame) {
+            std::size_t end = pos;
+            while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80) ++end;
+            out.append(bytes.data() + pos, end - pos);
+            pos = end;
+            if (pos == bytes.size()) break;
+        }
+        const auto b = static_cast<unsigned char>(bytes[pos]);
+        const std::string& text = table.text[b];
+        if (!text.empty()) {
+            out += text;
+        } else if (strict) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(b));
+            throw CodePageError(std::string("Bajt ") + hex + " na pozici " + std::to_string(pos) +
+                                " nemá v kódové stránce " + codePage + " žádný znak");
+        } else {
+            utf8::append(out, 0xFFFD);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string ansiCodePage() {
@@ -90,6 +187,8 @@ std::string toCodePage(std::string_view utf8Text, const std::string& codePage, b
 }
 
 std::string fromCodePage(std::string_view bytes, const std::string& codePage, bool strict) {
+    // A page of one byte a character is decoded by its table: the same text, many times faster.
+    if (const ByteTable* table = byteTable(codePage)) return fromByteTable(bytes, *table, codePage, strict);
     Converter conv("UTF-8", codePage);
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);

@@ -251,6 +251,10 @@ std::string readFileBytes(const std::string& path) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) fail("Soubor nelze otevřít: " + path, errno);
     std::string out;
+    // Room for the whole file at once: growing step by step would hold it twice for a moment.
+    struct stat info;
+    if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        out.reserve(static_cast<std::size_t>(info.st_size));
     char buf[65536];
     for (;;) {
         ssize_t r = ::read(fd.get(), buf, sizeof buf);
@@ -266,6 +270,7 @@ std::string readFileBytes(const std::string& path) {
 
 std::vector<std::string> splitLines(std::string_view text) {
     std::vector<std::string> lines;
+    lines.reserve(std::count(text.begin(), text.end(), '\n') + 1);
     std::size_t start = 0;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -282,7 +287,10 @@ std::vector<std::string> splitLines(std::string_view text) {
     return lines;
 }
 
-TextFile decodeText(std::string_view bytes) {
+namespace {
+
+// The text of the bytes, without its lines.
+TextFile decodeWithoutLines(std::string_view bytes) {
     TextFile f;
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
         f.encoding = TextEncoding::Utf8Bom;
@@ -297,11 +305,24 @@ TextFile decodeText(std::string_view bytes) {
         f.encoding = TextEncoding::Ansi;
         f.text = fromAnsi(bytes);
     }
+    return f;
+}
+
+}  // namespace
+
+TextFile decodeText(std::string_view bytes) {
+    TextFile f = decodeWithoutLines(bytes);
     f.lines = splitLines(f.text);
     return f;
 }
 
-TextFile loadTextFile(const std::string& path) { return decodeText(readFileBytes(path)); }
+TextFile loadTextFile(const std::string& path) {
+    // The file's bytes are let go before the lines are cut, so that a large file is held at most
+    // twice at any moment.
+    TextFile f = decodeWithoutLines(readFileBytes(path));
+    f.lines = splitLines(f.text);
+    return f;
+}
 
 std::string encodeText(std::string_view utf8Text, TextEncoding encoding) {
     switch (encoding) {

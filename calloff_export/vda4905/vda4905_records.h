@@ -31,6 +31,9 @@ struct Field {
 // ---- the layout ------------------------------------------------------------------------------
 
 inline constexpr Field kRecordType{1, 3};
+// The record types of a transmission, in ascending order.
+inline constexpr std::array<std::string_view, 9> kRecordTypes{"511", "512", "513", "514", "515",
+                                                              "516", "517", "518", "519"};
 inline constexpr Field kRecordVersion{4, 2};
 
 namespace rec511 {  // header, version "02"

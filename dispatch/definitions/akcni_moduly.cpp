@@ -1,8 +1,24 @@
 #include "dispatch/definitions/akcni_moduly.h"
 
+#include <map>
+#include <string>
+
 #include "dispatch/export/akce_doklady.h"
 
 namespace lessar {
+
+namespace {
+
+// A module the definitions name that this version does not have yet: its class reference
+// carries the name and no constructor, so its browse runs nothing.
+plg::TplgAkcePrehleduBaseClass nepostaveny(std::string_view jmeno) {
+    static auto* tridy = new std::map<std::string, plg::TplgAkceTrida, std::less<>>();
+    auto it = tridy->find(jmeno);
+    if (it == tridy->end()) it = tridy->emplace(std::string(jmeno), plg::TplgAkceTrida{std::string(jmeno), {}}).first;
+    return &it->second;
+}
+
+}  // namespace
 
 plg::TplgAkcePrehleduBaseClass TridaModulu(std::string_view jmeno) {
     // Add each module here as it is written, e.g.
@@ -16,7 +32,7 @@ plg::TplgAkcePrehleduBaseClass TridaModulu(std::string_view jmeno) {
         return plg::TridaAkci<TdmPlgEATabDokladyZboziFakVyd>("TdmPlgEATabDokladyZboziFakVyd");
     if (jmeno == "TdmPlgEATabDokladyZboziAll")
         return plg::TridaAkci<TdmPlgEATabDokladyZboziAll>("TdmPlgEATabDokladyZboziAll");
-    return nullptr;
+    return nepostaveny(jmeno);
 }
 
 }  // namespace lessar

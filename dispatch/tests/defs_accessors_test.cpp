@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "db/scripted_connection.h"
+#include "framework/core/tests/nainstalovany_plugin.h"
 #include "dispatch/definitions/definice_lessar.h"
 #include "framework/core/definice_tabulek.h"
 #include "host/host_double.h"
@@ -98,6 +99,7 @@ TEST(DefsLessarDispatch, CommandIdIsDispatchedInsideTheLibrary) {
     db.on("IF OBJECT_ID(N'dbo.epx_Lessar_1A2B3C4D00000000000000000000000A', N'P')")
         .returns({"E"}, {{platform::Variant(0)}});
     auto hd = host::HostDouble::create(db);
+    plg_test::NainstalovanyPlugin(db, *hd, "100202603006");
     hd->setCisloPrehledu(29).setIDExterniAkce(77);
     platform::ComPtr<host::IHePlugin3> plugin = library.createPlugin(LessarClassId);
     ASSERT_TRUE(plugin);

@@ -108,6 +108,49 @@ TEST(LessarObject, FailingRunReachesTheHostWithItsMessageAndLeavesNoEntry) {
     EXPECT_EQ(registrKnihovny().Pocet(), 0u);
 }
 
+TEST(LessarObject, ChecksAndPreparationRunInsideTheLibrary) {
+    struct Case {
+        const char* name;
+        int browse;
+        int command;
+        bool installed;
+        std::string expected;
+    };
+    const std::string verze = "\r\rVerze v DB: 000000000000\rVerze pluginu: 100202603006";
+    const Case cases[] = {
+        {"not installed", 29, 77, false,
+         "Export Lessar (Lessar)\r\rVerze pluginu je vyšší než verze v databázi!\r\x01"
+         "Je třeba spustit instalaci pluginu!\x01" + verze},
+        {"installer", 871, -1, false, "Instalace pluginu není v této verzi k dispozici."},
+        {"About", 871, -2, false, "Okno O pluginu není v této verzi k dispozici."},
+        {"translations", 871, -6, false, "Překlady textů pluginu nejsou v této verzi k dispozici."},
+        {"uninstall", 871, -7, false, ""},
+        {"installed, action of a module not built yet", 74, 77, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::ScriptedConnection db;
+        auto hd = host::HostDouble::create(db);
+        db.on("FROM TabUziv WHERE LoginName").returns({"Jazyk", "Jazyk2"}, {{platform::Variant(1), platform::Variant(-1)}});
+        db.on("SELECT Legislativa FROM TabHGlob").returns({"Legislativa"}, {{platform::Variant(0)}});
+        db.on("FROM TabPluginInfo WHERE NazevSys=N'Lessar'")
+            .returns({"V", "Z"}, {{platform::Variant(c.installed ? "100202603006" : "000000000000"),
+                                   platform::Variant(c.installed ? 1 : 0)}});
+        db.on("FROM TabExtKom WHERE ID=77").returns({"G"}, {{platform::Variant("1A2B3C4D-0000-0000-0000-00000000000A")}});
+        db.on("IF OBJECT_ID(N'dbo.epx_Lessar_").returns({"E"}, {{platform::Variant(0)}});
+        hd->setVerzeHeliosu(0x0000030020170300LL).setVerzeSQLServeru(0x0A3209C4);
+        hd->setCisloPrehledu(c.browse).setIDExterniAkce(c.command);
+        ComPtr<host::IHePlugin3> plugin = lessar().createPlugin(LessarClassId);
+        try {
+            host::spustPlugin(*plugin, hd.get());
+            EXPECT_EQ("", c.expected);
+        } catch (const host::HostError& e) {
+            EXPECT_EQ(e.what(), c.expected);
+        }
+        EXPECT_TRUE(db.unmatched().empty());
+    }
+}
+
 }  // namespace
 
 #include "dispatch/definitions/plg_konfig.h"

@@ -5,6 +5,7 @@
 
 #include "framework/core/akce_prehledu.h"
 #include "framework/core/definice_tabulek.h"
+#include "framework/core/general/general.h"
 #include "framework/core/general/sql_literals.h"
 #include "framework/core/hlaseni.h"
 #include "framework/core/plugin_entry.h"
@@ -14,18 +15,6 @@
 namespace plg {
 
 namespace {
-
-// The format's "%s" filled in order with the values.
-std::string formatuj(std::string format, std::initializer_list<std::string> hodnoty) {
-    std::size_t od = 0;
-    for (const std::string& h : hodnoty) {
-        const auto p = format.find("%s", od);
-        if (p == std::string::npos) break;
-        format.replace(p, 2, h);
-        od = p + h.size();
-    }
-    return format;
-}
 
 int cisloPrehledu(const std::string& text) {
     int n = 0;
@@ -62,7 +51,7 @@ int CisloPrehleduPodleJmena(const host::Helios& helios, TplgBrowse browse) {
     const host::HeQuery q = helios.OtevriSQL("SELECT Cislo FROM TabObecnyPrehled WHERE NazevSys=" + SqlNText(b->JmenoView));
     if (q.JeKonec())
         throw std::runtime_error(
-            formatuj(TextHlaseni(86) + "\r\r\x01%s\x01", {b->JmenoView, b->Jmeno, TextHlaseni(61)}));
+            FormatujText(TextHlaseni(86) + "\r\r\x01%s\x01", {b->JmenoView, b->Jmeno, TextHlaseni(61)}));
     return q.HodnotaPodleIndexu(0).toInt() + 100000;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "framework/core/kontroly_verzi.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/process.h"
@@ -128,11 +129,13 @@ void TPluginObject::Spust(host::IHelios* helios) {
             return;
         }
         if (prikaz == -6 || prikaz == -5) {
-            if (kroky.preklady) kroky.preklady(h, prikaz);
+            if (!kroky.preklady) throw std::runtime_error(HlaseniPrekladyNejsou);
+            kroky.preklady(h, prikaz);
             return;
         }
         if (prikaz == -2) {
-            if (kroky.oProgramu) kroky.oProgramu(h);
+            if (!kroky.oProgramu) throw std::runtime_error(HlaseniOPluginuNeni);
+            kroky.oProgramu(h);
             return;
         }
     }
@@ -210,6 +213,16 @@ void ZpracujVyjimkuAplikace(const std::exception& e) {
 }
 
 TPluginObject* HakVyjimekAplikace() { return gHak; }
+
+void SpustSHakem(const std::function<void()>& slot) noexcept {
+    try {
+        slot();
+    } catch (const std::exception& e) {
+        ZpracujVyjimkuAplikace(e);
+    } catch (...) {
+        ZpracujVyjimkuAplikace(std::runtime_error("Neznámá chyba."));
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Library load and exports

@@ -10,17 +10,24 @@
 //   3. the host's look is adopted: VratHandleHlavnihoOkna, VratHandleIkony, VratCharsetFontu,
 //      VratNazevFontu, VratVyskuFontu, kept in VzhledHostitele() and handed to the
 //      prevezmiVzhled step.
-//   4. KrokyVolani().pripravaVolani            per-call preparation
+//   4. KrokyVolani().pripravaVolani            per-call preparation (priprava_volani.h)
 //   5. PluginKonfig().VlastniInicializacePluginu
 //   6. VratCisloPrehledu, VratIDExterniAkce; on browse 871: -7 PluginUninstall (when the profile
 //      has it), -6/-5 KrokyVolani().preklady, -2 KrokyVolani().oProgramu; each ends the call.
-//   7./8. KrokyVolani().kontroly                 version and installation checks; true ends the
-//      call successfully (the installer was opened)
+//   7./8. KrokyVolani().kontroly                 version and installation checks
+//      (kontroly_verzi.h); true ends the call successfully (KrokyVolani().instalace was opened)
 //   9. by the command code: -8 KrokyVolani().ladiciController (when the profile has it),
 //      0 ExtKomIDJeRovnoNule, -4 PluginConfiguration, any other KrokyVolani().dispatch.
 //  10. the entry is removed; success.
-// An empty step does nothing (and a check that is empty passes). A failure's text goes through
-// KrokyVolani().prelozChybu (when set) and reaches the host as a failing result carrying it.
+// An empty step does nothing (and a check that is empty passes), except the special commands of
+// step 6: a command whose window this version lacks fails with a message saying so. A failure's
+// text goes through KrokyVolani().prelozChybu (when set) and reaches the host as a failing result
+// carrying it.
+//
+// The application exception hook: a failure raised inside a slot of a plug-in window (run from
+// the window's event processing, e.g. in a modal loop inside the host call) is handed to
+// ZpracujVyjimkuAplikace by the framework's windows (SlotSHakem) and shown through the host; it
+// never travels on into the code that opened the window.
 //
 // Library load (InicializaceKnihovny, called once by the plug-in library's own initialiser):
 // the profile is set, KrokyVolani().priNacteniKnihovny runs (host settings, language list),
@@ -64,12 +71,16 @@ struct TKrokyVolani {
     std::function<void(const TVzhledHostitele&)> prevezmiVzhled;
     // Step 4: per-call preparation.
     std::function<void(const host::Helios&)> pripravaVolani;
+    // Step 4's creation of the host icons, once the user's icon set is known.
+    std::function<void()> vytvorIkony;
     // Step 6 on browse 871: translations (-6, -5; the code is passed) and About (-2).
     std::function<void(const host::Helios&, int prikaz)> preklady;
     std::function<void(const host::Helios&)> oProgramu;
     // Steps 7 and 8: version and installation checks; raise on a failed check; return true when
     // the call has ended successfully (the installer was opened).
     std::function<bool(const host::Helios&, int prehled, int prikaz)> kontroly;
+    // The installer window (opened by the checks for -1 and -3 on the plug-in browse).
+    std::function<void(const host::Helios&)> instalace;
     // Step 9: the editor controller (-8) and the dispatch of a TabExtKom ID.
     std::function<void(const host::Helios&)> ladiciController;
     std::function<void(const host::Helios&, int idExtKom)> dispatch;
@@ -119,6 +130,14 @@ private:
 void ZpracujVyjimkuAplikace(const std::exception& e);
 // The current hook object (nullptr when none); cleared when that object is freed.
 TPluginObject* HakVyjimekAplikace();
+// Runs a window's slot so that any failure inside it goes to ZpracujVyjimkuAplikace and no
+// exception leaves the slot (Qt's event processing must never be unwound by one).
+void SpustSHakem(const std::function<void()>& slot) noexcept;
+// The slot wrapped by SpustSHakem, for connect().
+template <class F>
+auto SlotSHakem(F slot) {
+    return [slot = std::move(slot)](auto&&...) { SpustSHakem(slot); };
+}
 
 // The registered COM class.
 struct TRegistraceTridy {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/definitions/plg_ladit.h"
 #include "framework/definitions/plg_uta.h"
 
 namespace plg {
@@ -167,15 +168,32 @@ void DoplnNevyplneneVlastnosti(TplgAtributTabulky& a) {
     if (a.Verejny == vDefault) a.Verejny = vFalse;
 }
 
-void DoplnDefiniceTabulek(TplgDefinicePluginu& d) {
+void DoplnDefiniceTabulek(TplgDefinicePluginu& d, bool kontrolovat) {
     for (std::size_t i = 0; i < d.Tabulky.size(); ++i) {
         if (!d.Tabulky[i]) continue;
         TplgTabulkaDef& t = *d.Tabulky[i];
-        if (t.Predek > 0 && static_cast<std::size_t>(t.Predek) < d.Tabulky.size() &&
-            static_cast<std::size_t>(t.Predek) != i && d.Tabulky[t.Predek])
-            PrevezmiAtributyPredka(t, *d.Tabulky[t.Predek]);
+        const TplgTabulka index = static_cast<TplgTabulka>(i);
+        if (t.Predek > 0) {
+            if (kontrolovat) KontrolaPredchudceTabulky(index, t.JmenoSys, t.Predek);
+            if (static_cast<std::size_t>(t.Predek) < d.Tabulky.size() && t.Predek != index && d.Tabulky[t.Predek]) {
+                const TplgTabulkaDef& predek = *d.Tabulky[t.Predek];
+                if (kontrolovat) {
+                    const std::vector<std::string> vyjmute = radky(t.VyjmuteAttrPredka);
+                    for (const TplgAtributTabulky& a : predek.Atributy) {
+                        const bool vyjmuty = std::any_of(vyjmute.begin(), vyjmute.end(),
+                                                         [&](const std::string& v) { return JmenaShodna(v, a.JmenoSys); });
+                        if (!vyjmuty) KontrolaPrevzatehoAtributu(t.JmenoSys, a.JmenoSys);
+                    }
+                }
+                PrevezmiAtributyPredka(t, predek);
+            }
+        }
         for (TplgAtributTabulky& a : t.Atributy) DoplnAtributUzivatelskymTypem(a);
-        for (TplgAtributTabulky& a : t.Atributy) DoplnNevyplneneVlastnosti(a);
+        for (std::size_t p = 0; p < t.Atributy.size(); ++p) {
+            DoplnNevyplneneVlastnosti(t.Atributy[p]);
+            if (kontrolovat) KontrolaAtributu(t.JmenoSys, t.Atributy[p], static_cast<int>(p) + 1);
+        }
+        if (kontrolovat) KontrolaAtributuID(index, t);
     }
 }
 

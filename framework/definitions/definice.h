@@ -70,9 +70,12 @@ void DoplnAtributUzivatelskymTypem(TplgAtributTabulky& a);
 // NULL_ nNic becomes nNOTNULL; Vyzadovany and Verejny vDefault become vFalse.
 void DoplnNevyplneneVlastnosti(TplgAtributTabulky& a);
 
-// The whole completion of every defined table: inheritance (when Predek is set), user types,
-// then the unset properties.
-void DoplnDefiniceTabulek(TplgDefinicePluginu& d);
+// The whole completion of every defined table, in index order: inheritance (when Predek is
+// set), user types, then the unset properties. With checking on, each table also passes the
+// self-check's column checks in their places (plg_ladit.h): the predecessor before the
+// inheritance, each column to be taken before it is taken, each completed column, and last the
+// table's ID column; a fault ends the process as every definition fault does.
+void DoplnDefiniceTabulek(TplgDefinicePluginu& d, bool kontrolovat = false);
 
 // Equality of system names without regard to letter case.
 bool JmenaShodna(std::string_view a, std::string_view b);

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "framework/core/general/general.h"
+#include "framework/core/plugin_entry.h"
 #include "framework/ui/ui_helpers.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
@@ -155,18 +156,18 @@ TAkceList::TAkceList(const std::string& aCaption, const std::vector<TAkceSloupec
     saveMenu_->setDefaultAction(aVse);
     tbSave_->setMenu(saveMenu_);
     tbSave_->setEnabled(false);
-    connect(tbSave_, &QToolButton::clicked, this, [this] { ulozS({}); });
-    connect(aVse, &QAction::triggered, this, [this] { ulozS({}); });
-    connect(aOk, &QAction::triggered, this, [this] { ulozS({StOk}); });
-    connect(aChybyUpoz, &QAction::triggered, this, [this] { ulozS({StError, StWarning}); });
-    connect(aChyby, &QAction::triggered, this, [this] { ulozS({StError}); });
+    connect(tbSave_, &QToolButton::clicked, this, SlotSHakem([this] { ulozS({}); }));
+    connect(aVse, &QAction::triggered, this, SlotSHakem([this] { ulozS({}); }));
+    connect(aOk, &QAction::triggered, this, SlotSHakem([this] { ulozS({StOk}); }));
+    connect(aChybyUpoz, &QAction::triggered, this, SlotSHakem([this] { ulozS({StError, StWarning}); }));
+    connect(aChyby, &QAction::triggered, this, SlotSHakem([this] { ulozS({StError}); }));
     tb->addWidget(tbSave_);
     tb->addSeparator();
     tbVypisovani_ = new QToolButton(tb);
     tbVypisovani_->setText(QStringLiteral("Vypisování výsledku"));
     tbVypisovani_->setIcon(ikona(5));
     tbVypisovani_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    connect(tbVypisovani_, &QToolButton::clicked, this, [this] { prepniVypisovani(); });
+    connect(tbVypisovani_, &QToolButton::clicked, this, SlotSHakem([this] { prepniVypisovani(); }));
     tb->addWidget(tbVypisovani_);
     lay->addWidget(tb);
 
@@ -197,7 +198,7 @@ TAkceList::TAkceList(const std::string& aCaption, const std::vector<TAkceSloupec
     buttonOK_ = new QPushButton(this);
     buttonOK_->setDefault(true);
     buttonOK_->setAutoDefault(true);
-    connect(buttonOK_, &QPushButton::clicked, this, [this] { klikOK(); });
+    connect(buttonOK_, &QPushButton::clicked, this, SlotSHakem([this] { klikOK(); }));
     bottom->addWidget(buttonOK_);
     lay->addLayout(bottom);
 
@@ -518,8 +519,11 @@ void TAkceList::setModalAndKill(TAkceList*& list, bool GoWhenAllOK) {
                       l->GetStatistiku(StError) == 0;
     if (!hned) {
         if (!l->vypisovani_) l->prepniVypisovani();
+        // The list's own slots hand their failures to the application exception hook; this
+        // catches what another window's slot lets out, so that it never reaches the caller as
+        // if its action had failed.
         while (l->isVisible())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            SpustSHakem([] { QApplication::processEvents(QEventLoop::WaitForMoreEvents); });
     }
     Kill(list);
 }

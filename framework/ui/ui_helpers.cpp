@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/ui/ovladace_he.h"
 #include "platform/utf8.h"
 
 namespace plg {
@@ -47,14 +48,18 @@ void NastavReadOnly(QWidget* control, bool readOnly)
 {
     if (!control)
         return;
-    // Host-styled controls first: they keep their own read-only setters.
-    if (control->inherits("plg::TRxCalcEditHe") || control->inherits("TRxCalcEditHe")) {
-        control->setProperty("readOnly", readOnly);
+    // Host-styled controls first: their own read-only setters recolour.
+    if (auto* c = dynamic_cast<TRxCalcEditHe*>(control)) {
+        c->setReadOnly(readOnly);
         return;
     }
-    if (control->inherits("plg::TComboEditHE") || control->inherits("TComboEditHE")) {
-        control->setProperty("readOnly", readOnly);
-        barvaPodkladu(control, readOnly);
+    if (auto* c = dynamic_cast<TComboEditHE*>(control)) {
+        c->setReadOnly(readOnly);
+        barvaPodkladu(c, readOnly);
+        return;
+    }
+    if (auto* m = dynamic_cast<TMemoHe*>(control)) {
+        m->setReadOnly(readOnly);
         return;
     }
     if (qobject_cast<QPushButton*>(control) || qobject_cast<QCheckBox*>(control)) {
@@ -262,6 +267,27 @@ std::function<void()> ZaostreniNa(QWidget* control)
         if (control->isEnabled() && control->isVisible() && control->focusPolicy() != Qt::NoFocus)
             control->setFocus();
     };
+}
+
+// ---- the host's look -----------------------------------------------------------------------
+
+void PrevezmiVzhledHostitele(const TVzhledHostitele& vzhled)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    QFont font = QApplication::font();
+    if (!vzhled.nazevFontu.empty())
+        font.setFamily(QString::fromStdString(NahradniFont(vzhled.nazevFontu)));
+    if (vzhled.vyskaFontu != 0)
+        font.setPixelSize(vzhled.vyskaFontu < 0 ? -vzhled.vyskaFontu : vzhled.vyskaFontu);
+    QApplication::setFont(font);
+    QApplication::setFont(font, "QMenu");
+    QApplication::setFont(font, "QMenuBar");
+}
+
+void ZapojVzhledHostitele()
+{
+    KrokyVolani().prevezmiVzhled = PrevezmiVzhledHostitele;
 }
 
 }  // namespace plg

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/plugin_entry.h"
 #include "host/helios.h"
 #include "framework/ui/general/zprava_dialog.h"
 #include "platform/dialogs.h"
@@ -56,5 +57,14 @@ void PrelozPopisky(const host::Helios& helios, QWidget* form, QWidget* control, 
 
 // KontrolaBlokovani's focus step for a Qt control: focuses it when it can take the focus.
 std::function<void()> ZaostreniNa(QWidget* control);
+
+// The host's look taken over by the run method: the application's default font takes the host
+// font's name (NahradniFont) and height (its absolute value as the pixel size), and the menus
+// take the same font. Qt has no font charsets:
+// texts are Unicode, so the charset is kept (VzhledHostitele) but changes nothing. The window
+// and icon handles are opaque values here. Nothing happens without a QApplication.
+void PrevezmiVzhledHostitele(const TVzhledHostitele& vzhled);
+// Makes PrevezmiVzhledHostitele the run method's look step.
+void ZapojVzhledHostitele();
 
 }  // namespace plg

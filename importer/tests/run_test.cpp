@@ -23,9 +23,9 @@ using test::WriteFile;
 
 // Readers of the tests: "OK" files insert a row, "FAIL" files insert one and fail, "NB" files
 // are of a type whose reader is not built.
-bool DetectOk(const std::vector<std::string>& l) { return !l.empty() && l[0].rfind("OK", 0) == 0; }
-bool DetectFail(const std::vector<std::string>& l) { return !l.empty() && l[0].rfind("FAIL", 0) == 0; }
-bool DetectNotBuilt(const std::vector<std::string>& l) { return !l.empty() && l[0].rfind("NB", 0) == 0; }
+bool DetectOk(const LoadedFile& f) { return f.beginsWith("OK"); }
+bool DetectFail(const LoadedFile& f) { return f.beginsWith("FAIL"); }
+bool DetectNotBuilt(const LoadedFile& f) { return f.beginsWith("NB"); }
 void ReadOk(ReaderContext& ctx) {
     ctx.sql.ExecSQL("INSERT INTO TabOdvolavkyImp (Poznamka) VALUES (" + SqlText(ctx.fileName) + ")");
 }
@@ -659,6 +659,22 @@ TEST(RunSettings, DefaultsAndValues) {
     EXPECT_EQ(s.Passw, "tajne;heslo");
     EXPECT_EQ(s.EMail, "a@b.cz, c@d.cz");
     EXPECT_EQ(ReadKonverzeCislaOdvolavky(dir.path() + "t.ini"), 1);
+}
+
+// Read at each call-off: a change of the file between two calls counts, also one that keeps the
+// file's size; another file and a file that is gone are read as they are.
+TEST(RunSettings, KonverzeCislaOdvolavkyFollowsTheFile) {
+    test::TempDir dir;
+    const std::string ini = dir.path() + "t.ini";
+    WriteFile(ini, "[Odvolavky]\r\nKonverzeCislaOdvolavky=1\r\n");
+    EXPECT_EQ(ReadKonverzeCislaOdvolavky(ini), 1);
+    EXPECT_EQ(ReadKonverzeCislaOdvolavky(ini), 1);
+    WriteFile(ini, "[Odvolavky]\r\nKonverzeCislaOdvolavky=0\r\n");
+    EXPECT_EQ(ReadKonverzeCislaOdvolavky(ini), 0);
+    WriteFile(dir.path() + "u.ini", "[Odvolavky]\r\nKonverzeCislaOdvolavky=1\r\n");
+    EXPECT_EQ(ReadKonverzeCislaOdvolavky(dir.path() + "u.ini"), 1);
+    fs::remove(ini);
+    EXPECT_EQ(ReadKonverzeCislaOdvolavky(ini), 0);
 }
 
 TEST(RunLog, FormsAndSwitch) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calloff_export/vda4905/vda4905_records.h"
 #include "db/tests/support/sql_variables.h"
 #include "importer/radek_odvolavky.h"
 #include "importer/run_log.h"
@@ -67,18 +68,23 @@ TEST(ServicesText, FileContainsForbiddenText)
 
 TEST(ServicesText, DetectorsByBeginningOfFile)
 {
-    EXPECT_TRUE(IsVda4905({"51102..."}));
-    EXPECT_FALSE(IsVda4905({"", "51102..."}));    // blank lines first: not recognised
-    EXPECT_FALSE(IsVda4905({" 51102"}));
-    EXPECT_TRUE(IsVda4915({"55101"}));
-    EXPECT_TRUE(IsX12({"ISA*00*"}));
-    EXPECT_FALSE(IsX12({"IS", "A"}));              // CR LF between lines
-    EXPECT_TRUE(IsDelforD96A({"UNH+1+DELFOR:D:96A:UN"}));
-    EXPECT_TRUE(IsDelforD04A({"UNH+1+DELFOR:D:04A:UN"}));
-    EXPECT_TRUE(IsDeljitD96A({"UNH+1+DELJIT:D:96A:UN"}));
-    EXPECT_TRUE(IsDeljitD97A({"UNH+1+DELJIT:D:97A:UN"}));
-    EXPECT_TRUE(IsDelinsV3({"UNH+1+DELINS:3"}));
-    EXPECT_FALSE(IsDelforD97A({"UNH+1+DELFOR:D:96A:UN"}));
+    auto is = [](bool (*detect)(const LoadedFile&), const std::vector<std::string>& lines) {
+        return detect(LoadedFile(lines));
+    };
+    EXPECT_TRUE(is(IsVda4905, {"51102..."}));
+    EXPECT_FALSE(is(IsVda4905, {"", "51102..."}));    // blank lines first: not recognised
+    EXPECT_FALSE(is(IsVda4905, {" 51102"}));
+    EXPECT_FALSE(is(IsVda4905, {"51", "1"}));           // CR LF between lines
+    EXPECT_FALSE(is(IsVda4905, {}));
+    EXPECT_TRUE(is(IsVda4915, {"55101"}));
+    EXPECT_TRUE(is(IsX12, {"ISA*00*"}));
+    EXPECT_FALSE(is(IsX12, {"IS", "A"}));
+    EXPECT_TRUE(is(IsDelforD96A, {"UNH+1+DELFOR:D:96A:UN"}));
+    EXPECT_TRUE(is(IsDelforD04A, {"UNH+1+DELFOR:D:04A:UN"}));
+    EXPECT_TRUE(is(IsDeljitD96A, {"UNH+1+DELJIT:D:96A:UN"}));
+    EXPECT_TRUE(is(IsDeljitD97A, {"UNH+1+DELJIT:D:97A:UN"}));
+    EXPECT_TRUE(is(IsDelinsV3, {"UNH+1+DELINS:3"}));
+    EXPECT_FALSE(is(IsDelforD97A, {"UNH+1+DELFOR:D:96A:UN"}));
 }
 
 TEST(ServicesValues, AdjustDestination)
@@ -118,17 +124,76 @@ TEST(ServicesValues, ConvertCallOffNumber)
     }
 }
 
+std::vector<std::string> Pieces(const std::vector<std::string>& lines, int length,
+                                std::span<const std::string_view> types = {})
+{
+    const FixedRecords records = SplitFixedRecords(lines, length, types);
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        out.emplace_back(records[i].text());
+    return out;
+}
+
 TEST(ServicesRecords, SplitFixedRecords)
 {
     // One record a line and no line breaks read the same; the last piece may be shorter.
-    EXPECT_EQ(SplitFixedRecords({"ABCD", "EFGH", "IJ"}, 4),
-              (std::vector<std::string>{"ABCD", "EFGH", "IJ"}));
-    EXPECT_EQ(SplitFixedRecords({"ABCDEFGHIJ"}, 4), (std::vector<std::string>{"ABCD", "EFGH", "IJ"}));
-    EXPECT_EQ(SplitFixedRecords({"AB\r", "\nCD"}, 2), (std::vector<std::string>{"AB", "CD"}));
-    // Characters, not bytes.
-    EXPECT_EQ(SplitFixedRecords({"ŽluťoučkýKůň"}, 4),
+    EXPECT_EQ(Pieces({"ABCD", "EFGH", "IJ"}, 4), (std::vector<std::string>{"ABCD", "EFGH", "IJ"}));
+    EXPECT_EQ(Pieces({"ABCDEFGHIJ"}, 4), (std::vector<std::string>{"ABCD", "EFGH", "IJ"}));
+    EXPECT_EQ(Pieces({"AB\r", "\nCD"}, 2), (std::vector<std::string>{"AB", "CD"}));
+    EXPECT_EQ(Pieces({"ABC", "DEFGH", "", "IJ\rK"}, 4),
+              (std::vector<std::string>{"ABCD", "EFGH", "IJK"}));
+    // Characters, not bytes, also where a record runs over a line break.
+    EXPECT_EQ(Pieces({"ŽluťoučkýKůň"}, 4), (std::vector<std::string>{"Žluť", "oučk", "ýKůň"}));
+    EXPECT_EQ(Pieces({"Žlu", "ťoučkýKů", "ň"}, 4),
               (std::vector<std::string>{"Žluť", "oučk", "ýKůň"}));
-    EXPECT_TRUE(SplitFixedRecords({}, 128).empty());
+    EXPECT_TRUE(Pieces({}, 128).empty());
+
+    // A malformed byte is one character and reads as U+FFFD in the fields.
+    const FixedRecords records = SplitFixedRecords({"A\xC5" "Bx", "yz"}, 3);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].Field(1, 3), "A\uFFFDB");
+    EXPECT_EQ(records[1].Field(1, 3), "xyz");
+    EXPECT_EQ(records.lineOf(1), 1u);
+}
+
+// Records of ten characters: type and version, then text.
+TEST(ServicesRecords, RecordsShiftedByACutOrByTwoByteLettersAreRefused)
+{
+    const std::span<const std::string_view> vda4905 = vda4905::kRecordTypes;
+    const std::span<const std::string_view> vda4915 = kVda4915RecordTypes;
+    const std::string rec511 = "51102ORG1 ", rec512 = "51201Hák  ", rec513 = "51301 0001";
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::span<const std::string_view> types;
+        std::string refused;   // the start of the message, empty: read
+    } cases[] = {
+        {"sound, one record a line", {rec511, rec512, rec513}, vda4905, ""},
+        {"sound, no line breaks", {rec511 + rec512 + rec513}, vda4905, ""},
+        {"blank tail and a last record without its blanks", {rec511, rec512, "51301", "   "},
+         vda4905, ""},
+        {"types of VDA 4915", {"55101A    ", "55201B    ", "55901     "}, vda4915, ""},
+        {"record cut short", {rec511, rec512.substr(0, 9), rec513}, vda4905,   // "51201Hák"
+         "Věta č. 3 (na řádku 3 souboru) nezačíná typem věty 511 až 519, ale textem \"301 0001\"."},
+        {"record too long", {rec511, rec512 + "X", rec513}, vda4905,
+         "Věta č. 3 (na řádku 2 souboru) nezačíná typem věty 511 až 519, ale textem \"X51301 000\"."},
+        {"UTF-8 letters read as two characters each", {rec511, "51201HÃ¡k  ", rec513}, vda4905,
+         "Věta č. 3 (na řádku 2 souboru) nezačíná typem věty 511 až 519, ale textem \" 51301 000\"."},
+        {"VDA 4915 record cut short", {"55101A    ", "55201B   ", "55901     "}, vda4915,
+         "Věta č. 3 (na řádku 3 souboru) nezačíná typem věty 551 až 559, ale textem \"5901     \"."},
+        {"no types: nothing checked", {rec511, rec512.substr(0, 9), rec513}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        try {
+            Pieces(c.lines, 10, c.types);
+            EXPECT_EQ(c.refused, "") << c.what;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      c.refused + " Věty souboru nemají přesně 10 znaků (zkrácená věta, nebo soubor "
+                                  "v UTF-8 bez BOM). Soubor nelze načíst.")
+                << c.what;
+        }
+    }
 }
 
 TEST(ServicesRecords, FixedField)

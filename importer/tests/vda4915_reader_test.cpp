@@ -211,3 +211,14 @@ TEST(Vda4915Reader, ModeEndsAtRecord552AndNothingCarriesOverFromAnEarlierFile)
     EXPECT_TRUE(r.PoznamkaOdvolavky.empty());
     EXPECT_TRUE(r.DodListPoslDodavky_cislo.empty());
 }
+
+// A record that is not 128 characters long shifts every later record: the file is refused.
+TEST(Vda4915Reader, RecordOfAnotherLengthRefusesTheFile)
+{
+    Harness h;
+    std::string shortRecord = R552();
+    shortRecord.pop_back();
+    EXPECT_THROW(h.Read({R551(), shortRecord, R553(), R554({Slot("240304", "1430", 120)})}),
+                 std::runtime_error);
+    EXPECT_TRUE(h.store.saved.empty());
+}

@@ -1,5 +1,6 @@
 // A whole VDA 4905 file through the importer run on the scripted database: the batches in
-// order, the file's fate, and a second sending of the same call-off refused and rolled back.
+// order, the file's fate, a second sending of the same call-off refused and rolled back, and
+// files whose records are not 128 characters long refused before anything is saved.
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,23 @@ const std::vector<std::string> kFile = {
     Pad("5190200000010000001000000100000000000000000000000000010000000"),
 };
 
+RunOptions Options(const test::TempDir& dir, db::ScriptedConnection& db, const std::string& in,
+                   const std::string& zal, const std::string& err)
+{
+    RunOptions options;
+    options.silent = true;
+    options.iniFile = dir.path() + "Tamrok.INI";
+    options.connectionFactory = test::ScriptedFactory(db);
+    options.driverInstalled = test::AllDriversInstalled;
+    options.logFile = dir.path() + "last_log.txt";
+    options.clock = FixedTime;
+    options.progressWindow = false;
+    test::WriteFile(options.iniFile, "[Odvolavky]\r\nAdrOdvolavek=" + in + "\r\nAdrZaloh=" + zal +
+                                         "\r\nAdrChyb=" + err + "\r\nPrefixDodListu=DL\r\n"
+                                         "Logovani=1\r\n[SQL]\r\nServer=srv\r\nDBName=Helios\r\n");
+    return options;
+}
+
 TEST(VdaRun, WholeFileThroughTheRun)
 {
     test::TempDir dir;
@@ -63,17 +81,7 @@ TEST(VdaRun, WholeFileThroughTheRun)
     test::WriteFile(in + "a.vda", platform::toAnsiStrict(text));
     test::WriteFile(in + "b.vda", platform::toAnsiStrict(text));
 
-    RunOptions options;
-    options.silent = true;
-    options.iniFile = dir.path() + "Tamrok.INI";
-    options.connectionFactory = test::ScriptedFactory(db);
-    options.driverInstalled = test::AllDriversInstalled;
-    options.logFile = dir.path() + "last_log.txt";
-    options.clock = FixedTime;
-    options.progressWindow = false;
-    test::WriteFile(options.iniFile, "[Odvolavky]\r\nAdrOdvolavek=" + in + "\r\nAdrZaloh=" + zal +
-                                         "\r\nAdrChyb=" + err + "\r\nPrefixDodListu=DL\r\n"
-                                         "[SQL]\r\nServer=srv\r\nDBName=Helios\r\n");
+    const RunOptions options = Options(dir, db, in, zal, err);
     platform::ScriptedDialogs dialogs;
     platform::ScopedDialogs scoped(dialogs);
     const RunResult result = RunImport(options);
@@ -90,6 +98,53 @@ TEST(VdaRun, WholeFileThroughTheRun)
         if (b != AfterConnectBatch())
             log += b + "\r\n----\r\n";
     EXPECT_EQ(log, testing::ReadTestFile("vda_run_batches.txt"));
+}
+
+// A record cut short, or a UTF-8 file without byte-order mark (read in the ANSI code page, its
+// letters take two characters each), would shift every later record: the file is refused with
+// the record named, nothing of it is saved and it goes to the error folder.
+TEST(VdaRun, FileWhoseRecordsAreNot128CharactersIsRefused)
+{
+    std::string sound, cutShort;
+    for (const auto& r : kFile) {
+        sound += r + "\r\n";
+        cutShort += (r.compare(0, 3, "513") == 0 ? r.substr(0, 120) : r) + "\r\n";
+    }
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"record 513 cut short", platform::toAnsiStrict(cutShort),
+         "Věta č. 4 (na řádku 4 souboru) nezačíná typem věty 511 až 519, ale textem \"ávky jen v p\"."},
+        // "Držák levý" in the part's second name: three characters too many.
+        {"UTF-8 without byte-order mark", sound,
+         "Věta č. 3 (na řádku 2 souboru) nezačíná typem věty 511 až 519, ale textem \"   513012402\"."},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const std::string in = dir.sub("in"), zal = dir.sub("zal"), err = dir.sub("err");
+        db::ScriptedConnection db;
+        db.on("FROM TabCisOrg").returns({"ICO"}, {{"12345678"}});
+        db.on("SELECT ok=CASE").returns({"ok"}, {{1}});
+        test::WriteFile(in + "a.vda", c.bytes);
+        const RunOptions options = Options(dir, db, in, zal, err);
+        platform::ScriptedDialogs dialogs;
+        platform::ScopedDialogs scoped(dialogs);
+        const RunResult result = RunImport(options);
+
+        EXPECT_EQ(result.filesFailed, 1) << c.what;
+        EXPECT_TRUE(fs::exists(err + "ERROR_a.vda")) << c.what;
+        EXPECT_TRUE(fs::is_empty(in)) << c.what;
+        EXPECT_TRUE(fs::is_empty(zal)) << c.what;
+        for (const auto& b : db.batches())
+            EXPECT_EQ(b.find("TabOdvolavkyImp"), std::string::npos) << c.what << ": " << b;
+        const std::string message = c.message +
+                                    " Věty souboru nemají přesně 128 znaků (zkrácená věta, nebo soubor "
+                                    "v UTF-8 bez BOM). Soubor nelze načíst.";
+        ASSERT_FALSE(result.logLines.empty()) << c.what;
+        EXPECT_EQ(result.logLines.back(), "5.3.2024 : 8:00:00 : " + message) << c.what;
+    }
 }
 
 }  // namespace

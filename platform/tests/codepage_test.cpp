@@ -1,5 +1,8 @@
 #include "platform/codepage.h"
 
+#include <iconv.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 
@@ -68,6 +71,41 @@ TEST(CodePage, UnknownCodePageIsAnError) {
     ScopedCodePage cp("NO-SUCH-CODEPAGE");
     EXPECT_THROW(toAnsi("a"), CodePageError);
     EXPECT_THROW(fromAnsi("a"), CodePageError);
+}
+
+// iconv's reading of each byte alone: its UTF-8 text, or U+FFFD where it is no character.
+std::string IconvByteByByte(const std::string& bytes, const char* codePage) {
+    const iconv_t cd = iconv_open("UTF-8", codePage);
+    std::string out;
+    for (char byte : bytes) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char in = byte, buf[16];
+        char *src = &in, *dst = buf;
+        std::size_t srcLeft = 1, dstLeft = sizeof buf;
+        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1))
+            out += "\uFFFD";
+        else
+            out.append(buf, static_cast<std::size_t>(dst - buf));
+    }
+    iconv_close(cd);
+    return out;
+}
+
+// Pages of one byte a character are decoded by a table built from iconv: the same text for every
+// byte, the same error for a byte that is no character; other pages still go through iconv.
+TEST(CodePage, SingleBytePagesDecodeAsIconvDoes) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    for (const char* page : {"WINDOWS-1250", "CP1252", "ISO-8859-2", "CP852"})
+        EXPECT_EQ(fromCodePage(all + all, page, false), IconvByteByByte(all + all, page)) << page;
+    try {
+        fromCodePage("ab\x98", "WINDOWS-1250", true);
+        FAIL() << "no error";
+    } catch (const CodePageError& e) {
+        EXPECT_STREQ(e.what(), "Bajt 0x98 na pozici 2 nemá v kódové stránce WINDOWS-1250 žádný znak");
+    }
+    EXPECT_EQ(fromCodePage("a\x82\xA0" "b", "CP932", true), "aあb");
+    EXPECT_EQ(fromCodePage("a\xC5\xBD" "b", "UTF-8", true), "aŽb");
 }
 
 TEST(CodePage, Utf16BothWays) {

@@ -98,6 +98,43 @@ std::string DoplnVlevo(std::string_view text, int n, char32_t fill)
     return utf8::padLeft(text, static_cast<std::size_t>(n), fill);
 }
 
+namespace {
+
+template <class It>
+std::string formatuj(std::string_view format, It value, It end)
+{
+    std::string out;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size()) {
+            const char c = format[i + 1];
+            if (c == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if ((c == 's' || c == 'd' || c == 'u' || c == 'x') && value != end) {
+                out += *value++;
+                ++i;
+                continue;
+            }
+        }
+        out += format[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string FormatujText(std::string_view format, std::initializer_list<std::string_view> values)
+{
+    return formatuj(format, values.begin(), values.end());
+}
+
+std::string FormatujText(std::string_view format, const std::vector<std::string>& values)
+{
+    return formatuj(format, values.begin(), values.end());
+}
+
 std::string SpojTexty(std::string_view a, std::string_view b, std::string_view separator)
 {
     std::string out(a);

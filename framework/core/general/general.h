@@ -5,8 +5,10 @@
 // Texts are UTF-8; widths and cuts count characters (code points), never bytes.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/variant.h"
 
@@ -43,6 +45,12 @@ std::string NahradKonceRadku(std::string_view text, std::string_view replacement
 // in both cases. n of 0 or less gives an empty text.
 std::string DoplnVpravo(std::string_view text, int n, char32_t fill);
 std::string DoplnVlevo(std::string_view text, int n, char32_t fill);
+
+// The format with its placeholders "%s", "%d", "%u" and "%x" replaced, in order, by the given
+// texts (the caller converts numbers); "%%" stands for "%". Inserted texts are never scanned
+// again; placeholders beyond the given texts stay as they are.
+std::string FormatujText(std::string_view format, std::initializer_list<std::string_view> values);
+std::string FormatujText(std::string_view format, const std::vector<std::string>& values);
 
 // A + separator + B when both are non-blank after trimming, else A + B (untrimmed).
 std::string SpojTexty(std::string_view a, std::string_view b, std::string_view separator);

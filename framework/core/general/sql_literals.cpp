@@ -243,4 +243,21 @@ std::vector<std::string> SeznamNazevHodnota(const std::vector<std::string>& line
     return out;
 }
 
+std::string SqlIdentifikator(std::string_view name)
+{
+    auto pismeno = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    bool plain = !name.empty() && pismeno(name[0]);
+    for (char c : name)
+        plain = plain && (pismeno(c) || (c >= '0' && c <= '9'));
+    if (plain)
+        return std::string(name);
+    std::string out = "[";
+    for (char c : name) {
+        out += c;
+        if (c == ']')
+            out += ']';
+    }
+    return out + "]";
+}
+
 }  // namespace plg

@@ -39,6 +39,10 @@ std::string SqlBinarniLiteral(const platform::Bytes& bytes);
 // The text without the given characters.
 std::string OdstranZnaky(std::string_view text, std::u32string_view characters);
 
+// An object name as it may stand in SQL text: unchanged when it is a plain identifier (an ASCII
+// letter or "_", then ASCII letters, digits and "_"), else in brackets with every "]" doubled.
+std::string SqlIdentifikator(std::string_view name);
+
 // The GUID text without "-", "{" and "}".
 std::string GuidBezZnaku(std::string_view guid);
 

@@ -276,5 +276,13 @@ TEST(Cisla, ZaokrouhliNaPresneIsNotMovedByTheBinaryFormOfProducts)
     EXPECT_EQ(ZaokrouhliNa(1.001 * 1000, 0, true), 1000.0);
 }
 
+TEST(Texty, FormatujTextFillsPlaceholdersInOrderAndNeverRescansValues)
+{
+    EXPECT_EQ(FormatujText("%s (%s)\r\r%d %u %x", {"A%s", "B", "1", "2", "FF"}), "A%s (B)\r\r1 2 FF");
+    EXPECT_EQ(FormatujText("100%% %s", {"x"}), "100% x");
+    EXPECT_EQ(FormatujText("%s %s %q", {"a"}), "a %s %q");
+    EXPECT_EQ(FormatujText("%s", std::vector<std::string>{"v"}), "v");
+}
+
 }  // namespace
 }  // namespace plg

@@ -109,5 +109,21 @@ TEST(SqlLiteraly, SmallTextForms)
               (std::vector<std::string>{"1=a", "x=y=b", "c=", "v=", "="}));
 }
 
+TEST(SqlLiteraly, SqlIdentifikatorBracketsEveryNameThatIsNotAPlainIdentifier)
+{
+    struct Case { const char* name; const char* sql; };
+    const Case cases[] = {
+        {"HeliosCfg", "HeliosCfg"},
+        {"_Cfg2", "_Cfg2"},
+        {"Helios Cfg", "[Helios Cfg]"},
+        {"x]; DROP TABLE y--", "[x]]; DROP TABLE y--]"},
+        {"2Cfg", "[2Cfg]"},
+        {"Účetnictví", "[Účetnictví]"},
+        {"a\rGO", "[a\rGO]"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SqlIdentifikator(c.name), c.sql) << c.name;
+}
+
 }  // namespace
 }  // namespace plg

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Speed and memory of the readers and writers: installs what is missing, configures the Release
+# build in build-release/ with the benchmarks (-DHELIOS_BENCH=ON), builds every bench program and
+# runs each. Each prints its rows beside its floor (bench/bench_support.h says how to read them).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHELIOS_BENCH=ON >/dev/null
+mapfile -t benches < <(find bench -maxdepth 1 -name 'bench_*.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort)
+cmake --build build-release -j"$(nproc)" --target "${benches[@]}"
+for b in "${benches[@]}"; do
+  echo "== $b"
+  "build-release/bench/$b"
+done
