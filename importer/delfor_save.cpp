@@ -33,7 +33,8 @@ std::string DelforLineSkippedLogLine(const TRadekOdvolavky& r, const std::string
            FloatToSqlText(r.Mnozstvi);
 }
 
-std::string SaveDelforLineSql(const TRadekOdvolavky& r, bool generovat, const std::string& destination)
+std::string SaveDelforLineSql(const TRadekOdvolavky& r, bool generovat, const std::string& destination,
+                              bool updateEarlierLastDelivery)
 {
     std::string sql;
     sql.reserve(5000);
@@ -76,7 +77,7 @@ std::string SaveDelforLineSql(const TRadekOdvolavky& r, bool generovat, const st
                "@CelkemDodano, @Mnozstvi, @poznamka)");
     // The extension row belongs to this row, whatever older rows share its key and date.
     sql.append("\rSET @IDTamrok=SCOPE_IDENTITY()\r");
-    if (!r.DodListPoslDodavky_cislo.empty()) {
+    if (updateEarlierLastDelivery && !r.DodListPoslDodavky_cislo.empty()) {
         sql.append("UPDATE TabOdvolavkyImp SET DodListPoslDodavky_cislo=@DodListPoslDodavky_cislo, "
                    "DatumPoslDodavky = @DatumPoslDodavky, MnozstviPoslDodavky=@MnozstviPoslDodavky\r"
                    " WHERE Kontrakt_ExtCislo=@Kontrakt_ExtCislo AND Organizace_ExtCislo=@Organizace_ExtCislo "
@@ -95,10 +96,12 @@ std::string SaveDelforLineSql(const TRadekOdvolavky& r, bool generovat, const st
     return sql;
 }
 
-std::string UpdateLineNoteSql(const TRadekOdvolavky& r, const std::string& destination)
+namespace {
+
+// The variables of the line's rows: contract, organisation, part, destination, call-off number
+// and note.
+std::string LineVariablesSql(const TRadekOdvolavky& r, const std::string& destination)
 {
-    if (r.CisloOdv <= 0 || r.Zbozi_ExtCislo.empty())
-        return {};
     std::string sql =
         "DECLARE @Kontrakt_ExtCislo varchar(30), @Organizace_ExtCislo varchar(20), "
         "@Zbozi_ExtCislo varchar(40),  @MistoUrceni varchar(20), @poznamka nvarchar(4000), " + kCr +
@@ -108,10 +111,30 @@ std::string UpdateLineNoteSql(const TRadekOdvolavky& r, const std::string& desti
            ", @Zbozi_ExtCislo=" + SqlText(r.Zbozi_ExtCislo) + ", @MistoUrceni=" + SqlText(destination) +
            ", " + kCr + "       @CisloOdv=" + std::to_string(r.CisloOdv) +
            ",  @poznamka=" + plg::SqlNText(r.Poznamka) + " " + kCr;
-    sql += "UPDATE TabOdvolavkyImp SET poznamka=@poznamka WHERE Kontrakt_ExtCislo=@Kontrakt_ExtCislo "
-           "AND Organizace_ExtCislo=@Organizace_ExtCislo AND MistoUrceni_ExtCislo=@MistoUrceni AND "
-           "Zbozi_ExtCislo=@Zbozi_ExtCislo AND CisloOdv=@CisloOdv ";
     return sql;
+}
+
+const char* const kLineRows =
+    " WHERE Kontrakt_ExtCislo=@Kontrakt_ExtCislo AND Organizace_ExtCislo=@Organizace_ExtCislo "
+    "AND MistoUrceni_ExtCislo=@MistoUrceni AND Zbozi_ExtCislo=@Zbozi_ExtCislo AND CisloOdv=@CisloOdv ";
+
+}  // namespace
+
+std::string UpdateLineNoteSql(const TRadekOdvolavky& r, const std::string& destination)
+{
+    if (r.CisloOdv <= 0 || r.Zbozi_ExtCislo.empty())
+        return {};
+    return LineVariablesSql(r, destination) + "UPDATE TabOdvolavkyImp SET poznamka=@poznamka" + kLineRows;
+}
+
+std::string UpdateLastDeliverySql(const TRadekOdvolavky& r, const std::string& destination,
+                                  const std::string& number, double quantity, double date)
+{
+    if (r.CisloOdv <= 0 || r.Zbozi_ExtCislo.empty())
+        return {};
+    return LineVariablesSql(r, destination) + "UPDATE TabOdvolavkyImp SET DodListPoslDodavky_cislo=" +
+           SqlText(number) + ", DatumPoslDodavky = " + DateToSqlOrNull(date) +
+           ", MnozstviPoslDodavky=" + FloatToSqlText(quantity) + kCr + kLineRows;
 }
 
 std::string DeliveryNoteCandidatesSql(const std::vector<std::string>& candidates)

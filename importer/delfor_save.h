@@ -21,13 +21,22 @@ std::string DelforLineSkippedLogLine(const TRadekOdvolavky& radek, const std::st
 
 // The save batch of one schedule line. destination is the result of AdjustDestination. The
 // extension row belongs to the row this batch inserts (SCOPE_IDENTITY()).
+// updateEarlierLastDelivery: rows of the line without a delivery note receive this row's last
+// delivery (DELFOR; the X12 save leaves that to UpdateLastDeliverySql).
 std::string SaveDelforLineSql(const TRadekOdvolavky& radek, bool generovatCisloOdvolavkyHeliosem,
-                              const std::string& destination);
+                              const std::string& destination, bool updateEarlierLastDelivery = true);
 
 // The note update of every row of the line (contract, organisation, destination, part and
 // call-off number); empty when CisloOdv is not above 0 or the part number is empty. The
 // destination is compared in the width the save stores it in (varchar(20)).
 std::string UpdateLineNoteSql(const TRadekOdvolavky& radek, const std::string& destination);
+
+// The last delivery (delivery note number, quantity, date) written onto every row of the line
+// (contract, organisation, destination, part and call-off number), whatever delivery note it
+// had; empty when CisloOdv is not above 0 or the part number is empty. The destination is
+// compared in the width the save stores it in (varchar(20)).
+std::string UpdateLastDeliverySql(const TRadekOdvolavky& radek, const std::string& destination,
+                                  const std::string& number, double quantity, double date);
 
 // The query that picks, among the delivery notes named in one line group, the one the host
 // realised last.

@@ -50,10 +50,18 @@ bool ContainsIgnoreCaseAscii(std::string_view text, std::string_view lowerNeedle
     return false;
 }
 
+// The DELFOR reader, and in X12 mode the reader of DELFOR in X12 framing: the same rules with
+// the differences of that framing (no Adient rule, its own BGM rule, PIA ignored, delivery notes
+// written at once onto the line's rows, the directory named by each UNH, the X12 save).
 class DelforReader {
 public:
     explicit DelforReader(ReaderContext& ctx)
-        : ctx_(ctx), r_(ctx.radek), s_(ctx.settings), variant_(ctx.delforVariant)
+        : ctx_(ctx), r_(ctx.radek), s_(ctx.settings), variant_(ctx.delforVariant), syntax_(kDelfor),
+          x12_(false)
+    {
+    }
+    DelforReader(ReaderContext& ctx, const edifact::Syntax& x12Syntax)
+        : ctx_(ctx), r_(ctx.radek), s_(ctx.settings), variant_(D96A), syntax_(x12Syntax), x12_(true)
     {
     }
 
@@ -62,7 +70,7 @@ public:
         r_.ClearForNewFile();
         candidates_.clear();
         firm_ = ReadFirm();
-        edifact::SplitSegments(kDelfor, ctx_.lines);
+        edifact::SplitSegments(syntax_, ctx_.lines);
         const std::vector<std::string>& segs = ctx_.lines;
         n_ = segs.size();
         tags_.resize(n_);
@@ -72,8 +80,8 @@ public:
             if (segs[i].empty())
                 emptySegment_[i] = true;
             else
-                tags_[i] = edifact::SegmentTag(kDelfor, segs[i]);
-            if (!adient && ContainsIgnoreCaseAscii(segs[i], "+adient"))
+                tags_[i] = edifact::SegmentTag(syntax_, segs[i]);
+            if (!x12_ && !adient && ContainsIgnoreCaseAscii(segs[i], "+adient"))
                 adient = true;
         }
         adient_ = adient;
@@ -112,22 +120,22 @@ private:
     {
         Seg(i);
         if (emptySegment_[i])
-            edifact::SegmentTag(kDelfor, std::string_view());  // raises
+            edifact::SegmentTag(syntax_, std::string_view());  // raises
         return tags_[i];
     }
     // The tag of a segment after the current one, or "" past the end.
     std::string NextTag(std::size_t i) const { return i < n_ ? Tag(i) : std::string(); }
 
     // A text value of the segment (commas and double quotes dropped).
-    static std::string T(const std::string& seg, int n, int m)
+    std::string T(const std::string& seg, int n, int m) const
     {
-        return edifact::EdifactText(edifact::GetElementComponent(kDelfor, seg, n, m));
+        return edifact::EdifactText(edifact::GetElementComponent(syntax_, seg, n, m));
     }
     // A quantity of the segment: a decimal comma is the decimal point.
-    static double Q(const std::string& seg, int n, int m, std::string_view defaultText)
+    double Q(const std::string& seg, int n, int m, std::string_view defaultText) const
     {
         double v = 0;
-        TryParseFloat(edifact::GetElementComponent(kDelfor, seg, n, m), v, defaultText);
+        TryParseFloat(edifact::GetElementComponent(syntax_, seg, n, m), v, defaultText);
         return v;
     }
     static int Number(std::string_view text)
@@ -142,7 +150,7 @@ private:
     }
     void Decode(const std::string& seg, double& start, double& end)
     {
-        edifact::DecodeDtmDate(kDelfor, T(seg, 2, 2), T(seg, 2, 3), start, end, ctx_.log);
+        edifact::DecodeDtmDate(syntax_, T(seg, 2, 2), T(seg, 2, 3), start, end, ctx_.log);
     }
     bool NoLoc() const { return firm_ == Firm::NoLoc; }
 
@@ -180,6 +188,8 @@ private:
                 Log("Externí číslo místa určení: " + r_.MistoUrceni_ExtCislo);
             }
         } else if (tag == "UNH") {
+            if (x12_)
+                variant_ = DirectoryOf(seg);
             const std::string ref = T(seg, 2, 1);
             if (platform::utf8::length(ref) <= 9) {
                 transfer_ = Number(KeepChars(kDigits, Convert(ref)));
@@ -188,8 +198,12 @@ private:
         } else if (tag == "UNB") {
             Interchange(seg);
         } else if (tag == "BGM") {
-            if (!toyota_)
-                CallOffNumber(T(seg, 3, 1));
+            if (!toyota_) {
+                if (x12_)
+                    CallOffNumberX12(T(seg, 3, 1));
+                else
+                    CallOffNumber(T(seg, 3, 1));
+            }
         } else if (tag == "RFF") {
             const std::string q = T(seg, 2, 1);
             if (q == "CT" || (q == "BO" && variant_ == D04A)) {
@@ -245,6 +259,31 @@ private:
         if (digits.size() > 7)
             return digits.substr(0, 8) + digits.substr(digits.size() - 2);
         return digits;
+    }
+
+    // X12: the directory that the message identifier of the UNH names (D96A when none).
+    int DirectoryOf(const std::string& unh) const
+    {
+        if (T(unh, 3, 2) == "D") {
+            const std::string release = T(unh, 3, 3);
+            if (release == "97A")
+                return D97A;
+            if (release == "04A")
+                return D04A;
+        }
+        return D96A;
+    }
+
+    void CallOffNumberX12(const std::string& d)
+    {
+        Log("Číslo odvolávky s an znaky: " + d);
+        const std::string t = KeepChars(kDigits, StripLeadingZeros(Convert(d)));
+        if (t.size() > 9 && transfer_ > 0) {
+            r_.CisloOdv = transfer_;
+            Log("Číslo odvolávky bráno z čísla přenosu (přiliš velké číslo): " + std::to_string(transfer_));
+        } else {
+            r_.CisloOdv = Number(t);
+        }
     }
 
     void CallOffNumber(const std::string& d)
@@ -319,7 +358,7 @@ private:
             if (v != "?")
                 r_.DisponentMail = v;
         } else if (tag == "PIA") {
-            if (T(seg, 3, 2) == "PO") {
+            if (!x12_ && T(seg, 3, 2) == "PO") {
                 r_.Kontrakt_ExtCislo = T(seg, 3, 1);
                 Log("Nalezeno externí číslo kontraktu v PIA: " + r_.Kontrakt_ExtCislo);
             }
@@ -392,11 +431,17 @@ private:
         }
     }
 
+    // DELFOR: a candidate resolved by the save. X12: written at once onto the line's rows (the
+    // prefix is never shortened).
     void AddDeliveryNote(const std::string& number)
     {
         r_.DodListPoslDodavky_cislo =
-            DeliveryNoteNumber(s_.PrefixDodListu, number, s_.PrefixDLDynamickyNa9Zn);
-        candidates_.push_back(r_.DodListPoslDodavky_cislo);
+            DeliveryNoteNumber(s_.PrefixDodListu, number, s_.PrefixDLDynamickyNa9Zn && !x12_);
+        if (x12_)
+            ctx_.store.UpdateLastDelivery(r_, r_.DodListPoslDodavky_cislo, r_.MnozstviPoslDodavky,
+                                          r_.DatumPoslDodavky);
+        else
+            candidates_.push_back(r_.DodListPoslDodavky_cislo);
     }
 
     // ---- quantities --------------------------------------------------------------------------
@@ -479,7 +524,7 @@ private:
             DatedLine(i);
             SaveLine();
             ClearTerm();
-        } else if (q == "1" || q == "21" || q == "131") {
+        } else if ((q == "1" || q == "21" || q == "131") && (!x12_ || variant_ == D97A)) {
             Log("Řádek s množstvím na odeslání: " + seg);
             r_.Mnozstvi = v;
             ScheduledLine(i);
@@ -557,6 +602,11 @@ private:
             return;
         }
         Log("Ukládám data");
+        if (x12_) {
+            ctx_.store.SaveX12Line(r_);
+            ctx_.store.UpdateLineNote(r_);
+            return;
+        }
         if (candidates_.size() > 1 && !candidatesResolved_) {
             candidatesResolved_ = true;
             platform::Variant found;
@@ -574,7 +624,9 @@ private:
     ReaderContext& ctx_;
     TRadekOdvolavky& r_;
     const RunSettings& s_;
-    const int variant_;
+    int variant_;
+    const edifact::Syntax& syntax_;
+    const bool x12_;
     Firm firm_ = Firm::None;
     bool toyota_ = false;
     bool adient_ = false;
@@ -597,6 +649,40 @@ private:
 void ParseDelfor(ReaderContext& ctx)
 {
     DelforReader(ctx).Run();
+}
+
+char X12ComponentSeparator(const std::vector<std::string>& lines)
+{
+    // The ISA segment: the file's text up to the first segment terminator, line breaks dropped.
+    std::string isa;
+    for (const std::string& line : lines) {
+        const std::size_t end = line.find(edifact::kX12.segmentTerminator);
+        for (char c : line.substr(0, end))
+            if (c != '\r' && c != '\n')
+                isa += c;
+        if (end != std::string::npos)
+            break;
+    }
+    // ISA has 16 data elements; the last is the one character of the component separator.
+    std::vector<std::string> elements;
+    edifact::SplitEdifact(edifact::kX12, isa, edifact::kX12.elementSeparator, elements);
+    const char separator = isa.empty() ? '\0' : isa.back();
+    if (isa.rfind("ISA", 0) != 0 || elements.size() != 17 || elements[16].size() != 1 ||
+        separator == edifact::kX12.segmentTerminator || separator == edifact::kX12.elementSeparator ||
+        separator == '?' || static_cast<unsigned char>(separator) <= ' ')
+        throw std::runtime_error(
+            "Hlavička ISA souboru X12 neuvádí platný oddělovač složek (poslední znak před \"~\").");
+    return separator;
+}
+
+void ParseX12(ReaderContext& ctx)
+{
+    edifact::Syntax syntax = edifact::kX12;
+    syntax.componentSeparator = X12ComponentSeparator(ctx.lines);
+    // A doubled release character is one "?" in the data, as in DELFOR.
+    syntax.release = edifact::Release::KeepDoubled;
+    syntax.collapseDoubledRelease = true;
+    DelforReader(ctx, syntax).Run();
 }
 
 }  // namespace tamrok

@@ -11,6 +11,7 @@
 // logged with its reason.
 
 #include <string>
+#include <vector>
 
 #include "importer/readers.h"
 
@@ -21,5 +22,15 @@ inline constexpr const char* kDelforFirmNoLoc1 = "73914285";   // header LOC 11/
 inline constexpr const char* kDelforFirmNoLoc2 = "52839164";   // the same
 inline constexpr const char* kDelforFirmNoSpaces = "48162973"; // spaces removed from party and part numbers
 inline constexpr const char* kDelforFirmOrderLine = "81527346"; // D04A: RFF+ON appends "/" and its line
+
+// DELFOR in X12 framing (ParseX12 of importer/readers.h): the rules of this reader with the
+// tokenizer of the X12 framing ("~", "*", release character "?") and the component separator
+// that the file's ISA header declares (ISA16, the character just before the ISA segment's
+// terminator); the directory of each message is the one its UNH names (D96A when it names none),
+// never the DELFOR variant of the run.
+//
+// The component separator of the file's ISA header; raises (in Czech) when the header does not
+// declare a usable one.
+char X12ComponentSeparator(const std::vector<std::string>& lines);
 
 }  // namespace tamrok

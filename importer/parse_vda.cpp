@@ -22,14 +22,6 @@ std::string Field(const FixedRecord& record, v::Field f, bool stripZeros = false
     return record.Field(f.position, f.width, stripZeros);
 }
 
-double SystemToday()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
-    return DateOf(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
-}
-
 class Vda4905Reader {
 public:
     Vda4905Reader(ReaderContext& ctx, LineStore& store, double today)
@@ -139,12 +131,8 @@ private:
     {
         r_.DodListPoslDodavky_cislo.clear();
         if (ctx_.settings.NactiDodList) {
-            std::string number = Field(record, v::rec513::DeliveryNote, true);
-            if (!number.empty())
-                number = ctx_.settings.PrefixDodListu + plg::DoplnVlevo(number, 8, U'0');
-            if (ctx_.settings.DohledejDodListZFaktury && !number.empty())
-                number = DeliveryNoteFromInvoice(number);
-            r_.DodListPoslDodavky_cislo = number;
+            r_.DodListPoslDodavky_cislo =
+                VdaDeliveryNote(ctx_, Field(record, v::rec513::DeliveryNote, true));
             Log("Dodací list poslední dodávky : " + r_.DodListPoslDodavky_cislo);
         }
         r_.DatumPoslDodavky = record.DateYYMMDD(v::rec513::LastDeliveryDate2.position);
@@ -175,79 +163,19 @@ private:
             ProcessSlot(record, position);
     }
 
-    // The delivery note of the invoice whose pairing sign is the number read, for the current
-    // part and contract; "FAK" and the number when there is none.
-    std::string DeliveryNoteFromInvoice(const std::string& number)
-    {
-        const std::string sql =
-            "SELECT TOP 1 DZ_D.parovaciznak\r\n"
-            "FROM TabDokladyZbozi DZ_F\r\n"
-            "JOIN TabPohybyZbozi PZ_F ON PZ_F.IDDoklad=DZ_F.ID\r\n"
-            "JOIN TabPohybyZbozi PZ_D ON PZ_D.ID=PZ_F.IDOldPolozka AND PZ_D.druhpohybuzbo IN (2,4)"
-            " AND PZ_D.TypVyrobnihoDokladu=7\r\n"
-            "JOIN TabDokladyZbozi DZ_D ON DZ_D.ID=PZ_D.IDDoklad\r\n"
-            "JOIN TabPohybyZbozi PZ_K ON PZ_K.ID=PZ_D.IDPrikaz\r\n"
-            "WHERE DZ_F.druhpohybuzbo=13 AND DZ_F.parovaciznak=" + SqlText(number) + "\r\n"
-            "AND EXISTS(SELECT * FROM TabParPolKontr PPK WHERE PPK.ID=PZ_K.ID AND PPK.ExtCisloZbozi=" +
-            SqlText(r_.Zbozi_ExtCislo) + ")\r\n"
-            "AND EXISTS(SELECT * FROM TabParKontr PK WHERE PK.ID=PZ_K.IDDoklad AND PK.ExtCisloKontraktu=" +
-            SqlText(r_.Kontrakt_ExtCislo) + ")";
-        platform::Variant found;
-        if (ctx_.sql.SELECT(sql, {&found}) > 0 && !found.isNullOrEmpty())
-            return found.toString();
-        return "FAK" + number;
-    }
-
     void ProcessSlot(const FixedRecord& record, int position)
     {
         r_.PlanDodaniOd = 0;
         r_.PlanDodaniDo = 0;
         const std::string date = record.Field(position, v::slot::Date.width);
-        int yy = 0, mm = 0, dd = 0;
-        if (!TryParseInt(date.substr(0, 2), yy, "") ||
-            !TryParseInt(date.size() > 2 ? date.substr(2, 2) : "", mm, "") ||
-            !TryParseInt(date.size() > 4 ? date.substr(4, 2) : "", dd, ""))
-            return;
-        const int year = yy <= 50 ? 2000 + yy : 1900 + yy;
         const double quantity = record.Decimal(position + v::slot::Quantity.position - 1,
                                                v::slot::Quantity.width, 0, "0");
-        auto validWeek = [](int w) { return w >= 1 && w <= 53; };
-
-        if (date == v::kDateEnd || date == v::kDateNoSchedule)
+        VdaSlotTerm term;
+        if (!ReadVdaSlotTerm(date, quantity, r_.DatumOdv, weekMonthMode_, term))
             return;
-        if (date == v::kDateWeekMonthMode) {
-            weekMonthMode_ = true;
-            return;
-        }
-        if (date == v::kDateNoQuantity) {
-            r_.PlanDodaniOd = r_.DatumOdv;
-            r_.Mnozstvi = 0;
-        } else if (date == v::kDateBacklog) {
-            r_.PlanDodaniOd = r_.DatumOdv - 1;
-            r_.Mnozstvi = quantity;
-        } else if (date == v::kDateImmediate) {
-            r_.PlanDodaniOd = r_.DatumOdv;
-            r_.Mnozstvi = quantity;
-        } else if (weekMonthMode_ && mm > 0 && dd == 0) {
-            r_.PlanDodaniOd = DateOf(year, mm, 1);
-            r_.PlanDodaniDo = DateOf(year, mm, DaysInMonth(year, mm));
-            r_.Mnozstvi = quantity;
-        } else if (weekMonthMode_ && mm == 0 && dd > 0) {
-            if (!validWeek(dd))
-                return;
-            r_.PlanDodaniOd = IsoWeekStart(year, dd);
-            r_.PlanDodaniDo = r_.PlanDodaniOd + 6;
-            r_.Mnozstvi = quantity;
-        } else if (weekMonthMode_ && mm > 0 && dd > 0) {
-            if (!validWeek(mm) || !validWeek(dd))
-                return;
-            r_.PlanDodaniOd = IsoWeekStart(year, mm);
-            r_.PlanDodaniDo = IsoWeekStart(dd < mm ? year + 1 : year, dd) + 6;
-            r_.Mnozstvi = quantity;
-        } else {
-            r_.PlanDodaniOd = DateOf(year, mm, dd);
-            r_.Mnozstvi = quantity;
-        }
+        r_.PlanDodaniOd = term.from;
+        r_.PlanDodaniDo = term.to;
+        r_.Mnozstvi = term.quantity;
         if (r_.PlanDodaniOd > 0) {
             if (logging_) {
                 Log("Planované dodání : " + ShortDateText(r_.PlanDodaniOd));
@@ -268,6 +196,88 @@ private:
 };
 
 }  // namespace
+
+double SystemToday()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    return DateOf(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+}
+
+bool ReadVdaSlotTerm(std::string_view dateField, double quantity, double callOffDate,
+                     bool& weekMonthMode, VdaSlotTerm& term)
+{
+    term = VdaSlotTerm{};
+    const std::string date(dateField);
+    int yy = 0, mm = 0, dd = 0;
+    if (!TryParseInt(date.substr(0, 2), yy, "") ||
+        !TryParseInt(date.size() > 2 ? date.substr(2, 2) : "", mm, "") ||
+        !TryParseInt(date.size() > 4 ? date.substr(4, 2) : "", dd, ""))
+        return false;
+    const int year = yy <= 50 ? 2000 + yy : 1900 + yy;
+    auto validWeek = [](int w) { return w >= 1 && w <= 53; };
+
+    if (date == v::kDateEnd || date == v::kDateNoSchedule)
+        return false;
+    if (date == v::kDateWeekMonthMode) {
+        weekMonthMode = true;
+        return false;
+    }
+    term.quantity = quantity;
+    if (date == v::kDateNoQuantity) {
+        term.from = callOffDate;
+        term.quantity = 0;
+    } else if (date == v::kDateBacklog) {
+        term.from = callOffDate - 1;
+    } else if (date == v::kDateImmediate) {
+        term.from = callOffDate;
+    } else if (weekMonthMode && mm > 0 && dd == 0) {
+        term.from = DateOf(year, mm, 1);
+        term.to = DateOf(year, mm, DaysInMonth(year, mm));
+    } else if (weekMonthMode && mm == 0 && dd > 0) {
+        if (!validWeek(dd))
+            return false;
+        term.from = IsoWeekStart(year, dd);
+        term.to = term.from + 6;
+    } else if (weekMonthMode && mm > 0 && dd > 0) {
+        if (!validWeek(mm) || !validWeek(dd))
+            return false;
+        term.from = IsoWeekStart(year, mm);
+        term.to = IsoWeekStart(dd < mm ? year + 1 : year, dd) + 6;
+    } else {
+        term.from = DateOf(year, mm, dd);
+        term.plainDate = true;
+    }
+    return true;
+}
+
+std::string VdaDeliveryNote(ReaderContext& ctx, const std::string& number)
+{
+    if (number.empty())
+        return {};
+    const std::string padded = ctx.settings.PrefixDodListu + plg::DoplnVlevo(number, 8, U'0');
+    if (!ctx.settings.DohledejDodListZFaktury)
+        return padded;
+    const TRadekOdvolavky& r = ctx.radek;
+    const std::string sql =
+        "SELECT TOP 1 DZ_D.parovaciznak\r\n"
+        "FROM TabDokladyZbozi DZ_F\r\n"
+        "JOIN TabPohybyZbozi PZ_F ON PZ_F.IDDoklad=DZ_F.ID\r\n"
+        "JOIN TabPohybyZbozi PZ_D ON PZ_D.ID=PZ_F.IDOldPolozka AND PZ_D.druhpohybuzbo IN (2,4)"
+        " AND PZ_D.TypVyrobnihoDokladu=7\r\n"
+        "JOIN TabDokladyZbozi DZ_D ON DZ_D.ID=PZ_D.IDDoklad\r\n"
+        "JOIN TabPohybyZbozi PZ_K ON PZ_K.ID=PZ_D.IDPrikaz\r\n"
+        "WHERE DZ_F.druhpohybuzbo=13 AND DZ_F.parovaciznak=" + SqlText(padded) + "\r\n"
+        "AND EXISTS(SELECT * FROM TabParPolKontr PPK WHERE PPK.ID=PZ_K.ID AND PPK.ExtCisloZbozi=" +
+        SqlText(r.Zbozi_ExtCislo) + ")\r\n"
+        "AND EXISTS(SELECT * FROM TabParKontr PK WHERE PK.ID=PZ_K.IDDoklad AND PK.ExtCisloKontraktu=" +
+        SqlText(r.Kontrakt_ExtCislo) + ")";
+    platform::Variant found;
+    if (ctx.sql.SELECT(sql, {&found}) > 0 && !found.isNullOrEmpty())
+        return found.toString();
+    return "FAK" + padded;
+}
 
 std::string ReadVdaNoteRecord(const FixedRecords& records, std::size_t index)
 {

@@ -8,6 +8,8 @@
 // record sets them again.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "importer/readers.h"
 #include "importer/services.h"
@@ -19,6 +21,28 @@ void ParseVda4905(ReaderContext& ctx, double today);
 
 // The registration number of the firm whose 515 notes are read.
 inline constexpr const char* kVdaNoteFirmIco = "83067452";
+
+// The system's date (a call-off without a date is dated today).
+double SystemToday();
+
+// The term of a VDA schedule slot by its date field (YYMMDD or a date code) and the week/month
+// mode. False: the slot is passed over (not a number, "000000", "999999", an invalid week; a
+// "555555" switches the mode on). True: the term, whose `from` is 0 when the date does not
+// exist. plainDate: the field was an ordinary date (not a code, not the mode).
+struct VdaSlotTerm {
+    double from = 0;
+    double to = 0;
+    double quantity = 0;
+    bool plainDate = false;
+};
+bool ReadVdaSlotTerm(std::string_view dateField, double quantity, double callOffDate,
+                     bool& weekMonthMode, VdaSlotTerm& term);
+
+// The last delivery note of a VDA record from the number read (leading zeros removed): "" for
+// "", else PrefixDodListu and the number filled to 8 with "0"; with DohledejDodListZFaktury the
+// delivery note of the invoice of that number for the current part and contract, or "FAK" and
+// the number when there is none.
+std::string VdaDeliveryNote(ReaderContext& ctx, const std::string& number);
 
 // The note of a 515 record for the 513 or 514 at index: positions 50-71 of the first 515 after
 // it with only 513, 514 and empty records between; empty otherwise.

@@ -6,6 +6,8 @@
 #include "framework/core/general/general.h"
 #include "framework/core/general/sql_literals.h"
 #include "importer/delfor_save.h"
+#include "importer/deljit_save.h"
+#include "importer/delins_save.h"
 #include "importer/run_log.h"
 #include "importer/run_settings.h"
 #include "importer/services.h"
@@ -201,6 +203,43 @@ void SqlLineStore::UpdateLineNote(const TRadekOdvolavky& radek)
     const std::string destination =
         AdjustDestination(radek, settings_.UpravaExtMistaUrceni, log_);
     sql_.ExecuteBatch(UpdateLineNoteSql(radek, destination));
+}
+
+void SqlLineStore::SaveDeljitLine(const TRadekOdvolavky& radek, DeljitDirectory directory)
+{
+    const bool generovat = settings_.GenerovatCisloOvolavkyHeliosem;
+    sql_.ExecuteBatch(directory == DeljitDirectory::D96A ? SaveDeljitD96ALineSql(radek, generovat)
+                                                         : SaveDeljitD97ALineSql(radek, generovat));
+    // The note update finds the rows by the destination as this save stored it.
+    if (radek.CisloOdv > 0 && !radek.Zbozi_ExtCislo.empty())
+        sql_.ExecuteBatch(
+            UpdateCallOffNoteSql(radek, DeljitStoredDestination(radek, directory), generovat));
+}
+
+void SqlLineStore::SaveDelinsLine(const TRadekOdvolavky& radek, int goodsId, bool firm)
+{
+    const bool generovat = settings_.GenerovatCisloOvolavkyHeliosem;
+    if (DelinsLineIsSaved(radek, goodsId, generovat))
+        sql_.ExecuteBatch(SaveDelinsLineSql(radek, goodsId, firm, generovat));
+}
+
+void SqlLineStore::SaveX12Line(const TRadekOdvolavky& radek)
+{
+    const std::string destination =
+        AdjustDestination(radek, settings_.UpravaExtMistaUrceni, log_);
+    sql_.ExecuteBatch(
+        SaveDelforLineSql(radek, settings_.GenerovatCisloOvolavkyHeliosem, destination, false));
+}
+
+void SqlLineStore::UpdateLastDelivery(const TRadekOdvolavky& radek, const std::string& number,
+                                      double quantity, double date)
+{
+    if (radek.CisloOdv <= 0 || radek.Zbozi_ExtCislo.empty())
+        return;
+    // The destination as the save stores it (adjusted).
+    const std::string destination =
+        AdjustDestination(radek, settings_.UpravaExtMistaUrceni, log_);
+    sql_.ExecuteBatch(UpdateLastDeliverySql(radek, destination, number, quantity, date));
 }
 
 }  // namespace tamrok

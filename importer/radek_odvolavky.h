@@ -16,6 +16,7 @@ namespace tamrok {
 class TSQL;
 class RunLog;
 struct RunSettings;
+enum class DeljitDirectory;
 
 struct TRadekOdvolavky {
     std::string Kontrakt_ExtCislo;
@@ -116,6 +117,20 @@ public:
     // Writes the record's Poznamka onto every row of the DELFOR line (nothing without a call-off
     // number and a part number).
     virtual void UpdateLineNote(const TRadekOdvolavky& radek) = 0;
+    // Saves the record as a fine call-off row of a DELJIT file of that directory (the reader has
+    // applied the skip rule), then writes the call-off note onto the rows of the line.
+    virtual void SaveDeljitLine(const TRadekOdvolavky& radek, DeljitDirectory directory) = 0;
+    // Saves the record as a DELINS line (with its skip rule): the quantity of the row of the same
+    // key and start is replaced, or a row is inserted with the goods ID (-1: none). firm: the
+    // rules of the DELINS firm (delivery note through the invoice, last delivery cleared).
+    virtual void SaveDelinsLine(const TRadekOdvolavky& radek, int goodsId, bool firm) = 0;
+    // Saves the record as a new row of DELFOR in X12 framing with its extension row (the reader
+    // has applied the skip rule); earlier rows' last deliveries are left to UpdateLastDelivery.
+    virtual void SaveX12Line(const TRadekOdvolavky& radek) = 0;
+    // Writes the last delivery onto every row of the current line (nothing without a call-off
+    // number and a part number).
+    virtual void UpdateLastDelivery(const TRadekOdvolavky& radek, const std::string& number,
+                                    double quantity, double date) = 0;
 };
 
 // The program's store: the batches above on the run's connection.
@@ -126,6 +141,11 @@ public:
     void UpdateCallOffNote(const TRadekOdvolavky& radek) override;
     void SaveDelforLine(const TRadekOdvolavky& radek) override;
     void UpdateLineNote(const TRadekOdvolavky& radek) override;
+    void SaveDeljitLine(const TRadekOdvolavky& radek, DeljitDirectory directory) override;
+    void SaveDelinsLine(const TRadekOdvolavky& radek, int goodsId, bool firm) override;
+    void SaveX12Line(const TRadekOdvolavky& radek) override;
+    void UpdateLastDelivery(const TRadekOdvolavky& radek, const std::string& number, double quantity,
+                            double date) override;
 
 private:
     TSQL& sql_;

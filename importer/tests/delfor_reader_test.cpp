@@ -45,7 +45,8 @@ std::string BatchesText(const db::ScriptedConnection& db)
 TEST(DelforFixtures, ControlCountsAreRight)
 {
     using namespace edifact;
-    for (const char* name : {"delfor_d96a.edi", "delfor_d97a.edi", "delfor_d04a.edi"}) {
+    for (const char* name : {"delfor_d96a.edi", "delfor_d97a.edi", "delfor_d04a.edi", "deljit_d96a.edi",
+                             "deljit_d97a.edi", "delins.edi"}) {
         SCOPED_TRACE(name);
         std::vector<std::string> segs = FixtureLines(name);
         SplitSegments(kDelfor, segs);

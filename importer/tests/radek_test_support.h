@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "db/scripted_connection.h"
+#include "importer/deljit_save.h"
 #include "importer/radek_odvolavky.h"
 #include "importer/sql_unit.h"
 
@@ -47,10 +48,33 @@ public:
     void UpdateCallOffNote(const TRadekOdvolavky& radek) override { notes.push_back(radek); }
     void SaveDelforLine(const TRadekOdvolavky& radek) override { delforSaved.push_back(radek); }
     void UpdateLineNote(const TRadekOdvolavky& radek) override { lineNotes.push_back(radek); }
+    void SaveDeljitLine(const TRadekOdvolavky& radek, DeljitDirectory) override { deljitSaved.push_back(radek); }
+    void SaveDelinsLine(const TRadekOdvolavky& radek, int goodsId, bool firm) override
+    {
+        delinsSaved.push_back(radek);
+        delinsGoods.push_back(goodsId);
+        delinsFirm.push_back(firm);
+    }
+    void SaveX12Line(const TRadekOdvolavky& radek) override { x12Saved.push_back(radek); }
+    void UpdateLastDelivery(const TRadekOdvolavky& radek, const std::string& number, double quantity,
+                            double date) override
+    {
+        TRadekOdvolavky r = radek;
+        r.DodListPoslDodavky_cislo = number;
+        r.MnozstviPoslDodavky = quantity;
+        r.DatumPoslDodavky = date;
+        lastDeliveries.push_back(r);
+    }
     std::vector<TRadekOdvolavky> saved;
     std::vector<TRadekOdvolavky> notes;
     std::vector<TRadekOdvolavky> delforSaved;
     std::vector<TRadekOdvolavky> lineNotes;
+    std::vector<TRadekOdvolavky> deljitSaved;
+    std::vector<TRadekOdvolavky> delinsSaved;   // every DEL, the skip rule is the store's
+    std::vector<int> delinsGoods;
+    std::vector<bool> delinsFirm;
+    std::vector<TRadekOdvolavky> x12Saved;
+    std::vector<TRadekOdvolavky> lastDeliveries;   // the record with the delivery written
 };
 
 // The string literals of a T-SQL text (their contents, quotes undone), in order.
