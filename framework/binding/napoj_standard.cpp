@@ -290,12 +290,14 @@ void TObjNapojStandard::napln(bool sFiltrem)
     const bool filtrovat = sFiltrem && !IsRO();
     const std::string hodnota = fieldID->GetAsString();
     std::string klic;
-    if (fieldID->isNull() || prazdny(hodnota) || SeznamSloupcu().empty()) {
-        VymazOstatni(nullptr);
-        return;
+    if (KeyIsInt) {
+        // An integer key enters SQL only as a parsed integer: a key that is none finds nothing.
+        if (!KlicJakoCislo(hodnota, klic))
+            klic.clear();
+    } else {
+        klic = SqlNText(hodnota);
     }
-    // An integer key enters SQL only as a parsed integer: a key that is none finds nothing.
-    if (KeyIsInt ? !KlicJakoCislo(hodnota, klic) : (klic = SqlNText(hodnota), false)) {
+    if (fieldID->isNull() || prazdny(hodnota) || klic.empty() || SeznamSloupcu().empty()) {
         VymazOstatni(nullptr);
         return;
     }

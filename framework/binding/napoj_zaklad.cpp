@@ -172,6 +172,14 @@ void TComboContrN::ButtonRelay() { spust(FOnButtonClick); }
 bool TComboContrN::klavesa(QObject*, QKeyEvent* e)
 {
     const Qt::KeyboardModifiers mod = e->modifiers() & ~Qt::KeypadModifier;
+    if (!FDirectInput) {
+        const bool pise = (!e->text().isEmpty() && e->text()[0].isPrint()) || e->key() == Qt::Key_Backspace ||
+                          e->key() == Qt::Key_Delete || e->matches(QKeySequence::Paste) ||
+                          e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Undo) ||
+                          e->matches(QKeySequence::Redo);
+        if (pise)
+            return true;
+    }
     if (e->key() == Qt::Key_Delete && mod == Qt::ControlModifier) {
         if (!FObjNapoj->IsRO())
             setText({});
@@ -386,8 +394,11 @@ bool TObjNapoj::NastavRO(TWinContrN* w)
     if (!w)
         return true;
     const bool ro = fieldID->isRO() || !w->Enabled() || w->ReadOnly();
-    if (auto* c = dynamic_cast<TComboEditHE*>(w->Control()))
+    if (auto* c = dynamic_cast<TComboEditHE*>(w->Control())) {
         NastavBarvuOvladace(c, ro);
+        if (auto* combo = dynamic_cast<TComboContrN*>(w))
+            combo->setDirectInput(!ro);
+    }
     return ro;
 }
 

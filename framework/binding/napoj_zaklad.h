@@ -86,6 +86,9 @@ public:
     void setOnChange(TNotifyEvent e) { FOnChange = std::move(e); }
     // The key-press handler PotlacLF: a line feed is never typed.
     void PotlacLF() { FPotlacLF = true; }
+    // Off: nothing can be typed, the button still works (a binding whose value is read-only).
+    void setDirectInput(bool on) { FDirectInput = on; }
+    bool DirectInput() const { return FDirectInput; }
 
     // The relays (what the control's events run).
     void ZmenaRelay();
@@ -98,6 +101,7 @@ private:
     TNotifyEvent FOnButtonClick, FOnExit, FOnChange;
     bool FHintIsInit = false;
     bool FPotlacLF = false;
+    bool FDirectInput = true;
     std::unique_ptr<QObject> filtr_;
 };
 

@@ -235,6 +235,30 @@ TEST_F(NapojTest, LeavingForTheCancelButtonOpensNoPick)
     EXPECT_EQ(c1->text().toStdString(), "3");
 }
 
+TEST_F(NapojTest, ComboOfAReadOnlyValueTakesNoTypingButKeepsItsButton)
+{
+    TplgQuery ds;
+    ds.PridejPole("IDOrganizace", TplgTypPole::Integer);
+    ds.Open();
+    ds.ReadOnly = true;
+    TNapojeni p;
+    p.combos = {c1, nullptr, nullptr};
+    p.field_Name = "IDOrganizace";
+    p.DataSource = &ds;
+    p.browse = 4;
+    auto* b = napoj.napoj_CisOrgDB(p);
+    EXPECT_TRUE(b->IsRO());
+    testqt::zaostri(c1);
+    QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(c1, &a);
+    EXPECT_EQ(c1->text(), "");
+    hd->answerVyberZCiselniku(std::nullopt);
+    QKeyEvent ctrlEnter(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    QApplication::sendEvent(c1, &ctrlEnter);
+    ASSERT_EQ(hd->count("VyberZCiselniku"), 1u);
+    EXPECT_EQ(hd->calls().back().arguments[9], "True");  // the browse opens read-only
+}
+
 TEST_F(NapojTest, CtrlDelClearsUnlessReadOnly)
 {
     organizace(&pole);
