@@ -259,6 +259,17 @@ void PrelozPopisky(const host::Helios& helios, QWidget* form, QWidget* control, 
         label->setText(QString::fromStdString(nazev));
 }
 
+void OznacTlacitkoStorno(QWidget* button)
+{
+    if (button)
+        button->setProperty("Cancel", true);
+}
+
+bool JeTlacitkoStorno(const QWidget* widget)
+{
+    return widget && qobject_cast<const QAbstractButton*>(widget) && widget->property("Cancel").toBool();
+}
+
 std::function<void()> ZaostreniNa(QWidget* control)
 {
     if (!control)

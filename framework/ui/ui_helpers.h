@@ -55,6 +55,11 @@ void NastavMinimalizaciHelios(std::function<void()> minimise);
 // and "&", trimmed, after "<table>." goes to VratNazevAtributu; a non-blank answer replaces it.
 void PrelozPopisky(const host::Helios& helios, QWidget* form, QWidget* control, const std::string& table);
 
+// The dialog's cancel button (what Escape presses): a catalogue lookup on leaving a control for
+// it opens no browse.
+void OznacTlacitkoStorno(QWidget* button);
+bool JeTlacitkoStorno(const QWidget* widget);
+
 // KontrolaBlokovani's focus step for a Qt control: focuses it when it can take the focus.
 std::function<void()> ZaostreniNa(QWidget* control);
 

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "framework/binding/napoj.h"
 #include "framework/core/hglob.h"
 #include "framework/ui/ovladace_he.h"
 #include "framework/ui/ui_helpers.h"
@@ -89,6 +90,8 @@ TfrmPlgPredek_Morvelan::TfrmPlgPredek_Morvelan(QWidget* owner, host::Helios heli
     : TfrmPlgPredek(owner), Helios(std::move(helios))
 {
     HGlob().NactiHGlob(Helios);
+    napojovatko = std::make_unique<TNapoj>(Helios, this);
+    kontrolaNapojeni = [this] { return napojovatko->AllDataOK(); };
     speedButtonAkce_ = new QToolButton(this);
     speedButtonAkce_->setAutoRaise(true);  // flat
     speedButtonAkce_->setArrowType(Qt::DownArrow);
@@ -104,6 +107,7 @@ TfrmPlgPredek_Morvelan::~TfrmPlgPredek_Morvelan()
 {
     if (SaveHistory && !klic_.empty())
         HistorieOken()[klic_] = TPrvekHistorie::Create(*this);
+    napojovatko.reset();  // the bindings go while their controls still exist
 }
 
 void TfrmPlgPredek_Morvelan::PridejAkci(QAction* akce, const QString& kategorie)
@@ -179,6 +183,7 @@ void TfrmPlgPredek_Morvelan::showEvent(QShowEvent* e)
 {
     TfrmPlgPredek::showEvent(e);
     NastaveniCtiOznamu();
+    napojovatko->UpdateAndNaplnAll(true, false, false);
     doplnLabely();
 }
 
@@ -207,6 +212,7 @@ void TfrmPlgPredek_Morvelan::PripojOK(QAbstractButton* ok)
 
 void TfrmPlgPredek_Morvelan::PripojStorno(QAbstractButton* storno)
 {
+    OznacTlacitkoStorno(storno);
     QObject::connect(storno, &QAbstractButton::clicked, this, [this] { reject(); });
 }
 

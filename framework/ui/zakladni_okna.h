@@ -2,7 +2,7 @@
 // The bases of the plug-in's windows. TfrmPlgPredek: no leftover design limits (a maximum
 // height of exactly 600 or width of exactly 800), centred on its screen when shown, and
 // minimising it minimises the host instead. TfrmPlgPredek_Morvelan, the base of editing
-// dialogs: the host context, the window's size and position remembered per window class for the
+// dialogs: the host context, the binding manager of its catalogue controls (framework/binding/), the window's size and position remembered per window class for the
 // process's lifetime, accelerator letters for captions that have none, an action menu behind a
 // small button, and the validation step of the OK button. TfrPocet asks for a repeat count.
 //
@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -30,6 +31,7 @@ class QToolButton;
 
 namespace plg {
 
+class TNapoj;
 class TRxCalcEditHe;
 
 class TfrmPlgPredek : public QDialog {
@@ -90,7 +92,9 @@ public:
     host::Helios Helios;
     bool SaveHistory = true;
     std::set<QChar> zakazaneZnaky;  // never to be used as accelerator letters
-    // The check of the bound controls (the binding manager's AllDataOK); none: all valid.
+    // The dialog's binding manager: filled when the dialog is shown, checked by Validace.
+    std::unique_ptr<TNapoj> napojovatko;
+    // The check of the bound controls: the binding manager's AllDataOK.
     std::function<bool()> kontrolaNapojeni;
 
     QToolButton* SpeedButtonAkce() const { return speedButtonAkce_; }
