@@ -10,11 +10,19 @@ packages=(
   unixodbc-dev odbcinst tdsodbc libsqliteodbc
   libcurl4-openssl-dev libpugixml-dev
   python3-aiosmtpd
+  nodejs npm
 )
+
+# A package counts as present when it is installed or an installed package provides it (a
+# nodejs built elsewhere carries its own npm and refuses Debian's).
+provided=" $(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null |
+  awk -F'|' '$1 ~ /^ii/ && $2 != "" {print $2}' | tr ',' '\n' | sed 's/(.*)//; s/[[:space:]]//g' |
+  tr '\n' ' ') "
 
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' &&
+     [[ "$provided" != *" $p "* ]]; then
     missing+=("$p")
   fi
 done
