@@ -10,7 +10,8 @@
 //      file and cut it into its records or segments),
 //   3. measures the path itself (for a reader: recognition, the reader and the building of every
 //      save batch, into a store that only counts the batches instead of sending them),
-//   4. prints PrintHeader() once and one PrintRow(path, floor) per path.
+//   4. prints PrintHeader() once and one PrintRow(path, floor) per path (PrintRow(path) where the
+//      floor could not be measured, e.g. an outside program that is not installed).
 // bench/CMakeLists.txt makes one executable of each bench_*.cpp (re-run cmake after adding one);
 // it links importer_lib unless the bench names its libraries in BENCH_LIBS_<name> there.
 //
@@ -125,6 +126,15 @@ inline void PrintRow(const Result& path, const Result& floor)
                 path.itemsPerSecond(), path.megabytesPerSecond(), path.peakMultiple(),
                 floor.itemsPerSecond(), floor.megabytesPerSecond(), floor.peakMultiple(),
                 floor.seconds > 0 ? path.seconds / floor.seconds : 0.0);
+    std::fflush(stdout);
+}
+
+// One row without a floor (the floor could not be measured).
+inline void PrintRow(const Result& path)
+{
+    std::printf("%-34s %12.0f %9.1f %6.2fx | %12s %9s %7s | %8s\n", path.name.c_str(),
+                path.itemsPerSecond(), path.megabytesPerSecond(), path.peakMultiple(), "-", "-", "-",
+                "-");
     std::fflush(stdout);
 }
 

@@ -142,6 +142,8 @@ public:
                          .size();
         }
     }
+    void SaveDelforLine(const TRadekOdvolavky&) override {}
+    void UpdateLineNote(const TRadekOdvolavky&) override {}
     std::size_t batches = 0;
     std::size_t bytes = 0;     // of the batches built
 
