@@ -9,6 +9,7 @@
 
 #include "dispatch/desadv/desadv.h"
 #include "dispatch/desadv/desadv_dotaz.h"
+#include "dispatch/desadv/desadv_varianty.h"
 #include "dispatch/tests/desadv_test_support.h"
 
 namespace lessar {
@@ -130,7 +131,8 @@ protected:
 TEST_F(DesadvBehTest, VariantsWriteTheirGoldenInterchange) {
     struct Case { std::uint8_t typ; const char* golden; bool otazka; };
     for (const Case& c : {Case{17, "desadv_17.edi", false}, Case{33, "desadv_33.edi", false},
-                          Case{18, "desadv_18.edi", false}, Case{19, "desadv_19.edi", true}}) {
+                          Case{18, "desadv_18.edi", false}, Case{19, "desadv_19.edi", true},
+                          Case{10, "desadv_10.edi", true}}) {
         SCOPED_TRACE(c.golden);
         SetUp();
         db_ = db::ScriptedConnection();
@@ -276,9 +278,15 @@ TEST_F(DesadvBehTest, NothingMarkedAndNoRow) {
 
 // A type whose variant is missing fails the note naming the type: no file, nothing logged.
 TEST_F(DesadvBehTest, TypesWithoutVariantFailTheNote) {
-    struct Case { std::uint8_t typ; const char* zprava; };
-    for (const Case& c : {Case{37, "Typ exportu 37 nemá žádnou variantu zprávy DESADV."},
-                          Case{10, "Zpráva DESADV pro typ exportu 10 není v této verzi k dispozici."}}) {
+    struct Case { std::uint8_t typ; std::string zprava; };
+    std::vector<Case> pripady = {Case{37, "Typ exportu 37 nemá žádnou variantu zprávy DESADV."}};
+    // A type of the family whose variant this version does not have yet, while there is one.
+    for (std::uint8_t t = 7; t <= 36; ++t)
+        if (VariantaDESADV(t) == nullptr && ZpravaBezVarianty(t).find("není v této verzi") != std::string::npos) {
+            pripady.push_back({t, "Zpráva DESADV pro typ exportu " + std::to_string(t) + " není v této verzi k dispozici."});
+            break;
+        }
+    for (const Case& c : pripady) {
         SetUp();
         db_ = db::ScriptedConnection();
         skriptuj();
