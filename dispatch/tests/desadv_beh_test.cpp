@@ -328,3 +328,52 @@ TEST_F(DesadvBehTest, SwitchesShapeTheDocumentQuery) {
 
 }  // namespace
 }  // namespace lessar
+
+namespace lessar {
+namespace {
+
+using namespace test;
+
+// The warehouse firm's note 500 for type 29: line 1001 (batch L1) has a loose unit, two units
+// on an EUR pallet and one on a mixed pallet; line 1002 (no batch) has two units on the mixed
+// pallet; the lid of the plug-in's packaging rows is the auxiliary packaging.
+class DesadvSkladTest : public DesadvBehTest {
+protected:
+    void skriptujSklad() {
+        doklad_["Dod_Lessar_DUNS"] = "12345";
+        auto p1 = desadvPolozkaRadek({1001, 1, "A100-1", "FGA001", "Držák levý", 80, "PCE", "WE3", 0.5});
+        p1[17] = "L1";
+        p1[18] = "Kovovýroba Šumava";
+        auto p2 = desadvPolozkaRadek({1002, 2, "A100-2", "FGB002", "Víko", 70, "PCE", "WE3", 1.2});
+        p2[19] = DateTime();
+        p2[20] = DateTime();
+        db_.on("SELECT Poradi=").returns(polozkaSloupce(), {p1, p2});
+        std::vector<std::vector<Variant>> v;
+        for (const VirekRow& x : std::vector<VirekRow>{
+                 {"S", 1003, 1003, 1, "KLT4147", 20, 1001, 502, kNull, 201, 0.8, 100, 0},
+                 {"S", 1001, 1002, 2, "KLT4147", 20, 1001, 501, std::int32_t(601), 201, 0.8, 100, 0},
+                 {"S", 1004, 1004, 1, "KLT4147", 20, 1001, 503, std::int32_t(603), 201, 0.8, 100, 0},
+                 {"S", 1011, 1012, 2, "KLT6147", 35, 1002, 511, std::int32_t(603), 202, 0.6, 120, 0, ""},
+                 {"M", 2001, 2001, 1, "EUR", 0, 0, 601, kNull, 900, 25, 150, 0},
+                 {"G", 2003, 2003, 1, "MIX", 0, 0, 603, kNull, 901, 20, 140, 0},
+             })
+            v.push_back(virekRadek(x));
+        db_.on("DECLARE @POOmbre").returns(virekSloupce(), v);
+        db_.on("SELECT slouceni=").returns({"slouceni"}, {});
+        db_.on("SELECT Param3=MAX").returns({"Param3"}, {{"EXP-2026-118"}});
+        skriptuj();
+    }
+};
+
+TEST_F(DesadvSkladTest, WarehouseType29WritesItsGoldenInterchange) {
+    skriptujSklad();
+    exportuj(29, kICOVirek);
+    const std::string f = soubor();
+    EXPECT_EQ(f, golden("desadv_29_sklad.edi"));
+    if (f != golden("desadv_29_sklad.edi")) writeBytes(fs::path(TEST_BINARY_DIR) / "desadv_29_sklad.edi.actual", f);
+    EXPECT_EQ(host_->count("DotazAnoNe"), 0u);
+    EXPECT_TRUE(db_.unmatched().empty());
+}
+
+}  // namespace
+}  // namespace lessar
