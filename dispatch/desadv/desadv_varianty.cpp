@@ -21,6 +21,8 @@ const RadekVariant kVarianty[] = {
     {19, DESADV_D97A_19},
     {10, DESADV_D07A_10_29},
     {29, DESADV_D07A_10_29},
+    {8, DESADV_D96A_8_35},
+    {35, DESADV_D96A_8_35},
     {33, DESADV_D96A_33},
 };
 

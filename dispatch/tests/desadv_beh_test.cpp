@@ -375,5 +375,91 @@ TEST_F(DesadvSkladTest, WarehouseType29WritesItsGoldenInterchange) {
     EXPECT_TRUE(db_.unmatched().empty());
 }
 
+
+// Note 500 as the packaging-row queries of types 8, 35 and 7 return it: loose on line 1001 two
+// units, on line 1002 a carton without labels and a foil (no quantity per package); a mixed
+// pallet (label 301) recorded on lines 1002 and 1003, returned once, with a unit of each line
+// and a lid after the second; an EUR pallet of line 1001 with an interleaf before its units;
+// an EUR pallet of line 1003 without labels.
+class DesadvObalyTest : public DesadvBehTest {
+protected:
+    static std::vector<std::string> volneSloupce() {
+        return {"IDObal", "IDPohyb", "BalikTyp", "StitekPrvni", "StitekPosledni", "Mnozstvi", "MnozstviVObalu",
+                "NazevObaluBuyer", "Sarze", "mj"};
+    }
+    static std::vector<std::string> obsahSloupce() {
+        return {"IDObal", "BalikTyp", "StitekPrvni", "StitekPosledni", "Mnozstvi", "MnozstviVObalu", "NazevObaluBuyer",
+                "Sarze", "PaletaTyp", "PaletaStitekOd", "PaletaStitekDo", "IDPohyb", "mj"};
+    }
+    void skriptujObaly(bool nezabaleno = false) {
+        doklad_["_MURN"] = "MURN-4471";
+        std::vector<std::vector<Variant>> volne = {
+            {std::int32_t(7), std::int32_t(1001), "S", "000000101", "000000102", std::int32_t(2), 20.0, "KLT4147", kNull, "PCE"},
+            {std::int32_t(11), std::int32_t(1002), "S", "", "", std::int32_t(1), 20.0, "KARTON 1/2", kNull, "PCE"},
+            {std::int32_t(12), std::int32_t(1002), "A", "", "", std::int32_t(1), 0.0, "FOLIE", kNull, "PCE"},
+        };
+        if (nezabaleno)
+            volne.push_back({kNull, std::int32_t(1004), "S", kNull, kNull, 10.0, 1.0, "UNBOXED", "", "PCE"});
+        db_.on("paleta.ID IS NULL and  pz.IDDoklad=500")
+            .returns(volneSloupce(), volne);
+        db_.on("GROUP BY ISNULL(o.Lessar_715_13_LabelIndicator,'')")
+            .returns({"IDObal", "BalikTyp", "StitekPrvni", "StitekPosledni", "Mnozstvi", "NazevObaluBuyer", "IDPZ", "IDPal"},
+                     {{std::int32_t(13), "G", "000000301", "000000301", std::int32_t(1), "MIX-PAL", std::int32_t(0), std::int32_t(0)},
+                      {std::int32_t(9001), "M", "000000201", "000000201", std::int32_t(1), "EUR-PAL", std::int32_t(1001), std::int32_t(9001)},
+                      {std::int32_t(9002), "M", "", "", std::int32_t(1), "EUR-PAL", std::int32_t(1003), std::int32_t(9002)}});
+        db_.on("ISNULL(paleta.StitekPrvni,'')=N'000000301'")
+            .returns(obsahSloupce(),
+                     {{std::int32_t(14), "S", "000000108", "000000108", std::int32_t(1), 20.0, "KLT6147", "", "G", "000000301", "000000301", std::int32_t(1002), "PCE"},
+                      {std::int32_t(15), "S", "000000109", "000000111", std::int32_t(3), 8.0, "KLT3147", "CH-2611", "G", "000000301", "000000301", std::int32_t(1003), "MTR"},
+                      {std::int32_t(16), "A", "", "", std::int32_t(1), 0.0, "DECKEL", "", "G", "000000301", "000000301", std::int32_t(1003), "PCE"}});
+        db_.on("AND paleta.ID=9001")
+            .returns(obsahSloupce(),
+                     {{std::int32_t(8), "Z", "", "", std::int32_t(1), 0.0, "ZWISCHENLAGE", "", "M", "000000201", "000000201", std::int32_t(1001), "PCE"},
+                      {std::int32_t(9), "S", "000000103", "000000106", std::int32_t(4), 20.0, "KLT4147", "", "M", "000000201", "000000201", std::int32_t(1001), "PCE"}});
+        db_.on("AND paleta.ID=9002")
+            .returns(obsahSloupce(),
+                     {{std::int32_t(17), "S", "", "", std::int32_t(2), 10.0, "KLT3147", kNull, "M", "", "", std::int32_t(1003), "MTR"}});
+        const std::vector<std::string> radek = {"Poradi", "id", "ExtCisloZbozi", "CisloZbozi", "Mnozstvi", "mj",
+                                                "PozadDatDod", "mistovykladky", "ExtCisloKontraktu", "ObvyklaZemePuvodu"};
+        const DateTime dne = DateTime::fromDate(2026, 12, 15);
+        db_.on(" WHERE pz.ID=1001").returns(radek, {{std::int32_t(1), std::int32_t(1001), "A:100+1", "FGA001", 120.0, "PCE", dne, "WE3", "K-2026/77", "CZ"}});
+        db_.on(" WHERE pz.ID=1002").returns(radek, {{std::int32_t(2), std::int32_t(1002), "A100-2", "FGB002", 70.0, "PCE", dne, "WE3", "K-2026/77", "CZ"}});
+        db_.on(" WHERE pz.ID=1003").returns(radek, {{std::int32_t(3), std::int32_t(1003), "A100-3", "FGC003", 25.0, "MTR", dne, "WE4", "K-2026/78", ""}});
+        db_.on(" WHERE pz.ID=1004").returns(radek, {{std::int32_t(4), std::int32_t(1004), "A100-4", "FGD004", 10.0, "", dne, "WE4", "K-2026/78", "CZ"}});
+        skriptuj();
+    }
+    std::string golden8(std::uint8_t typ, const char* jmeno) {
+        exportuj(typ);
+        const std::string f = soubor();
+        if (f != golden(jmeno)) writeBytes(fs::path(TEST_BINARY_DIR) / (std::string(jmeno) + ".actual"), f);
+        for (const auto& x : soubory()) fs::remove(x);
+        return f;
+    }
+};
+
+// Type 8 to its golden interchange: the mixed pallet once with the packages of both lines, no
+// label lines for a package without labels, no RFF+AAT under a pallet without labels.
+TEST_F(DesadvObalyTest, Type8WritesItsGoldenInterchange) {
+    skriptujObaly();
+    EXPECT_EQ(golden8(8, "desadv_8.edi"), golden("desadv_8.edi"));
+    EXPECT_EQ(host_->count("DotazAnoNe"), 0u);
+    EXPECT_TRUE(db_.unmatched().empty());
+}
+
+// Type 35 writes the segments of type 8 but for UNB's syntax level and the auxiliary packaging
+// of a package on a pallet.
+TEST_F(DesadvObalyTest, Type35DiffersFromType8OnlyInSyntaxLevelAndAuxiliaryPackaging) {
+    skriptujObaly();
+    const auto s8 = segmenty(golden8(8, "desadv_8.edi"));
+    const auto s35 = segmenty(golden8(35, "desadv_35.edi"));
+    std::vector<std::string> ocekavane;
+    for (const std::string& x : s8) {
+        if (x.rfind("PAC+", 0) == 0 && x.find("+:37+") != std::string::npos) continue;
+        ocekavane.push_back(x.rfind("UNB+UNOC:3+", 0) == 0 ? "UNB+UNOA:3+" + x.substr(11)
+                            : x.rfind("UNT+", 0) == 0 ? "UNT+" + std::to_string(std::stoi(x.substr(4)) - 1) + "+2600042"
+                                                      : x);
+    }
+    EXPECT_EQ(s35, ocekavane);
+}
 }  // namespace
 }  // namespace lessar
