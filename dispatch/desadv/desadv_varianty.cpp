@@ -23,6 +23,7 @@ const RadekVariant kVarianty[] = {
     {29, DESADV_D07A_10_29},
     {8, DESADV_D96A_8_35},
     {35, DESADV_D96A_8_35},
+    {7, DESADV_D96A_7},
     {33, DESADV_D96A_33},
 };
 

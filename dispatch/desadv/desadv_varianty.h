@@ -24,6 +24,7 @@ void DESADV_D97A_18(TDESADVBeh& beh);         // "DESADV v97A Delphi Vega"
 void DESADV_D97A_19(TDESADVBeh& beh);         // Benteler
 void DESADV_D07A_10_29(TDESADVBeh& beh);      // Bosch, Bosch RO
 void DESADV_D96A_8_35(TDESADVBeh& beh);       // Faurecia, Yanfeng
+void DESADV_D96A_7(TDESADVBeh& beh);          // Treves
 
 // The variant of an export type; nullptr for a type whose variant this version does not have.
 TVariantaDESADV VariantaDESADV(std::uint8_t typExport);

@@ -461,5 +461,19 @@ TEST_F(DesadvObalyTest, Type35DiffersFromType8OnlyInSyntaxLevelAndAuxiliaryPacka
     }
     EXPECT_EQ(s35, ocekavane);
 }
+
+// Type 7 to its golden interchange: labels from the label rows with their batch numbers, the
+// unpacked rest of line 1004 as "UNBOXED", every row under a pallet a group of its own.
+TEST_F(DesadvObalyTest, Type7WritesItsGoldenInterchange) {
+    const std::vector<std::string> sloupce = {"CisloBaliku", "BatchNumber"};
+    db_.on("WHERE IDExtTabObalyPZ=7\r").returns(sloupce, {{"101", kNull}, {"102", "CH-2610"}});
+    db_.on("WHERE IDExtTabObalyPZ=9\r").returns(sloupce, {{"103", ""}, {"104", ""}, {"105", ""}, {"106", ""}});
+    db_.on("WHERE IDExtTabObalyPZ=14\r").returns(sloupce, {{"108", kNull}});
+    db_.on("WHERE IDExtTabObalyPZ=15\r").returns(sloupce, {{"109", "CH-2611"}, {"110", "CH-2611"}, {"111", "CH-2611"}});
+    db_.on("FROM ExtStitkyObalu").returns(sloupce, {});
+    skriptujObaly(true);
+    EXPECT_EQ(golden8(7, "desadv_7.edi"), golden("desadv_7.edi"));
+    EXPECT_TRUE(db_.unmatched().empty());
+}
 }  // namespace
 }  // namespace lessar
