@@ -1,5 +1,6 @@
 #include "dispatch/desadv/desadv_obaly_pz.h"
 
+#include <cmath>
 #include <initializer_list>
 
 #include "dispatch/structure/struktura_polozek.h"
@@ -55,8 +56,20 @@ const std::string kPaleta = radky({
 
 const std::string kRadek = radky({"LEFT JOIN TabVyrCS vc on vc.ID=o.IDVyrCS", "left join TabKmenZbozi kzobal on kzobal.ID=o.IDObalu"});
 
+const std::string kPaleta97 = radky({
+    "OUTER APPLY (",
+    "SELECT TOP 1 *",
+    "FROM hvw_ExtTabObalyPZ op ",
+    "WHERE op.IDPohybyZbozi=o.IDPohybyZbozi AND op.Poradi<o.Poradi AND RTRIM( op.Lessar_715_13_LabelIndicator ) in "
+    "('M', 'G')",
+    "ORDER BY op.Poradi DESC",
+    ") as paleta",
+});
+
 const char* const kStitky =
     "StitekPrvni=ISNULL(o.StitekPrvni, ''), StitekPosledni=ISNULL(o.StitekPosledni,'')";
+
+std::string filtrPalety(std::int64_t d, const host::HeQuery& paleta);
 
 }  // namespace
 
@@ -141,17 +154,6 @@ std::string SqlPalety(std::int64_t d, bool sIDObalu) {
 }
 
 std::string SqlObsahPalety(std::int64_t d, const host::HeQuery& paleta, bool typ7) {
-    const std::string typ = plg::NVL(paleta.HodnotaPodleJmena("BalikTyp"), "").toString();
-    std::string filtr;
-    if (typ == "G")
-        filtr = "\t   AND  pz.IDDoklad=" + std::to_string(d) + " AND RTRIM(paleta.Lessar_715_13_LabelIndicator)='G' " +
-                "AND ISNULL(paleta.StitekPrvni,'')=" +
-                plg::SqlNText(plg::NVL(paleta.HodnotaPodleJmena("StitekPrvni"), "").toString()) +
-                " AND ISNULL(paleta.StitekPosledni,'') = " +
-                plg::SqlNText(plg::NVL(paleta.HodnotaPodleJmena("StitekPosledni"), "").toString()) + " ";
-    else
-        filtr = "    AND  pz.ID=" + std::to_string(Cele(paleta.HodnotaPodleJmena("IDPZ"))) +
-                " AND paleta.ID=" + std::to_string(Cele(paleta.HodnotaPodleJmena("IDPal")));
     return radky({
         std::string("SELECT ") + (typ7 ? "IDObal=o.ID," : "") + "BalikTyp=ISNULL(o.Lessar_715_13_LabelIndicator,''), " +
             kStitky + ", o.Mnozstvi, o.MnozstviVObalu, NazevObaluBuyer=kzobal.Nazev3, " +
@@ -165,9 +167,169 @@ std::string SqlObsahPalety(std::int64_t d, const host::HeQuery& paleta, bool typ
         kRadek,
         kPaleta,
         "WHERE  RTRIM(o.Lessar_715_13_LabelIndicator) not in ('M', 'G') and paleta.ID IS NOT NULL ",
-        filtr,
+        filtrPalety(d, paleta),
         "ORDER BY o.Poradi ASC",
     });
+}
+
+namespace {
+// The filter of the rows under one pallet row of the pallet query: a mixed pallet gathers the
+// rows under every mixed-pallet row of the note with its label range.
+std::string filtrPalety(std::int64_t d, const host::HeQuery& paleta) {
+    if (plg::NVL(paleta.HodnotaPodleJmena("BalikTyp"), "").toString() == "G")
+        return "\t   AND  pz.IDDoklad=" + std::to_string(d) + " AND RTRIM(paleta.Lessar_715_13_LabelIndicator)='G' " +
+               "AND ISNULL(paleta.StitekPrvni,'')=" +
+               plg::SqlNText(plg::NVL(paleta.HodnotaPodleJmena("StitekPrvni"), "").toString()) +
+               " AND ISNULL(paleta.StitekPosledni,'') = " +
+               plg::SqlNText(plg::NVL(paleta.HodnotaPodleJmena("StitekPosledni"), "").toString()) + " ";
+    return "    AND  pz.ID=" + std::to_string(Cele(paleta.HodnotaPodleJmena("IDPZ"))) +
+           " AND paleta.ID=" + std::to_string(Cele(paleta.HodnotaPodleJmena("IDPal")));
+}
+}  // namespace
+
+std::string SqlVolneBaliky97(std::int64_t d, bool typ12) {
+    const std::string D = std::to_string(d);
+    return radky({
+        std::string("SELECT ") + (typ12 ? "OID=o.ID, " : "") +
+            "IDPohyb=pz.ID, BalikTyp=ISNULL(o.Lessar_715_13_LabelIndicator,''), " + kStitky +
+            ", o.Mnozstvi, o.MnozstviVObalu, NazevObaluBuyer=kzobal.Nazev3, Sarze=vc.Nazev1" +
+            (typ12 ? "" : "\r,PaletaTyp=paleta.Lessar_715_13_LabelIndicator, PaletaStitekOd=paleta.StitekPrvni, "
+                          "PaletaStitekDo=paleta.StitekPosledni, IDExtTabObalyPZ=o.ID"),
+        "FROM hvw_ExtTabObalyPZ o",
+        "INNER JOIN TabPohybyZbozi pz on pz.ID=o.IDPohybyZbozi",
+        kKontrakt,
+        kRadek,
+        kPaleta97,
+        std::string("WHERE  RTRIM(o.Lessar_715_13_LabelIndicator) not in ('M', 'G') ") +
+            (typ12 ? "AND o.MnozstviVObalu>0.0 " : "") + "and paleta.ID IS NULL and  pz.IDDoklad=" + D +
+            (typ12 ? "" : "\r--ORDER BY o.Poradi ASC"),
+        "UNION ALL ",
+        std::string("SELECT ") + (typ12 ? "OID=-1, " : "") +
+            "IDPohyb=pz.ID, BalikTyp='S', StitekPrvni=NULL, StitekPosledni=NULL, Mnozstvi=nezabaleno.Mnozstvi, "
+            "MnozstviVObalu=1, NazevObaluBuyer='UNBOXED', Sarze=''" +
+            (typ12 ? "" : "\r,PaletaTyp=NULL, PaletaStitekOd=NULL, PaletaStitekDo=NULL , IDExtTabObalyPZ=0"),
+        "FROM  TabPohybyZbozi pz",
+        "outer apply (",
+        "select Mnozstvi=",
+        "pz.Mnozstvi",
+        "-",
+        "ISNULL((",
+        "SELECT SUM(o.Mnozstvi*o.MnozstviVObalu)",
+        "FROM hvw_ExtTabObalyPZ o",
+        "WHERE o.IDPohybyZbozi=pz.ID",
+        "),0.0)",
+        ") nezabaleno",
+        kKontrakt,
+        "WHERE  pz.IDDoklad=" + D + " AND nezabaleno.Mnozstvi>0.0 and pz.JeObal=0 ",
+    });
+}
+
+std::string SqlPalety97(std::int64_t d, bool typ12) {
+    const std::string D = std::to_string(d);
+    // A mixed pallet's rows on several delivery lines are one pallet: grouped by its kind and
+    // label range, with the largest count among its rows.
+    return radky({
+        std::string("SELECT ") + (typ12 ? "OID=0 ," : "") + "BalikTyp=ISNULL(o.Lessar_715_13_LabelIndicator,''), " +
+            kStitky + ", Mnozstvi=MAX(o.Mnozstvi), NazevObaluBuyer=MAX(kzobal.Nazev3), IDPZ=0, IDPal=0" +
+            (typ12 ? "" : "\r, IDExtTabObalyPZ=MIN(o.ID)"),
+        "FROM hvw_ExtTabObalyPZ o",
+        "LEFT JOIN TabPohybyZbozi pz on pz.ID=o.IDPohybyZbozi",
+        kRadek,
+        "WHERE  RTRIM(o.Lessar_715_13_LabelIndicator) in ('G') AND pz.IDDoklad=" + D,
+        "GROUP BY ISNULL(o.Lessar_715_13_LabelIndicator,''), ISNULL(o.StitekPrvni, ''), ISNULL(o.StitekPosledni,'')",
+        "UNION ALL",
+        std::string("SELECT ") + (typ12 ? "OID=o.ID, " : "") + "BalikTyp=ISNULL(o.Lessar_715_13_LabelIndicator,''), " +
+            kStitky + ", o.Mnozstvi, NazevObaluBuyer=kzobal.Nazev3 , IDPZ=pz.ID, IDPal=o.ID --, Sarze=vc.Nazev1" +
+            (typ12 ? "" : "\r, IDExtTabObalyPZ=o.ID"),
+        "FROM hvw_ExtTabObalyPZ o",
+        "LEFT JOIN TabPohybyZbozi pz on pz.ID=o.IDPohybyZbozi",
+        kRadek,
+        "WHERE  RTRIM(o.Lessar_715_13_LabelIndicator) in ('M' ) AND pz.IDDoklad=" + D,
+        "",
+    });
+}
+
+std::string SqlObsahPalety97(std::int64_t d, const host::HeQuery& paleta, bool typ12) {
+    return radky({
+        std::string("SELECT ") + (typ12 ? "oID=o.ID, " : "") + "BalikTyp=ISNULL(o.Lessar_715_13_LabelIndicator,''), " +
+            kStitky + ", o.Mnozstvi, o.MnozstviVObalu, NazevObaluBuyer=kzobal.Nazev3, Sarze=vc.Nazev1",
+        std::string(",PaletaTyp=paleta.Lessar_715_13_LabelIndicator, PaletaStitekOd=paleta.StitekPrvni, "
+                    "PaletaStitekDo=paleta.StitekPosledni, IDPohyb=pz.ID ") +
+            (typ12 ? "" : "\r, IDExtTabObalyPZ=o.ID"),
+        "FROM hvw_ExtTabObalyPZ o",
+        "INNER JOIN TabPohybyZbozi pz on pz.ID=o.IDPohybyZbozi",
+        kRadek,
+        kPaleta97,
+        std::string("WHERE  RTRIM(o.Lessar_715_13_LabelIndicator) not in ('M', 'G') ") +
+            (typ12 ? "AND o.MnozstviVObalu>0.0 " : "") + "and paleta.ID IS NOT NULL ",
+        filtrPalety(d, paleta),
+        "ORDER BY o.Poradi ASC",
+    });
+}
+
+std::string SqlRadekDodaciho97(std::int64_t idPohyb, bool typ12) {
+    return radky({
+        typ12 ? " SELECT Poradi=ISNULL(pz.Poradi,0), pz.id, ppk.ExtCisloZbozi, CisloZbozi=pz.SkupZbo+pz.RegCis, "
+                "pz.Mnozstvi, mj=ISNULL(mje._EDIFV_MJ, N''), PozadDatDod=ISNULL(pz.PozadDatDod, dz.Splatnost ), "
+                "o.mistovykladky  "
+              : " SELECT pz.Poradi, pz.id, ppk.ExtCisloZbozi, CisloZbozi=pz.SkupZbo+pz.RegCis, pz.Mnozstvi, "
+                "mj=ISNULL(mje._EDIFV_MJ, N'EA'), PozadDatDod=ISNULL(pz.PozadDatDod, dz.Splatnost ), o.mistovykladky  ",
+        typ12 ? " ,ExtCisloKontraktu=ISNULL( ParK.ExtCisloKontraktu, '' ), ObvyklaZemePuvodu=ISNULL(kz.ObvyklaZemePuvodu,'')  "
+              : " ,ExtCisloKontraktu=ISNULL( ParK.ExtCisloKontraktu, '' )  ",
+        std::string(" FROM TabPohybyZbozi pz ") +
+            (typ12 ? "\r INNER JOIN TabStavSkladu ss on ss.ID = pz.IDZboSklad  \r INNER JOIN TabKmenZbozi kz on kz.ID = ss.IDKmenZbozi "
+                   : ""),
+        " INNER JOIN TabDokladyZbozi dz on dz.ID=pz.IDDoklad ",
+        kOdvolavka,
+        kJednotky,
+        kKontrakt,
+        " WHERE pz.ID=" + std::to_string(idPohyb),
+    });
+}
+
+std::string SqlPomocneObaly(std::int64_t x) {
+    // The name is the auxiliary row's own card (o2), not that of the row before it.
+    return radky({
+        "SELECT o2.Mnozstvi, NazevObaluBuyer = kzobal.Nazev3",
+        "FROM hvw_ExtTabObalyPZ o",
+        "OUTER APPLY (",
+        "SELECT TOP 1 op.ID, op.Poradi, op.Lessar_715_13_LabelIndicator",
+        "FROM hvw_ExtTabObalyPZ op",
+        "WHERE op.IDPohybyZbozi=o.IDPohybyZbozi AND op.Poradi>o.Poradi AND op.Lessar_715_13_LabelIndicator IN (N'M', "
+        "N'G', N'S')",
+        "ORDER BY op.Poradi ASC",
+        ") naslednaPaleta",
+        "INNER JOIN hvw_ExtTabObalyPZ o2 on o2.IDPohybyZbozi=o.IDPohybyZbozi AND o2.Poradi>o.Poradi AND "
+        "o2.Poradi<ISNULL(naslednaPaleta.Poradi,999999999) AND o2.MnozstviVObalu=0.0 ",
+        "INNER JOIN TabKmenZbozi kzobal on kzobal.ID=o2.IDObalu",
+        "WHERE o.ID=" + std::to_string(x),
+    });
+}
+
+void BalikyAPalety97(TDESADVBeh& beh, bool typ12, bool rodic,
+                     const std::function<void(const host::HeQuery& balik)>& baliky,
+                     const std::function<void(const host::HeQuery& paleta)>& paleta) {
+    host::Helios helios = beh.Zapisovac.Helios();
+    const std::int64_t D = beh.Zapisovac.IDDoklad;
+    edi::Radky& r = beh.Radky;
+    edi::CPSCitac cps;
+    for (host::HeQuery R = helios.OtevriSQL(SqlVolneBaliky97(D, typ12)); !R.JeKonec(); R.Dalsi()) {
+        r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e("").e("4"));
+        baliky(R);
+    }
+    for (host::HeQuery T = helios.OtevriSQL(SqlPalety97(D, typ12)); !T.JeKonec(); T.Dalsi()) {
+        const int skupina = cps.Dalsi();
+        r.push_back(Segment("CPS").e(std::to_string(skupina)).e("").e("3"));
+        paleta(T);
+        for (host::HeQuery P = helios.OtevriSQL(SqlObsahPalety97(D, T, typ12)); !P.JeKonec(); P.Dalsi()) {
+            r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e(rodic ? std::to_string(skupina) : "").e("1"));
+            baliky(P);
+        }
+    }
+}
+
+std::string Zaokrouhli(const Variant& v) {
+    return std::to_string(static_cast<std::int64_t>(std::nearbyint(plg::NVL(v, 0.0).toDouble())));
 }
 
 std::vector<std::int64_t> StitkyRadku(const Variant& prvni, const Variant& posledni) {

@@ -14,6 +14,25 @@
 
 namespace lessar {
 
+// ---- the family of types 11 and 12 (D.97A with a functional group, D.98A) ----
+// The queries in the forms of type 11, or of type 12 when typ12 is set: loose packages with
+// the unpacked rest of every line, every pallet once, the rows under one pallet (type 12: the
+// auxiliary rows excluded, they are written under the row before them), the line item.
+std::string SqlVolneBaliky97(std::int64_t d, bool typ12);
+std::string SqlPalety97(std::int64_t d, bool typ12);
+std::string SqlObsahPalety97(std::int64_t d, const host::HeQuery& paleta, bool typ12);
+std::string SqlRadekDodaciho97(std::int64_t idPohyb, bool typ12);
+// Type 12: the auxiliary rows (quantity per package 0) that follow the packaging row x on its
+// line before the next package or pallet, each with its own packaging card's name.
+std::string SqlPomocneObaly(std::int64_t x);
+// The walk of types 11 and 12: each loose package (CPS of level 4), then each pallet (CPS of
+// level 3) followed by its packages (CPS of level 1 naming the pallet's group when `rodic`).
+void BalikyAPalety97(TDESADVBeh& beh, bool typ12, bool rodic,
+                     const std::function<void(const host::HeQuery& balik)>& baliky,
+                     const std::function<void(const host::HeQuery& paleta)>& paleta);
+// A count or quantity as the nearest whole number (a half to the even one).
+std::string Zaokrouhli(const platform::Variant& v);
+
 // The header of the D.96A A01051 messages of types 8 and 35 (UNB's syntax level as given,
 // the Encoding set right after UNB).
 void HlavickaD96A_A01051(TDESADVBeh& beh, const char* syntax, TEncoding kodovani);

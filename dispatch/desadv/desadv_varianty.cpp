@@ -24,6 +24,7 @@ const RadekVariant kVarianty[] = {
     {8, DESADV_D96A_8_35},
     {35, DESADV_D96A_8_35},
     {7, DESADV_D96A_7},
+    {11, DESADV_D97A_11},
     {33, DESADV_D96A_33},
 };
 

@@ -25,6 +25,7 @@ void DESADV_D97A_19(TDESADVBeh& beh);         // Benteler
 void DESADV_D07A_10_29(TDESADVBeh& beh);      // Bosch, Bosch RO
 void DESADV_D96A_8_35(TDESADVBeh& beh);       // Faurecia, Yanfeng
 void DESADV_D96A_7(TDESADVBeh& beh);          // Treves
+void DESADV_D97A_11(TDESADVBeh& beh);         // Hanon, Visteon
 
 // The variant of an export type; nullptr for a type whose variant this version does not have.
 TVariantaDESADV VariantaDESADV(std::uint8_t typExport);

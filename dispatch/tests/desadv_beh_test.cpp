@@ -400,25 +400,30 @@ protected:
         };
         if (nezabaleno)
             volne.push_back({kNull, std::int32_t(1004), "S", kNull, kNull, 10.0, 1.0, "UNBOXED", "", "PCE"});
-        db_.on("paleta.ID IS NULL and  pz.IDDoklad=500")
-            .returns(volneSloupce(), volne);
+        // Every row also as the label rows' key (0 for an unpacked rest).
+        auto sKlicem = [](std::vector<std::string> sloupce, std::vector<std::vector<Variant>> rows) {
+            sloupce.push_back("IDExtTabObalyPZ");
+            for (auto& row : rows) row.push_back(row[0].isNull() ? Variant(std::int32_t(0)) : row[0]);
+            return db::ResultSet{sloupce, rows};
+        };
+        db_.on("paleta.ID IS NULL and  pz.IDDoklad=500").returns(sKlicem(volneSloupce(), volne));
         db_.on("GROUP BY ISNULL(o.Lessar_715_13_LabelIndicator,'')")
-            .returns({"IDObal", "BalikTyp", "StitekPrvni", "StitekPosledni", "Mnozstvi", "NazevObaluBuyer", "IDPZ", "IDPal"},
+            .returns(sKlicem({"IDObal", "BalikTyp", "StitekPrvni", "StitekPosledni", "Mnozstvi", "NazevObaluBuyer", "IDPZ", "IDPal"},
                      {{std::int32_t(13), "G", "000000301", "000000301", std::int32_t(1), "MIX-PAL", std::int32_t(0), std::int32_t(0)},
                       {std::int32_t(9001), "M", "000000201", "000000201", std::int32_t(1), "EUR-PAL", std::int32_t(1001), std::int32_t(9001)},
-                      {std::int32_t(9002), "M", "", "", std::int32_t(1), "EUR-PAL", std::int32_t(1003), std::int32_t(9002)}});
+                      {std::int32_t(9002), "M", "", "", std::int32_t(1), "EUR-PAL", std::int32_t(1003), std::int32_t(9002)}}));
         db_.on("ISNULL(paleta.StitekPrvni,'')=N'000000301'")
-            .returns(obsahSloupce(),
+            .returns(sKlicem(obsahSloupce(),
                      {{std::int32_t(14), "S", "000000108", "000000108", std::int32_t(1), 20.0, "KLT6147", "", "G", "000000301", "000000301", std::int32_t(1002), "PCE"},
                       {std::int32_t(15), "S", "000000109", "000000111", std::int32_t(3), 8.0, "KLT3147", "CH-2611", "G", "000000301", "000000301", std::int32_t(1003), "MTR"},
-                      {std::int32_t(16), "A", "", "", std::int32_t(1), 0.0, "DECKEL", "", "G", "000000301", "000000301", std::int32_t(1003), "PCE"}});
+                      {std::int32_t(16), "A", "", "", std::int32_t(1), 0.0, "DECKEL", "", "G", "000000301", "000000301", std::int32_t(1003), "PCE"}}));
         db_.on("AND paleta.ID=9001")
-            .returns(obsahSloupce(),
+            .returns(sKlicem(obsahSloupce(),
                      {{std::int32_t(8), "Z", "", "", std::int32_t(1), 0.0, "ZWISCHENLAGE", "", "M", "000000201", "000000201", std::int32_t(1001), "PCE"},
-                      {std::int32_t(9), "S", "000000103", "000000106", std::int32_t(4), 20.0, "KLT4147", "", "M", "000000201", "000000201", std::int32_t(1001), "PCE"}});
+                      {std::int32_t(9), "S", "000000103", "000000106", std::int32_t(4), 20.0, "KLT4147", "", "M", "000000201", "000000201", std::int32_t(1001), "PCE"}}));
         db_.on("AND paleta.ID=9002")
-            .returns(obsahSloupce(),
-                     {{std::int32_t(17), "S", "", "", std::int32_t(2), 10.0, "KLT3147", kNull, "M", "", "", std::int32_t(1003), "MTR"}});
+            .returns(sKlicem(obsahSloupce(),
+                     {{std::int32_t(17), "S", "", "", std::int32_t(2), 10.0, "KLT3147", kNull, "M", "", "", std::int32_t(1003), "MTR"}}));
         const std::vector<std::string> radek = {"Poradi", "id", "ExtCisloZbozi", "CisloZbozi", "Mnozstvi", "mj",
                                                 "PozadDatDod", "mistovykladky", "ExtCisloKontraktu", "ObvyklaZemePuvodu"};
         const DateTime dne = DateTime::fromDate(2026, 12, 15);
@@ -473,6 +478,35 @@ TEST_F(DesadvObalyTest, Type7WritesItsGoldenInterchange) {
     db_.on("FROM ExtStitkyObalu").returns(sloupce, {});
     skriptujObaly(true);
     EXPECT_EQ(golden8(7, "desadv_7.edi"), golden("desadv_7.edi"));
+    EXPECT_TRUE(db_.unmatched().empty());
+}
+
+// Type 11 to its golden interchange: the functional group, label lines from the label rows,
+// the unpacked rest of line 1004 as a package "UNBOXED", the mixed pallet once.
+TEST_F(DesadvObalyTest, Type11WritesItsGoldenInterchange) {
+    const std::vector<std::string> s = {"x"};
+    db_.on("hvw_ExtStitkyObalu.IDExtTabObalyPZ=9001").returns(s, {{"000000201"}});
+    db_.on("hvw_ExtStitkyObalu.IDExtTabObalyPZ=9002").returns(s, {});
+    db_.on("hvw_ExtStitkyObalu.IDExtTabObalyPZ=7").returns(s, {{"000000101"}, {"000000102"}});
+    db_.on("hvw_ExtStitkyObalu.IDExtTabObalyPZ=9").returns(s, {{"000000103"}, {"000000104"}, {"000000105"}, {"000000106"}});
+    db_.on("hvw_ExtStitkyObalu.IDExtTabObalyPZ=13").returns(s, {{"000000301"}});
+    db_.on("hvw_ExtStitkyObalu.IDExtTabObalyPZ=14").returns(s, {{"000000108"}});
+    db_.on("hvw_ExtStitkyObalu.IDExtTabObalyPZ=15").returns(s, {{"000000109"}, {"000000110"}, {"000000111"}});
+    db_.on("FROM hvw_ExtStitkyObalu").returns(s, {});
+    // The line query of type 11 reads a unit without EDI code as "EA".
+    db_.on(" WHERE pz.ID=1004").returns({"Poradi", "id", "ExtCisloZbozi", "CisloZbozi", "Mnozstvi", "mj", "PozadDatDod",
+                                         "mistovykladky", "ExtCisloKontraktu"},
+                                        {{std::int32_t(4), std::int32_t(1004), "A100-4", "FGD004", 10.0, "EA",
+                                          DateTime::fromDate(2026, 12, 15), "WE4", "K-2026/78"}});
+    skriptujObaly(true);
+    const std::string f = golden8(11, "desadv_11.edi");
+    EXPECT_EQ(f, golden("desadv_11.edi"));
+    const auto seg = segmenty(f);
+    ASSERT_GE(seg.size(), 4u);
+    EXPECT_EQ(seg[1], "UNG+DESADV+4711+W12+261214:0830+2600042+UN+D:97A");
+    EXPECT_EQ(seg[seg.size() - 2], "UNE+1+2600042");
+    // UNT counts from UNH: every line but UNB, UNG, UNE and UNZ.
+    EXPECT_EQ(seg[seg.size() - 3], "UNT+" + std::to_string(seg.size() - 4) + "+2600042");
     EXPECT_TRUE(db_.unmatched().empty());
 }
 }  // namespace
