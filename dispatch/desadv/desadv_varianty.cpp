@@ -25,6 +25,7 @@ const RadekVariant kVarianty[] = {
     {35, DESADV_D96A_8_35},
     {7, DESADV_D96A_7},
     {11, DESADV_D97A_11},
+    {12, DESADV_D98A_12},
     {33, DESADV_D96A_33},
 };
 

@@ -26,6 +26,7 @@ void DESADV_D07A_10_29(TDESADVBeh& beh);      // Bosch, Bosch RO
 void DESADV_D96A_8_35(TDESADVBeh& beh);       // Faurecia, Yanfeng
 void DESADV_D96A_7(TDESADVBeh& beh);          // Treves
 void DESADV_D97A_11(TDESADVBeh& beh);         // Hanon, Visteon
+void DESADV_D98A_12(TDESADVBeh& beh);         // Magna
 
 // The variant of an export type; nullptr for a type whose variant this version does not have.
 TVariantaDESADV VariantaDESADV(std::uint8_t typExport);

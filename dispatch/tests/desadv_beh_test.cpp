@@ -509,5 +509,40 @@ TEST_F(DesadvObalyTest, Type11WritesItsGoldenInterchange) {
     EXPECT_EQ(seg[seg.size() - 3], "UNT+" + std::to_string(seg.size() - 4) + "+2600042");
     EXPECT_TRUE(db_.unmatched().empty());
 }
+
+// Type 12 to its golden interchange: the auxiliary packaging (quantity per package 0) written
+// once, under the package or pallet before it and with its own name; packages on a pallet name
+// the pallet's group; a row without labels has no GIN.
+TEST_F(DesadvObalyTest, Type12WritesItsGoldenInterchange) {
+    const std::vector<std::string> volne = {"OID", "IDPohyb", "BalikTyp", "StitekPrvni", "StitekPosledni", "Mnozstvi",
+                                            "MnozstviVObalu", "NazevObaluBuyer", "Sarze"};
+    db_.on("AND o.MnozstviVObalu>0.0 and paleta.ID IS NULL and  pz.IDDoklad=500")
+        .returns(volne, {{std::int32_t(7), std::int32_t(1001), "S", "000000101", "000000102", std::int32_t(2), 20.0, "KLT4147", kNull},
+                         {std::int32_t(11), std::int32_t(1002), "S", "", "", std::int32_t(1), 20.0, "KARTON 1/2", kNull},
+                         {std::int32_t(-1), std::int32_t(1004), "S", kNull, kNull, 10.0, 1.0, "UNBOXED", ""}});
+    db_.on("GROUP BY ISNULL(o.Lessar_715_13_LabelIndicator,'')")
+        .returns({"OID", "BalikTyp", "StitekPrvni", "StitekPosledni", "Mnozstvi", "NazevObaluBuyer", "IDPZ", "IDPal"},
+                 {{std::int32_t(0), "G", "000000301", "000000301", std::int32_t(1), "MIX-PAL", std::int32_t(0), std::int32_t(0)},
+                  {std::int32_t(9001), "M", "000000201", "000000201", std::int32_t(1), "EUR-PAL", std::int32_t(1001), std::int32_t(9001)}});
+    const std::vector<std::string> obsah = {"oID", "BalikTyp", "StitekPrvni", "StitekPosledni", "Mnozstvi", "MnozstviVObalu",
+                                            "NazevObaluBuyer", "Sarze", "IDPohyb"};
+    db_.on("o.MnozstviVObalu>0.0 and paleta.ID IS NOT NULL \r\t   AND  pz.IDDoklad=500")
+        .returns(obsah, {{std::int32_t(14), "S", "000000108", "000000108", std::int32_t(1), 20.0, "KLT6147", kNull, std::int32_t(1002)},
+                         {std::int32_t(15), "S", "000000109", "000000111", std::int32_t(3), 8.0, "KLT3147", "CH-2611", std::int32_t(1003)}});
+    db_.on("o.MnozstviVObalu>0.0 and paleta.ID IS NOT NULL \r    AND  pz.ID=1001 AND paleta.ID=9001")
+        .returns(obsah, {{std::int32_t(9), "S", "000000103", "000000106", std::int32_t(4), 20.0, "KLT4147", kNull, std::int32_t(1001)}});
+    // Auxiliary rows: the foil after the carton, the lid after the units of line 1003, the
+    // interleaf after the EUR pallet's row.
+    const std::vector<std::string> pom = {"Mnozstvi", "NazevObaluBuyer"};
+    db_.on("WHERE o.ID=11").returns(pom, {{std::int32_t(1), "FOLIE"}});
+    db_.on("WHERE o.ID=15").returns(pom, {{std::int32_t(1), "DECKEL"}});
+    db_.on("WHERE o.ID=9001").returns(pom, {{std::int32_t(1), "ZWISCHENLAGE"}});
+    db_.on("SELECT o2.Mnozstvi").returns(pom, {});
+    doklad_["FreightForwarder"] = "SPEDICE-77";
+    doklad_["_DESADVModeOfTransport"] = "30";
+    skriptujObaly(true);
+    EXPECT_EQ(golden8(12, "desadv_12.edi"), golden("desadv_12.edi"));
+    EXPECT_TRUE(db_.unmatched().empty());
+}
 }  // namespace
 }  // namespace lessar
