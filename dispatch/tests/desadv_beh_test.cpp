@@ -543,6 +543,21 @@ TEST_F(DesadvObalyTest, Type12WritesItsGoldenInterchange) {
     skriptujObaly(true);
     EXPECT_EQ(golden8(12, "desadv_12.edi"), golden("desadv_12.edi"));
     EXPECT_TRUE(db_.unmatched().empty());
+    for (const auto& b : db_.batches())
+        if (b.find("SELECT o2.Mnozstvi") != std::string::npos)
+            EXPECT_NE(b.find("INNER JOIN TabKmenZbozi kzobal on kzobal.ID=o2.IDObalu"), std::string::npos);
+}
+
+// Type 10: a note whose lines are not all packed asks first; No ends it with nothing written.
+TEST_F(DesadvBehTest, Type10AsksAboutUnpackedItemsAndNoEndsTheNote) {
+    host_->answerDotazAnoNe(false);
+    skriptuj();
+    EXPECT_EQ(chyba(10), "Chyba generování. Poslední řádek:LOC+11+WE4 Hláška:Export přerušen uživatelem");
+    const auto otazky = host_->firstArguments("DotazAnoNe");
+    ASSERT_EQ(otazky.size(), 1u);
+    EXPECT_EQ(otazky[0].rfind("Některé položky nejsou zcela zabaleny. Pokračovat?\r", 0), 0u);
+    EXPECT_TRUE(soubory().empty());
+    EXPECT_FALSE(zalogovano());
 }
 }  // namespace
 }  // namespace lessar
