@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/utf8.h"
+
 namespace lessar {
 
 namespace {
@@ -17,6 +19,13 @@ const RadekVariant kVarianty[] = {
     {17, DESADV_D96A_A01052_17},
     {18, DESADV_D97A_18},
     {19, DESADV_D97A_19},
+    {10, DESADV_D07A_10_29},
+    {29, DESADV_D07A_10_29},
+    {8, DESADV_D96A_8_35},
+    {35, DESADV_D96A_8_35},
+    {7, DESADV_D96A_7},
+    {11, DESADV_D97A_11},
+    {12, DESADV_D98A_12},
     {33, DESADV_D96A_33},
 };
 
@@ -112,6 +121,30 @@ void BalikyAPalety(TDESADVBeh& beh, const TStrukturaPolozek& s, const char* urov
                 }
         }
     }
+}
+
+namespace {
+void jmeno35(edi::Segment& s, const std::string& text) {
+    s.e(edi::Prvnich(text, 35));
+    const std::u32string u = platform::utf8::toU32(text);
+    if (u.size() > 35) s.c(platform::utf8::fromU32(u.substr(35, 35)));
+}
+}  // namespace
+
+void AdresaStrany(const TDESADVBeh& beh, edi::Segment& s, const char* jmeno, const char* ulice, const char* mesto,
+                  const char* psc, const char* zeme) {
+    const TDESADV& w = beh.Zapisovac;
+    s.e("");
+    jmeno35(s, w.HodnotaPoleEDI(beh.DotazDokladu, jmeno));
+    jmeno35(s, w.HodnotaPoleEDI(beh.DotazDokladu, ulice));
+    s.e(edi::Prvnich(w.HodnotaPoleEDI(beh.DotazDokladu, mesto), 35));
+    s.e("").e(w.HodnotaPoleEDI(beh.DotazDokladu, psc)).e(w.HodnotaPoleEDI(beh.DotazDokladu, zeme));
+}
+
+std::string CisloDodavatele10(const std::string& cislo) {
+    if (platform::utf8::length(cislo) >= 10) return cislo;
+    const std::u32string u = platform::utf8::toU32("000000000" + cislo);
+    return platform::utf8::fromU32(u.substr(u.size() > 10 ? u.size() - 10 : 0));
 }
 
 void KontrolaOdetteID(const TDESADVBeh& beh, bool teckaNaKonciOdberatele) {

@@ -22,6 +22,11 @@ void DESADV_D96A_A01052_17(TDESADVBeh& beh);  // MAN, subcontract A01052
 void DESADV_D96A_33(TDESADVBeh& beh);         // KION
 void DESADV_D97A_18(TDESADVBeh& beh);         // "DESADV v97A Delphi Vega"
 void DESADV_D97A_19(TDESADVBeh& beh);         // Benteler
+void DESADV_D07A_10_29(TDESADVBeh& beh);      // Bosch, Bosch RO
+void DESADV_D96A_8_35(TDESADVBeh& beh);       // Faurecia, Yanfeng
+void DESADV_D96A_7(TDESADVBeh& beh);          // Treves
+void DESADV_D97A_11(TDESADVBeh& beh);         // Hanon, Visteon
+void DESADV_D98A_12(TDESADVBeh& beh);         // Magna
 
 // The variant of an export type; nullptr for a type whose variant this version does not have.
 TVariantaDESADV VariantaDESADV(std::uint8_t typExport);
@@ -71,6 +76,14 @@ private:
 void BalikyAPalety(TDESADVBeh& beh, const TStrukturaPolozek& s, const char* urovenVolneho,
                    const std::function<void(const TBaleni& B, const TPolDokladu& L)>& skupinaBaleni,
                    const std::function<void(const TBaleni& P)>& paleta);
+
+// A party's name and address after its identification: an empty element, name and street in
+// components of at most 35 characters (two at most), the town cut to 35, an empty element, the
+// postcode and the country; every column read through HodnotaPoleEDI.
+void AdresaStrany(const TDESADVBeh& beh, edi::Segment& s, const char* jmeno, const char* ulice, const char* mesto,
+                  const char* psc, const char* zeme);
+// The supplier number filled on the left with "0" to 10 characters when it is shorter.
+std::string CisloDodavatele10(const std::string& cislo);
 
 // Shared by the variants: the two identification checks before any line.
 void KontrolaOdetteID(const TDESADVBeh& beh, bool teckaNaKonciOdberatele);

@@ -9,6 +9,7 @@
 
 #include "dispatch/desadv/desadv.h"
 #include "dispatch/desadv/desadv_dotaz.h"
+#include "dispatch/desadv/desadv_varianty.h"
 #include "dispatch/tests/desadv_test_support.h"
 
 namespace lessar {
@@ -130,7 +131,8 @@ protected:
 TEST_F(DesadvBehTest, VariantsWriteTheirGoldenInterchange) {
     struct Case { std::uint8_t typ; const char* golden; bool otazka; };
     for (const Case& c : {Case{17, "desadv_17.edi", false}, Case{33, "desadv_33.edi", false},
-                          Case{18, "desadv_18.edi", false}, Case{19, "desadv_19.edi", true}}) {
+                          Case{18, "desadv_18.edi", false}, Case{19, "desadv_19.edi", true},
+                          Case{10, "desadv_10.edi", true}}) {
         SCOPED_TRACE(c.golden);
         SetUp();
         db_ = db::ScriptedConnection();
@@ -276,9 +278,15 @@ TEST_F(DesadvBehTest, NothingMarkedAndNoRow) {
 
 // A type whose variant is missing fails the note naming the type: no file, nothing logged.
 TEST_F(DesadvBehTest, TypesWithoutVariantFailTheNote) {
-    struct Case { std::uint8_t typ; const char* zprava; };
-    for (const Case& c : {Case{37, "Typ exportu 37 nemá žádnou variantu zprávy DESADV."},
-                          Case{10, "Zpráva DESADV pro typ exportu 10 není v této verzi k dispozici."}}) {
+    struct Case { std::uint8_t typ; std::string zprava; };
+    std::vector<Case> pripady = {Case{37, "Typ exportu 37 nemá žádnou variantu zprávy DESADV."}};
+    // A type of the family whose variant this version does not have yet, while there is one.
+    for (std::uint8_t t = 7; t <= 36; ++t)
+        if (VariantaDESADV(t) == nullptr && ZpravaBezVarianty(t).find("není v této verzi") != std::string::npos) {
+            pripady.push_back({t, "Zpráva DESADV pro typ exportu " + std::to_string(t) + " není v této verzi k dispozici."});
+            break;
+        }
+    for (const Case& c : pripady) {
         SetUp();
         db_ = db::ScriptedConnection();
         skriptuj();
@@ -318,5 +326,238 @@ TEST_F(DesadvBehTest, SwitchesShapeTheDocumentQuery) {
     EXPECT_TRUE(temp);
 }
 
+}  // namespace
+}  // namespace lessar
+
+namespace lessar {
+namespace {
+
+using namespace test;
+
+// The warehouse firm's note 500 for type 29: line 1001 (batch L1) has a loose unit, two units
+// on an EUR pallet and one on a mixed pallet; line 1002 (no batch) has two units on the mixed
+// pallet; the lid of the plug-in's packaging rows is the auxiliary packaging.
+class DesadvSkladTest : public DesadvBehTest {
+protected:
+    void skriptujSklad() {
+        doklad_["Dod_Lessar_DUNS"] = "12345";
+        auto p1 = desadvPolozkaRadek({1001, 1, "A100-1", "FGA001", "Držák levý", 80, "PCE", "WE3", 0.5});
+        p1[17] = "L1";
+        p1[18] = "Kovovýroba Šumava";
+        auto p2 = desadvPolozkaRadek({1002, 2, "A100-2", "FGB002", "Víko", 70, "PCE", "WE3", 1.2});
+        p2[19] = DateTime();
+        p2[20] = DateTime();
+        db_.on("SELECT Poradi=").returns(polozkaSloupce(), {p1, p2});
+        std::vector<std::vector<Variant>> v;
+        for (const VirekRow& x : std::vector<VirekRow>{
+                 {"S", 1003, 1003, 1, "KLT4147", 20, 1001, 502, kNull, 201, 0.8, 100, 0},
+                 {"S", 1001, 1002, 2, "KLT4147", 20, 1001, 501, std::int32_t(601), 201, 0.8, 100, 0},
+                 {"S", 1004, 1004, 1, "KLT4147", 20, 1001, 503, std::int32_t(603), 201, 0.8, 100, 0},
+                 {"S", 1011, 1012, 2, "KLT6147", 35, 1002, 511, std::int32_t(603), 202, 0.6, 120, 0, ""},
+                 {"M", 2001, 2001, 1, "EUR", 0, 0, 601, kNull, 900, 25, 150, 0},
+                 {"G", 2003, 2003, 1, "MIX", 0, 0, 603, kNull, 901, 20, 140, 0},
+             })
+            v.push_back(virekRadek(x));
+        db_.on("DECLARE @POOmbre").returns(virekSloupce(), v);
+        db_.on("SELECT slouceni=").returns({"slouceni"}, {});
+        db_.on("SELECT Param3=MAX").returns({"Param3"}, {{"EXP-2026-118"}});
+        skriptuj();
+    }
+};
+
+TEST_F(DesadvSkladTest, WarehouseType29WritesItsGoldenInterchange) {
+    skriptujSklad();
+    exportuj(29, kICOVirek);
+    const std::string f = soubor();
+    EXPECT_EQ(f, golden("desadv_29_sklad.edi"));
+    if (f != golden("desadv_29_sklad.edi")) writeBytes(fs::path(TEST_BINARY_DIR) / "desadv_29_sklad.edi.actual", f);
+    EXPECT_EQ(host_->count("DotazAnoNe"), 0u);
+    EXPECT_TRUE(db_.unmatched().empty());
+}
+
+
+// Note 500 as the packaging-row queries of types 8, 35 and 7 return it: loose on line 1001 two
+// units, on line 1002 a carton without labels and a foil (no quantity per package); a mixed
+// pallet (label 301) recorded on lines 1002 and 1003, returned once, with a unit of each line
+// and a lid after the second; an EUR pallet of line 1001 with an interleaf before its units;
+// an EUR pallet of line 1003 without labels.
+class DesadvObalyTest : public DesadvBehTest {
+protected:
+    static std::vector<std::string> volneSloupce() {
+        return {"IDObal", "IDPohyb", "BalikTyp", "StitekPrvni", "StitekPosledni", "Mnozstvi", "MnozstviVObalu",
+                "NazevObaluBuyer", "Sarze", "mj"};
+    }
+    static std::vector<std::string> obsahSloupce() {
+        return {"IDObal", "BalikTyp", "StitekPrvni", "StitekPosledni", "Mnozstvi", "MnozstviVObalu", "NazevObaluBuyer",
+                "Sarze", "PaletaTyp", "PaletaStitekOd", "PaletaStitekDo", "IDPohyb", "mj"};
+    }
+    void skriptujObaly(bool nezabaleno = false) {
+        doklad_["_MURN"] = "MURN-4471";
+        std::vector<std::vector<Variant>> volne = {
+            {std::int32_t(7), std::int32_t(1001), "S", "000000101", "000000102", std::int32_t(2), 20.0, "KLT4147", kNull, "PCE"},
+            {std::int32_t(11), std::int32_t(1002), "S", "", "", std::int32_t(1), 20.0, "KARTON 1/2", kNull, "PCE"},
+            {std::int32_t(12), std::int32_t(1002), "A", "", "", std::int32_t(1), 0.0, "FOLIE", kNull, "PCE"},
+        };
+        if (nezabaleno)
+            volne.push_back({kNull, std::int32_t(1004), "S", kNull, kNull, 10.0, 1.0, "UNBOXED", "", "PCE"});
+        // Every row also as the label rows' key (0 for an unpacked rest).
+        auto sKlicem = [](std::vector<std::string> sloupce, std::vector<std::vector<Variant>> rows) {
+            sloupce.push_back("IDExtTabObalyPZ");
+            for (auto& row : rows) row.push_back(row[0].isNull() ? Variant(std::int32_t(0)) : row[0]);
+            return db::ResultSet{sloupce, rows};
+        };
+        db_.on("paleta.ID IS NULL and  pz.IDDoklad=500").returns(sKlicem(volneSloupce(), volne));
+        db_.on("GROUP BY ISNULL(o.Lessar_715_13_LabelIndicator,'')")
+            .returns(sKlicem({"IDObal", "BalikTyp", "StitekPrvni", "StitekPosledni", "Mnozstvi", "NazevObaluBuyer", "IDPZ", "IDPal"},
+                     {{std::int32_t(13), "G", "000000301", "000000301", std::int32_t(1), "MIX-PAL", std::int32_t(0), std::int32_t(0)},
+                      {std::int32_t(9001), "M", "000000201", "000000201", std::int32_t(1), "EUR-PAL", std::int32_t(1001), std::int32_t(9001)},
+                      {std::int32_t(9002), "M", "", "", std::int32_t(1), "EUR-PAL", std::int32_t(1003), std::int32_t(9002)}}));
+        db_.on("ISNULL(paleta.StitekPrvni,'')=N'000000301'")
+            .returns(sKlicem(obsahSloupce(),
+                     {{std::int32_t(14), "S", "000000108", "000000108", std::int32_t(1), 20.0, "KLT6147", "", "G", "000000301", "000000301", std::int32_t(1002), "PCE"},
+                      {std::int32_t(15), "S", "000000109", "000000111", std::int32_t(3), 8.0, "KLT3147", "CH-2611", "G", "000000301", "000000301", std::int32_t(1003), "MTR"},
+                      {std::int32_t(16), "A", "", "", std::int32_t(1), 0.0, "DECKEL", "", "G", "000000301", "000000301", std::int32_t(1003), "PCE"}}));
+        db_.on("AND paleta.ID=9001")
+            .returns(sKlicem(obsahSloupce(),
+                     {{std::int32_t(8), "Z", "", "", std::int32_t(1), 0.0, "ZWISCHENLAGE", "", "M", "000000201", "000000201", std::int32_t(1001), "PCE"},
+                      {std::int32_t(9), "S", "000000103", "000000106", std::int32_t(4), 20.0, "KLT4147", "", "M", "000000201", "000000201", std::int32_t(1001), "PCE"}}));
+        db_.on("AND paleta.ID=9002")
+            .returns(sKlicem(obsahSloupce(),
+                     {{std::int32_t(17), "S", "", "", std::int32_t(2), 10.0, "KLT3147", kNull, "M", "", "", std::int32_t(1003), "MTR"}}));
+        const std::vector<std::string> radek = {"Poradi", "id", "ExtCisloZbozi", "CisloZbozi", "Mnozstvi", "mj",
+                                                "PozadDatDod", "mistovykladky", "ExtCisloKontraktu", "ObvyklaZemePuvodu"};
+        const DateTime dne = DateTime::fromDate(2026, 12, 15);
+        db_.on(" WHERE pz.ID=1001").returns(radek, {{std::int32_t(1), std::int32_t(1001), "A:100+1", "FGA001", 120.0, "PCE", dne, "WE3", "K-2026/77", "CZ"}});
+        db_.on(" WHERE pz.ID=1002").returns(radek, {{std::int32_t(2), std::int32_t(1002), "A100-2", "FGB002", 70.0, "PCE", dne, "WE3", "K-2026/77", "CZ"}});
+        db_.on(" WHERE pz.ID=1003").returns(radek, {{std::int32_t(3), std::int32_t(1003), "A100-3", "FGC003", 25.0, "MTR", dne, "WE4", "K-2026/78", ""}});
+        db_.on(" WHERE pz.ID=1004").returns(radek, {{std::int32_t(4), std::int32_t(1004), "A100-4", "FGD004", 10.0, "", dne, "WE4", "K-2026/78", "CZ"}});
+        skriptuj();
+    }
+    std::string golden8(std::uint8_t typ, const char* jmeno) {
+        exportuj(typ);
+        const std::string f = soubor();
+        if (f != golden(jmeno)) writeBytes(fs::path(TEST_BINARY_DIR) / (std::string(jmeno) + ".actual"), f);
+        for (const auto& x : soubory()) fs::remove(x);
+        return f;
+    }
+};
+
+// Type 8 to its golden interchange: the mixed pallet once with the packages of both lines, no
+// label lines for a package without labels, no RFF+AAT under a pallet without labels.
+TEST_F(DesadvObalyTest, Type8WritesItsGoldenInterchange) {
+    skriptujObaly();
+    EXPECT_EQ(golden8(8, "desadv_8.edi"), golden("desadv_8.edi"));
+    EXPECT_EQ(host_->count("DotazAnoNe"), 0u);
+    EXPECT_TRUE(db_.unmatched().empty());
+}
+
+// Type 35 writes the segments of type 8 but for UNB's syntax level and the auxiliary packaging
+// of a package on a pallet.
+TEST_F(DesadvObalyTest, Type35DiffersFromType8OnlyInSyntaxLevelAndAuxiliaryPackaging) {
+    skriptujObaly();
+    const auto s8 = segmenty(golden8(8, "desadv_8.edi"));
+    const auto s35 = segmenty(golden8(35, "desadv_35.edi"));
+    std::vector<std::string> ocekavane;
+    for (const std::string& x : s8) {
+        if (x.rfind("PAC+", 0) == 0 && x.find("+:37+") != std::string::npos) continue;
+        ocekavane.push_back(x.rfind("UNB+UNOC:3+", 0) == 0 ? "UNB+UNOA:3+" + x.substr(11)
+                            : x.rfind("UNT+", 0) == 0 ? "UNT+" + std::to_string(std::stoi(x.substr(4)) - 1) + "+2600042"
+                                                      : x);
+    }
+    EXPECT_EQ(s35, ocekavane);
+}
+
+// Type 7 to its golden interchange: labels from the label rows with their batch numbers, the
+// unpacked rest of line 1004 as "UNBOXED", every row under a pallet a group of its own.
+TEST_F(DesadvObalyTest, Type7WritesItsGoldenInterchange) {
+    const std::vector<std::string> sloupce = {"CisloBaliku", "BatchNumber"};
+    db_.on("WHERE IDExtTabObalyPZ=7\r").returns(sloupce, {{"101", kNull}, {"102", "CH-2610"}});
+    db_.on("WHERE IDExtTabObalyPZ=9\r").returns(sloupce, {{"103", ""}, {"104", ""}, {"105", ""}, {"106", ""}});
+    db_.on("WHERE IDExtTabObalyPZ=14\r").returns(sloupce, {{"108", kNull}});
+    db_.on("WHERE IDExtTabObalyPZ=15\r").returns(sloupce, {{"109", "CH-2611"}, {"110", "CH-2611"}, {"111", "CH-2611"}});
+    db_.on("FROM ExtStitkyObalu").returns(sloupce, {});
+    skriptujObaly(true);
+    EXPECT_EQ(golden8(7, "desadv_7.edi"), golden("desadv_7.edi"));
+    EXPECT_TRUE(db_.unmatched().empty());
+}
+
+// Type 11 to its golden interchange: the functional group, label lines from the label rows,
+// the unpacked rest of line 1004 as a package "UNBOXED", the mixed pallet once.
+TEST_F(DesadvObalyTest, Type11WritesItsGoldenInterchange) {
+    const std::vector<std::string> s = {"x"};
+    db_.on("hvw_ExtStitkyObalu.IDExtTabObalyPZ=9001").returns(s, {{"000000201"}});
+    db_.on("hvw_ExtStitkyObalu.IDExtTabObalyPZ=9002").returns(s, {});
+    db_.on("hvw_ExtStitkyObalu.IDExtTabObalyPZ=7").returns(s, {{"000000101"}, {"000000102"}});
+    db_.on("hvw_ExtStitkyObalu.IDExtTabObalyPZ=9").returns(s, {{"000000103"}, {"000000104"}, {"000000105"}, {"000000106"}});
+    db_.on("hvw_ExtStitkyObalu.IDExtTabObalyPZ=13").returns(s, {{"000000301"}});
+    db_.on("hvw_ExtStitkyObalu.IDExtTabObalyPZ=14").returns(s, {{"000000108"}});
+    db_.on("hvw_ExtStitkyObalu.IDExtTabObalyPZ=15").returns(s, {{"000000109"}, {"000000110"}, {"000000111"}});
+    db_.on("FROM hvw_ExtStitkyObalu").returns(s, {});
+    // The line query of type 11 reads a unit without EDI code as "EA".
+    db_.on(" WHERE pz.ID=1004").returns({"Poradi", "id", "ExtCisloZbozi", "CisloZbozi", "Mnozstvi", "mj", "PozadDatDod",
+                                         "mistovykladky", "ExtCisloKontraktu"},
+                                        {{std::int32_t(4), std::int32_t(1004), "A100-4", "FGD004", 10.0, "EA",
+                                          DateTime::fromDate(2026, 12, 15), "WE4", "K-2026/78"}});
+    skriptujObaly(true);
+    const std::string f = golden8(11, "desadv_11.edi");
+    EXPECT_EQ(f, golden("desadv_11.edi"));
+    const auto seg = segmenty(f);
+    ASSERT_GE(seg.size(), 4u);
+    EXPECT_EQ(seg[1], "UNG+DESADV+4711+W12+261214:0830+2600042+UN+D:97A");
+    EXPECT_EQ(seg[seg.size() - 2], "UNE+1+2600042");
+    // UNT counts from UNH: every line but UNB, UNG, UNE and UNZ.
+    EXPECT_EQ(seg[seg.size() - 3], "UNT+" + std::to_string(seg.size() - 4) + "+2600042");
+    EXPECT_TRUE(db_.unmatched().empty());
+}
+
+// Type 12 to its golden interchange: the auxiliary packaging (quantity per package 0) written
+// once, under the package or pallet before it and with its own name; packages on a pallet name
+// the pallet's group; a row without labels has no GIN.
+TEST_F(DesadvObalyTest, Type12WritesItsGoldenInterchange) {
+    const std::vector<std::string> volne = {"OID", "IDPohyb", "BalikTyp", "StitekPrvni", "StitekPosledni", "Mnozstvi",
+                                            "MnozstviVObalu", "NazevObaluBuyer", "Sarze"};
+    db_.on("AND o.MnozstviVObalu>0.0 and paleta.ID IS NULL and  pz.IDDoklad=500")
+        .returns(volne, {{std::int32_t(7), std::int32_t(1001), "S", "000000101", "000000102", std::int32_t(2), 20.0, "KLT4147", kNull},
+                         {std::int32_t(11), std::int32_t(1002), "S", "", "", std::int32_t(1), 20.0, "KARTON 1/2", kNull},
+                         {std::int32_t(-1), std::int32_t(1004), "S", kNull, kNull, 10.0, 1.0, "UNBOXED", ""}});
+    db_.on("GROUP BY ISNULL(o.Lessar_715_13_LabelIndicator,'')")
+        .returns({"OID", "BalikTyp", "StitekPrvni", "StitekPosledni", "Mnozstvi", "NazevObaluBuyer", "IDPZ", "IDPal"},
+                 {{std::int32_t(0), "G", "000000301", "000000301", std::int32_t(1), "MIX-PAL", std::int32_t(0), std::int32_t(0)},
+                  {std::int32_t(9001), "M", "000000201", "000000201", std::int32_t(1), "EUR-PAL", std::int32_t(1001), std::int32_t(9001)}});
+    const std::vector<std::string> obsah = {"oID", "BalikTyp", "StitekPrvni", "StitekPosledni", "Mnozstvi", "MnozstviVObalu",
+                                            "NazevObaluBuyer", "Sarze", "IDPohyb"};
+    db_.on("o.MnozstviVObalu>0.0 and paleta.ID IS NOT NULL \r\t   AND  pz.IDDoklad=500")
+        .returns(obsah, {{std::int32_t(14), "S", "000000108", "000000108", std::int32_t(1), 20.0, "KLT6147", kNull, std::int32_t(1002)},
+                         {std::int32_t(15), "S", "000000109", "000000111", std::int32_t(3), 8.0, "KLT3147", "CH-2611", std::int32_t(1003)}});
+    db_.on("o.MnozstviVObalu>0.0 and paleta.ID IS NOT NULL \r    AND  pz.ID=1001 AND paleta.ID=9001")
+        .returns(obsah, {{std::int32_t(9), "S", "000000103", "000000106", std::int32_t(4), 20.0, "KLT4147", kNull, std::int32_t(1001)}});
+    // Auxiliary rows: the foil after the carton, the lid after the units of line 1003, the
+    // interleaf after the EUR pallet's row.
+    const std::vector<std::string> pom = {"Mnozstvi", "NazevObaluBuyer"};
+    db_.on("WHERE o.ID=11").returns(pom, {{std::int32_t(1), "FOLIE"}});
+    db_.on("WHERE o.ID=15").returns(pom, {{std::int32_t(1), "DECKEL"}});
+    db_.on("WHERE o.ID=9001").returns(pom, {{std::int32_t(1), "ZWISCHENLAGE"}});
+    db_.on("SELECT o2.Mnozstvi").returns(pom, {});
+    doklad_["FreightForwarder"] = "SPEDICE-77";
+    doklad_["_DESADVModeOfTransport"] = "30";
+    skriptujObaly(true);
+    EXPECT_EQ(golden8(12, "desadv_12.edi"), golden("desadv_12.edi"));
+    EXPECT_TRUE(db_.unmatched().empty());
+    for (const auto& b : db_.batches())
+        if (b.find("SELECT o2.Mnozstvi") != std::string::npos)
+            EXPECT_NE(b.find("INNER JOIN TabKmenZbozi kzobal on kzobal.ID=o2.IDObalu"), std::string::npos);
+}
+
+// Type 10: a note whose lines are not all packed asks first; No ends it with nothing written.
+TEST_F(DesadvBehTest, Type10AsksAboutUnpackedItemsAndNoEndsTheNote) {
+    host_->answerDotazAnoNe(false);
+    skriptuj();
+    EXPECT_EQ(chyba(10), "Chyba generování. Poslední řádek:LOC+11+WE4 Hláška:Export přerušen uživatelem");
+    const auto otazky = host_->firstArguments("DotazAnoNe");
+    ASSERT_EQ(otazky.size(), 1u);
+    EXPECT_EQ(otazky[0].rfind("Některé položky nejsou zcela zabaleny. Pokračovat?\r", 0), 0u);
+    EXPECT_TRUE(soubory().empty());
+    EXPECT_FALSE(zalogovano());
+}
 }  // namespace
 }  // namespace lessar

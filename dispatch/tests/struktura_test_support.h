@@ -100,4 +100,37 @@ inline std::string jakoRadky(std::string sql) {
     return sql + "\n";
 }
 
+// One row of the warehouse batch.
+struct VirekRow {
+    const char* typ;
+    std::int64_t prvni, posledni;
+    int mnozstvi;
+    const char* nazev;
+    double vObalu;
+    int id;          // the line; 0 for pallets and auxiliary rows
+    int idObalu;
+    Variant idPalety;
+    int karta;
+    double hmotnost;
+    int vyska;
+    int idHlavniObal;
+    const char* sarze = "L1";  // the batch of a package unit
+};
+
+inline std::vector<std::string> virekSloupce() {
+    return {"BalikTyp", "StitekPrvni", "StitekPosledni", "Mnozstvi", "NazevObaluBuyer", "Sarze",
+            "SarzeDatPorizeni", "SarzeDatExpirace", "MnozstviVObalu", "IDDoklad", "ID", "IDObalu",
+            "_PackagingCode", "IDPalety", "Hmotnost", "Vyska", "Sirka", "Hloubka",
+            "_Lessar_PropertyCode_715015", "_Lessar_PackagingCode_715014", "IDKZObal", "IDHlavniObal"};
+}
+
+inline std::vector<Variant> virekRadek(const VirekRow& r) {
+    const bool s = std::string(r.typ) == "S";
+    return {r.typ, r.prvni, r.posledni, std::int32_t(r.mnozstvi), r.nazev, s ? r.sarze : "",
+            s && *r.sarze ? DateTime::fromDate(2026, 10, 1) : DateTime::fromDate(1900, 1, 1),
+            s && *r.sarze ? DateTime::fromDate(2027, 10, 1) : DateTime::fromDate(1900, 1, 1), r.vObalu, std::int32_t(700),
+            std::int32_t(r.id), std::int32_t(r.idObalu), "AAC", r.idPalety, r.hmotnost, std::int32_t(r.vyska),
+            std::int32_t(800), std::int32_t(1200), "", "", std::int32_t(r.karta), std::int32_t(r.idHlavniObal)};
+}
+
 }  // namespace lessar::test
