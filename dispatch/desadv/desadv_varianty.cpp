@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "dispatch/structure/struktura_polozek_virek.h"
+
 namespace lessar {
 
 namespace {
@@ -16,8 +18,10 @@ struct RadekVariant {
 const RadekVariant kVarianty[] = {
     {17, DESADV_D96A_A01052_17},
     {18, DESADV_D97A_18},
+    {14, DESADV_D07A_GMI021_14},
     {19, DESADV_D97A_19},
     {33, DESADV_D96A_33},
+    {36, DESADV_D97A_36},
 };
 
 // The DESADV types that have a variant in the documented system (all but 37).
@@ -122,13 +126,48 @@ void KontrolaOdetteID(const TDESADVBeh& beh, bool teckaNaKonciOdberatele) {
                                  (teckaNaKonciOdberatele ? "." : ""));
 }
 
-std::string SqlMistaVykladky(int idDoklad, bool jenNejvyssi) {
-    return std::string(jenNejvyssi ? "SELECT mistovykladky=MAX(o.mistovykladky)" : "SELECT DISTINCT o.mistovykladky") +
+namespace {
+
+// The note's lines with the active call-off of each (the one the line names, or the active one
+// of its contract line).
+std::string sqlOdvolavkyRadku(const char* select, const char* podminka, int id) {
+    return std::string(select) +
            "\rFROM TabPohybyZbozi pz"
            "\rINNER JOIN TabOdvolavky o on  o.IDPolKontraktu=pz.IDPrikaz AND pz.TypVyrobnihoDokladu IN (7,8) "
            "\r\t\t\t\t\t\t\tAND (ISNULL(pz.DokladPrikazu,0)<=0 AND o.aktivni=1 AND o.Jemna=CASE WHEN pz.DokladPrikazu=-1 THEN 1 ELSE 0 END OR  o.ID=pz.DokladPrikazu)"
-           "\rWHERE ISNULL(o.mistovykladky,'')<>'' AND pz.IDDoklad=" +
-           std::to_string(idDoklad);
+           "\rWHERE ISNULL(o.mistovykladky,'')<>'' AND " +
+           podminka + std::to_string(id);
+}
+
+}  // namespace
+
+std::string SqlMistaVykladky(int idDoklad, bool jenNejvyssi) {
+    return sqlOdvolavkyRadku(jenNejvyssi ? "SELECT mistovykladky=MAX(o.mistovykladky)" : "SELECT DISTINCT o.mistovykladky",
+                             "pz.IDDoklad=", idDoklad);
+}
+
+std::string SqlDodanoOdvolavky(int idPolozky) {
+    return sqlOdvolavkyRadku("SELECT dodano = o.CelkemDodano ", "pz.ID=", idPolozky);
+}
+
+std::unique_ptr<TStrukturaPolozek> StrukturaDokladu(const TDESADVBeh& beh, bool virekMozny) {
+    const TDESADV& w = beh.Zapisovac;
+    if (virekMozny && w.ICOVlastni == TStrukturaPolozekVirek::kICO)
+        return TStrukturaPolozekVirek::Create(w.Helios(), w.IDDoklad, w.TypExport);
+    return TStrukturaPolozek::Create(w.Helios(), w.IDDoklad, 0);
+}
+
+void OtazkaNezabaleni(const TDESADVBeh& beh, const TStrukturaPolozek& s) {
+    if (!s.ZpravaONezabaleni.empty() &&
+        !beh.Zapisovac.Helios().DotazAnoNe("Některé položky nejsou zcela zabaleny. Pokračovat?\r" + s.ZpravaONezabaleni,
+                                           true))
+        throw std::runtime_error("Export přerušen uživatelem");
+}
+
+void PridejRozsahStitku(edi::Radky& radky, const TBaleni& b,
+                        const std::function<edi::Segment(const std::string& cislo)>& tvurce) {
+    if (b.StitekPrvni <= 0) return;
+    for (std::int64_t n = b.StitekPrvni; n <= b.StitekPosledni; ++n) radky.push_back(tvurce(edi::Cislo9(n)));
 }
 
 }  // namespace lessar

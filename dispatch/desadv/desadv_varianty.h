@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -22,6 +23,8 @@ void DESADV_D96A_A01052_17(TDESADVBeh& beh);  // MAN, subcontract A01052
 void DESADV_D96A_33(TDESADVBeh& beh);         // KION
 void DESADV_D97A_18(TDESADVBeh& beh);         // "DESADV v97A Delphi Vega"
 void DESADV_D97A_19(TDESADVBeh& beh);         // Benteler
+void DESADV_D97A_36(TDESADVBeh& beh);         // "DESADV v97A Estra"
+void DESADV_D07A_GMI021_14(TDESADVBeh& beh);  // "DESADV v07A Hella"
 
 // The variant of an export type; nullptr for a type whose variant this version does not have.
 TVariantaDESADV VariantaDESADV(std::uint8_t typExport);
@@ -72,9 +75,31 @@ void BalikyAPalety(TDESADVBeh& beh, const TStrukturaPolozek& s, const char* urov
                    const std::function<void(const TBaleni& B, const TPolDokladu& L)>& skupinaBaleni,
                    const std::function<void(const TBaleni& P)>& paleta);
 
+// The note's item-and-package structure: the warehouse firm's (struktura_polozek_virek.h, with
+// the export type) when the variant asks for it and the own organisation is that firm, the
+// standard one otherwise.
+std::unique_ptr<TStrukturaPolozek> StrukturaDokladu(const TDESADVBeh& beh, bool virekMozny = true);
+
+// The question before a note whose lines are not fully packed; No ends the note with
+// "Export přerušen uživatelem".
+void OtazkaNezabaleni(const TDESADVBeh& beh, const TStrukturaPolozek& s);
+
+// A package of the kind: the same packaging card and the same quantity per package (a kind
+// made by GetDist...: two kinds of one card differ in the quantity).
+inline bool JeDruhu(const TBaleni& b, const TObalKmen& druh) {
+    return b.IDKZObal == druh.IDKZObal && b.MnozstviVObalu == druh.MnozstviVObalu;
+}
+
+// One label line per number of the package's label range (StitekPrvni to StitekPosledni), each
+// number written with nine digits at least; a package whose first label is 0 gets none.
+void PridejRozsahStitku(edi::Radky& radky, const TBaleni& b,
+                        const std::function<edi::Segment(const std::string& cislo)>& tvurce);
+
 // Shared by the variants: the two identification checks before any line.
 void KontrolaOdetteID(const TDESADVBeh& beh, bool teckaNaKonciOdberatele);
 // The unloading points of the note's call-offs (one query, "SELECT DISTINCT" or the MAX form).
 std::string SqlMistaVykladky(int idDoklad, bool jenNejvyssi);
+// The delivered cumulative quantity ("dodano") of the call-off of one delivery line.
+std::string SqlDodanoOdvolavky(int idPolozky);
 
 }  // namespace lessar

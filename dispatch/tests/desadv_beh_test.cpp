@@ -318,5 +318,95 @@ TEST_F(DesadvBehTest, SwitchesShapeTheDocumentQuery) {
     EXPECT_TRUE(temp);
 }
 
+// Type 36 and 14: a card packed by two quantities per package is two kinds, and each kind lists
+// only its own packages (never the other kind's under its PAC).
+TEST_F(DesadvBehTest, KindsOfOneCardListOnlyTheirOwnPackages) {
+    struct Case { std::uint8_t typ; const char* pac20; const char* pac30; const char* stitek101; const char* stitek102; };
+    for (const Case& c : {Case{36, "PAC+1+::12+KLT", "PAC+1+::12+KLT", "GIR+3+101:AW+:BX", "GIR+3+102:AW+:BX"},
+                          Case{14, "PAC+1+:35+KLT::92", "PAC+1+:35+KLT::92", "GIN+ML+000000101", "GIN+ML+000000102"}}) {
+        SCOPED_TRACE(int(c.typ));
+        SetUp();
+        db_ = db::ScriptedConnection();
+        obaly_ = {{"S", "000000101", "000000101", 1, "KLT", "", 20, 1001, 7, 201, 0.8},
+                  {"S", "000000102", "000000102", 1, "KLT", "", 30, 1001, 8, 201, 0.8}};
+        polozky_ = {kPolozky[0]};
+        polozky_[0].mnozstvi = 50;
+        db_.on("SELECT dodano = o.CelkemDodano").returns({"dodano"}, {});
+        skriptuj();
+        exportuj(c.typ);
+        const auto seg = segmenty(soubor());
+        auto kde = [&](const std::string& x) { return std::find(seg.begin(), seg.end(), x) - seg.begin(); };
+        auto pocet = [&](const std::string& x) { return std::count(seg.begin(), seg.end(), x); };
+        EXPECT_EQ(pocet(c.stitek101), 1);
+        EXPECT_EQ(pocet(c.stitek102), 1);
+        const auto q20 = kde("QTY+52:20:PCE"), q30 = kde("QTY+52:30:PCE");
+        ASSERT_LT(q20, q30);
+        EXPECT_LT(q20, kde(c.stitek101));
+        EXPECT_LT(q30, kde(c.stitek102));
+        EXPECT_GT(kde(c.stitek102), kde(c.stitek101));
+        EXPECT_LT(kde(c.stitek101), q30);
+    }
+}
+
+// Types 36 and 14 ask before a note with unpacked lines; No ends the note, nothing written.
+TEST_F(DesadvBehTest, KindGroupingVariantsAskAboutUnpackedLines) {
+    for (std::uint8_t typ : {36, 14}) {
+        SCOPED_TRACE(int(typ));
+        SetUp();
+        db_ = db::ScriptedConnection();
+        host_->answerDotazAnoNe(false);
+        skriptuj();
+        const std::string e = chyba(typ);
+        EXPECT_TRUE(e.ends_with(" Hláška:Export přerušen uživatelem")) << e;
+        const auto otazky = host_->firstArguments("DotazAnoNe");
+        ASSERT_EQ(otazky.size(), 1u);
+        EXPECT_EQ(otazky[0].rfind("Některé položky nejsou zcela zabaleny. Pokračovat?\r", 0), 0u);
+        EXPECT_TRUE(soubory().empty());
+        EXPECT_FALSE(zalogovano());
+    }
+}
+
+// The identification checks of type 36 and 14, before any line.
+TEST_F(DesadvBehTest, KindGroupingVariantsCheckTheOdetteIdentifications) {
+    struct Case { std::uint8_t typ; const char* sloupec; const char* zprava; };
+    for (const Case& c : {Case{36, "OdetteIDDod", "Odběratel nemá vyplněno identifikační číslo dodavatele v ext. atributech."},
+                          Case{36, "OdetteIDOdb", "Odběratel nemá vyplněno identifikační číslo odběratele v ext. atributech."},
+                          Case{14, "OdetteIDDod", "Dodavatel nemá vyplněno identifikační číslo dodavatele v ext. atributech."},
+                          Case{14, "OdetteIDOdb", "Odběratel nemá vyplněno identifikační číslo odběratele v ext. atributech."}}) {
+        SetUp();
+        db_ = db::ScriptedConnection();
+        doklad_[c.sloupec] = Variant::null();
+        skriptuj();
+        EXPECT_EQ(chyba(c.typ), std::string("Chyba generování. Hláška:") + c.zprava);
+        EXPECT_TRUE(soubory().empty());
+    }
+}
+
+// The D.97A and D.07A variants that group packages by kind (types 36 and 14): one realistic
+// note each to its golden interchange; both ask about the unpacked line 1004.
+TEST_F(DesadvBehTest, KindGroupingVariantsWriteTheirGoldenInterchange) {
+    struct Case { std::uint8_t typ; const char* golden; };
+    for (const Case& c : {Case{36, "desadv_36.edi"}, Case{14, "desadv_14.edi"}}) {
+        SCOPED_TRACE(c.golden);
+        SetUp();
+        db_ = db::ScriptedConnection();
+        host_->answerDotazAnoNe(true);
+        doklad_["_LessarCarrierReference"] = "CAR-77881";
+        doklad_["_DESADVModeOfTransport"] = "30";
+        doklad_["_EDIDESADV_EQD"] = "TE+TRAILER 4";
+        db_.on("SELECT dodano = o.CelkemDodano").returns({"dodano"}, {{1480.0}});
+        obaly_[0].sarze = "CH2611-04";
+        skriptuj();
+        exportuj(c.typ);
+        const std::string f = soubor();
+        EXPECT_EQ(f, golden(c.golden));
+        if (f != golden(c.golden)) writeBytes(fs::path(TEST_BINARY_DIR) / (std::string(c.golden) + ".actual"), f);
+        EXPECT_TRUE(zalogovano());
+        EXPECT_EQ(host_->count("DotazAnoNe"), 1u);
+        EXPECT_TRUE(db_.unmatched().empty());
+        for (const auto& f : soubory()) fs::remove(f);
+    }
+}
+
 }  // namespace
 }  // namespace lessar
