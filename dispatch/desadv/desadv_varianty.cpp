@@ -18,8 +18,12 @@ struct RadekVariant {
 const RadekVariant kVarianty[] = {
     {17, DESADV_D96A_A01052_17},
     {18, DESADV_D97A_18},
+    {13, DESADV_D96A_A01051_13},
     {14, DESADV_D07A_GMI021_14},
     {19, DESADV_D97A_19},
+    {22, DESADV_D96A_A01051_13},
+    {28, DESADV_D96A_A01051_28},
+    {32, DESADV_D96A_A01051_32},
     {33, DESADV_D96A_33},
     {36, DESADV_D97A_36},
 };

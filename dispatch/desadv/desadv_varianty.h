@@ -23,6 +23,9 @@ void DESADV_D96A_A01052_17(TDESADVBeh& beh);  // MAN, subcontract A01052
 void DESADV_D96A_33(TDESADVBeh& beh);         // KION
 void DESADV_D97A_18(TDESADVBeh& beh);         // "DESADV v97A Delphi Vega"
 void DESADV_D97A_19(TDESADVBeh& beh);         // Benteler
+void DESADV_D96A_A01051_13(TDESADVBeh& beh);  // "DESADV vD96A Grupo", types 13 and 22
+void DESADV_D96A_A01051_28(TDESADVBeh& beh);  // "DESADV vD96A Adient"
+void DESADV_D96A_A01051_32(TDESADVBeh& beh);  // "DESADV vD96A Adient Žilina"
 void DESADV_D97A_36(TDESADVBeh& beh);         // "DESADV v97A Estra"
 void DESADV_D07A_GMI021_14(TDESADVBeh& beh);  // "DESADV v07A Hella"
 

@@ -408,5 +408,98 @@ TEST_F(DesadvBehTest, KindGroupingVariantsWriteTheirGoldenInterchange) {
     }
 }
 
+// The label rows of the note's packages as the label view gives them (types 13, 22, 28): the
+// package number 110 has no label row.
+void skriptujStitky(db::ScriptedConnection& db) {
+    for (int n : {101, 102, 103, 104, 105, 106, 107, 108, 109, 111, 201, 301})
+        db.on("so.CisloBaliku = " + std::to_string(n) + ")").returns({"x"}, {{"S00000" + std::to_string(n)}});
+    db.on("FROM hvw_ExtStitkyObalu").returns({"x"}, {});
+}
+
+// The D.96A A01051 family (types 13, 28, 32): one realistic note each to its golden interchange.
+TEST_F(DesadvBehTest, A01051VariantsWriteTheirGoldenInterchange) {
+    struct Case { std::uint8_t typ; const char* golden; };
+    for (const Case& c : {Case{13, "desadv_13.edi"}, Case{28, "desadv_28.edi"}, Case{32, "desadv_32.edi"}}) {
+        SCOPED_TRACE(c.golden);
+        SetUp();
+        db_ = db::ScriptedConnection();
+        doklad_["ParovaciZnak"] = "DL26000042";
+        skriptujStitky(db_);
+        skriptuj();
+        exportuj(c.typ);
+        const std::string f = soubor();
+        EXPECT_EQ(f, golden(c.golden));
+        if (f != golden(c.golden)) writeBytes(fs::path(TEST_BINARY_DIR) / (std::string(c.golden) + ".actual"), f);
+        EXPECT_TRUE(zalogovano());
+        EXPECT_EQ(host_->count("DotazAnoNe"), 0u);
+        EXPECT_TRUE(db_.unmatched().empty());
+        for (const auto& f : soubory()) fs::remove(f);
+    }
+}
+
+// What the members of the A01051 family write differently in the header: the lines from MEA on
+// up to the first CPS. Type 22 of another firm than the warehouse firm is type 13.
+TEST_F(DesadvBehTest, A01051MembersDifferInTheirHeader) {
+    const std::vector<std::string> grupo = {"NAD+CN+W12::92", "LOC+11+W12", "NAD+BY+K900::92", "NAD+SE+O0013004711::92",
+                                            "RFF+ADE:4711"};
+    const std::vector<std::string> adient = {"NAD+CZ+4711::92", "NAD+SE+O0013004711::92", "RFF+ADE:4711",
+                                             "NAD+CN+W12::92", "LOC+11+W12"};
+    struct Case { std::uint8_t typ; std::vector<std::string> radky; };
+    for (const Case& c : {Case{13, grupo}, Case{22, grupo}, Case{28, adient}, Case{32, adient}}) {
+        SCOPED_TRACE(int(c.typ));
+        SetUp();
+        db_ = db::ScriptedConnection();
+        skriptujStitky(db_);
+        skriptuj();
+        exportuj(c.typ);
+        const auto seg = segmenty(soubor());
+        const auto mea = std::find_if(seg.begin(), seg.end(), [](const std::string& x) { return x.rfind("MEA+", 0) == 0; });
+        const auto cps = std::find_if(seg.begin(), seg.end(), [](const std::string& x) { return x.rfind("CPS+", 0) == 0; });
+        ASSERT_NE(mea, seg.end());
+        EXPECT_EQ(std::vector<std::string>(mea + 1, cps), c.radky);
+        EXPECT_EQ(seg[2], "BGM+351::10+2600042");
+    }
+    // Types 28 and 32 filter text by "+", ":" and "'" alone: accented letters stay.
+    SetUp();
+    db_ = db::ScriptedConnection();
+    skriptujStitky(db_);
+    skriptuj();
+    exportuj(28);
+    EXPECT_NE(soubor().find("IMD+++:::V\xEDko \xF3'"), std::string::npos);  // windows-1250
+}
+
+// Like packages of one line on one parent go as one PAC with all their labels; without a parent
+// they stay apart. A package without labels writes no label line and asks for no label row.
+TEST_F(DesadvBehTest, A01051MergesLikePackagesOnOneParent) {
+    for (std::uint8_t typ : {13, 28}) {
+        SCOPED_TRACE(int(typ));
+        SetUp();
+        db_ = db::ScriptedConnection();
+        obaly_ = {{"S", kNull, kNull, 1, "KARTON", "", 20, 1001, 11, 204, 0.2},
+                  {"M", "000000201", "000000201", 1, "EUR-PAL", "", 0, 1001, 1, 301, 25},
+                  {"S", "000000101", "000000101", 1, "KLT", "", 20, 1001, 7, 201, 0.8},
+                  {"S", "000000102", "000000102", 1, "KLT", "", 20, 1001, 8, 201, 0.8},
+                  {"S", "000000103", "000000103", 1, "KLT", "", 20, 1001, 9, 201, 0.8},
+                  {"S", "000000104", "000000104", 1, "KLT", "", 20, 1001, 10, 201, 0.8}};
+        polozky_ = {kPolozky[0]};
+        skriptujStitky(db_);
+        skriptuj();
+        exportuj(typ);
+        const auto seg = segmenty(soubor());
+        auto pocet = [&](const std::string& x) { return std::count(seg.begin(), seg.end(), x); };
+        const long pac4 = pocet("PAC+4++KLT"), pac1 = pocet("PAC+1++KLT");
+        // Type 13's parent is the holding package (none here), type 28's the pallet.
+        EXPECT_EQ(pac4, typ == 28 ? 1 : 0);
+        EXPECT_EQ(pac1, typ == 28 ? 0 : 4);
+        for (const char* gir : {"GIR+3+S00000101:ML", "GIR+3+S00000102:ML", "GIR+3+S00000103:ML", "GIR+3+S00000104:ML"})
+            EXPECT_EQ(pocet(gir), 1) << gir;
+        const auto karton = std::find(seg.begin(), seg.end(), "PAC+1++KARTON");
+        ASSERT_NE(karton, seg.end());
+        EXPECT_EQ(*(karton + 2), "PCI+17+++1J::5");
+        EXPECT_EQ((karton + 3)->rfind("PAC+", 0), 0u);  // no label line
+        for (const auto& b : db_.batches()) EXPECT_EQ(b.find("so.CisloBaliku = 0)"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace lessar
