@@ -16,6 +16,7 @@ struct RadekVariant {
     TVariantaDESADV varianta;
 };
 const RadekVariant kVarianty[] = {
+    {16, DESADV_D01B_EAN007_16},
     {17, DESADV_D96A_A01052_17},
     {18, DESADV_D97A_18},
     {13, DESADV_D96A_A01051_13},

@@ -26,6 +26,7 @@ void DESADV_D97A_19(TDESADVBeh& beh);         // Benteler
 void DESADV_D96A_A01051_13(TDESADVBeh& beh);  // "DESADV vD96A Grupo", types 13 and 22
 void DESADV_D96A_A01051_28(TDESADVBeh& beh);  // "DESADV vD96A Adient"
 void DESADV_D96A_A01051_32(TDESADVBeh& beh);  // "DESADV vD96A Adient Žilina"
+void DESADV_D01B_EAN007_16(TDESADVBeh& beh);  // "DESADV vD01B Sportisimo"
 void DESADV_D97A_36(TDESADVBeh& beh);         // "DESADV v97A Estra"
 void DESADV_D07A_GMI021_14(TDESADVBeh& beh);  // "DESADV v07A Hella"
 
@@ -100,6 +101,8 @@ void PridejRozsahStitku(edi::Radky& radky, const TBaleni& b,
 
 // Shared by the variants: the two identification checks before any line.
 void KontrolaOdetteID(const TDESADVBeh& beh, bool teckaNaKonciOdberatele);
+// The delivery lines of type 16 with the goods' bar codes, as the statement is sent.
+std::string SqlPolozkyEAN007(int idDoklad);
 // The unloading points of the note's call-offs (one query, "SELECT DISTINCT" or the MAX form).
 std::string SqlMistaVykladky(int idDoklad, bool jenNejvyssi);
 // The delivered cumulative quantity ("dodano") of the call-off of one delivery line.

@@ -9,6 +9,7 @@
 
 #include "dispatch/desadv/desadv.h"
 #include "dispatch/desadv/desadv_dotaz.h"
+#include "dispatch/desadv/desadv_varianty.h"
 #include "dispatch/tests/desadv_test_support.h"
 
 namespace lessar {
@@ -498,6 +499,77 @@ TEST_F(DesadvBehTest, A01051MergesLikePackagesOnOneParent) {
         EXPECT_EQ(*(karton + 2), "PCI+17+++1J::5");
         EXPECT_EQ((karton + 3)->rfind("PAC+", 0), 0u);  // no label line
         for (const auto& b : db_.batches()) EXPECT_EQ(b.find("so.CisloBaliku = 0)"), std::string::npos);
+    }
+}
+
+// Type 22 of the warehouse firm: a customer without labels of type "GRUPOBLAVA" is asked about
+// (default No), and No ends the note before any line.
+TEST_F(DesadvBehTest, Type22AsksAboutTheLabelTypeOfTheCustomer) {
+    doklad_["OdbIdentifikator"] = std::int32_t(123);
+    host_->answerDotazAnoNe(false);
+    db_.on("N'_TypStitku'").returns({"x"}, {{std::int32_t(1)}});
+    db_.on("coe._TypStitku = 'GRUPOBLAVA'").returns({"x"}, {});
+    skriptuj();
+    TDESADV w(helios_, 500, 22);
+    w.ICOVlastni = kICOVirek;
+    try {
+        w.ExportEDI();
+        ADD_FAILURE();
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Chyba generování. Hláška:Na organizaci odběratele nejsou nastaveny štítky na typ \"GRUPOBLAVA\".");
+    }
+    const auto otazky = host_->firstArguments("DotazAnoNe");
+    ASSERT_EQ(otazky.size(), 1u);
+    EXPECT_EQ(otazky[0], "Na organizaci odběratele nejsou nastaveny štítky na typ \"GRUPOBLAVA\". Pokračovat v exportu ");
+    bool dotaz = false;
+    for (const auto& b : db_.batches()) dotaz = dotaz || b.find("WHERE co.CisloOrg = 123\r") != std::string::npos;
+    EXPECT_TRUE(dotaz);
+    EXPECT_TRUE(soubory().empty());
+}
+
+// Type 16: the parties by EAN location number, the lines from their own query; no contract check
+// (the note has none), no packages.
+TEST_F(DesadvBehTest, Type16WritesItsGoldenInterchange) {
+    doklad_["DodCarovyKodEAN"] = "8594000000019";
+    doklad_["OdbCarovyKodEAN"] = "8591234000007";
+    doklad_["MuCarovyKodEAN"] = "";
+    doklad_["JedenKontrakt"] = Variant::null();
+    doklad_["testKontrakt"] = std::int32_t(0);
+    db_.on("FROM TabBarCodeZbo").returns(
+        {"Poradi", "id", "EAN", "CisloZbozi", "Mnozstvi", "MnozstviNAJEdnotku", "mj", "PozadDatDod", "ObvyklaZemePuvodu",
+         "Nazev1", "NavaznaObjednavka", "ObjDatum"},
+        {{std::int32_t(1), std::int32_t(1001), "8594000123457", "100FGA001", 24.0, 1.0, "PCE", DateTime::fromDate(2026, 12, 15),
+          "CZ", "Láhev 0,75 l + víčko", "OBJ-2026-0815", DateTime::fromDate(2026, 12, 1)},
+         {std::int32_t(0), std::int32_t(1002), "", "100FGB002", 6.0, 12.0, "", DateTime::fromDate(2026, 12, 15), "SK",
+          "", Variant::null(), DateTime::fromDate(2026, 12, 14)}});
+    skriptuj();
+    exportuj(16);
+    const std::string f = soubor();
+    EXPECT_EQ(f, golden("desadv_16.edi"));
+    if (f != golden("desadv_16.edi")) writeBytes(fs::path(TEST_BINARY_DIR) / "desadv_16.edi.actual", f);
+    EXPECT_TRUE(zalogovano());
+    EXPECT_TRUE(db_.unmatched().empty());
+    bool dotaz = false;
+    for (const auto& b : db_.batches()) dotaz = dotaz || b == SqlPolozkyEAN007(500);
+    EXPECT_TRUE(dotaz);
+    EXPECT_FALSE(std::any_of(db_.batches().begin(), db_.batches().end(), [](const std::string& b) {
+        return b.find("SELECT BalikTyp=") != std::string::npos;
+    }));
+}
+
+// Type 16 fails a note whose supplier or customer has no EAN location number.
+TEST_F(DesadvBehTest, Type16NeedsBothEANs) {
+    struct Case { const char* dod; const char* odb; const char* zprava; };
+    for (const Case& c : {Case{"", "8591234000007", "Dodavatel nemá vyplněn EAN."},
+                          Case{"8594000000019", "", "Odběratel nemá vyplněn EAN."}}) {
+        SetUp();
+        db_ = db::ScriptedConnection();
+        doklad_["DodCarovyKodEAN"] = c.dod;
+        doklad_["OdbCarovyKodEAN"] = c.odb;
+        skriptuj();
+        EXPECT_EQ(chyba(16), std::string("Chyba generování. Hláška:") + c.zprava);
+        EXPECT_TRUE(soubory().empty());
     }
 }
 
