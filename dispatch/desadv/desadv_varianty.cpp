@@ -23,9 +23,11 @@ const RadekVariant kVarianty[] = {
     {14, DESADV_D07A_GMI021_14},
     {19, DESADV_D97A_19},
     {22, DESADV_D96A_A01051_13},
+    {27, DESADV_D96A_A01051_27},
     {28, DESADV_D96A_A01051_28},
     {32, DESADV_D96A_A01051_32},
     {33, DESADV_D96A_33},
+    {34, DESADV_D96A_A01051_34},
     {36, DESADV_D97A_36},
 };
 

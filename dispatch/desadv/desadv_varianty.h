@@ -27,6 +27,8 @@ void DESADV_D96A_A01051_13(TDESADVBeh& beh);  // "DESADV vD96A Grupo", types 13 
 void DESADV_D96A_A01051_28(TDESADVBeh& beh);  // "DESADV vD96A Adient"
 void DESADV_D96A_A01051_32(TDESADVBeh& beh);  // "DESADV vD96A Adient Žilina"
 void DESADV_D01B_EAN007_16(TDESADVBeh& beh);  // "DESADV vD01B Sportisimo"
+void DESADV_D96A_A01051_34(TDESADVBeh& beh);  // "DESADV vD96A Faurecia Ombre"
+void DESADV_D96A_A01051_27(TDESADVBeh& beh);  // "DESADV vD96A Faurecia V2"
 void DESADV_D97A_36(TDESADVBeh& beh);         // "DESADV v97A Estra"
 void DESADV_D07A_GMI021_14(TDESADVBeh& beh);  // "DESADV v07A Hella"
 

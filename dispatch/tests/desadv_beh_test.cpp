@@ -417,10 +417,11 @@ void skriptujStitky(db::ScriptedConnection& db) {
     db.on("FROM hvw_ExtStitkyObalu").returns({"x"}, {});
 }
 
-// The D.96A A01051 family (types 13, 28, 32): one realistic note each to its golden interchange.
+// The D.96A A01051 family (types 13, 28, 32, 34, 27): one realistic note each to its golden interchange.
 TEST_F(DesadvBehTest, A01051VariantsWriteTheirGoldenInterchange) {
     struct Case { std::uint8_t typ; const char* golden; };
-    for (const Case& c : {Case{13, "desadv_13.edi"}, Case{28, "desadv_28.edi"}, Case{32, "desadv_32.edi"}}) {
+    for (const Case& c : {Case{13, "desadv_13.edi"}, Case{28, "desadv_28.edi"}, Case{32, "desadv_32.edi"},
+                          Case{34, "desadv_34.edi"}, Case{27, "desadv_27.edi"}}) {
         SCOPED_TRACE(c.golden);
         SetUp();
         db_ = db::ScriptedConnection();
@@ -570,6 +571,29 @@ TEST_F(DesadvBehTest, Type16NeedsBothEANs) {
         skriptuj();
         EXPECT_EQ(chyba(16), std::string("Chyba generování. Hláška:") + c.zprava);
         EXPECT_TRUE(soubory().empty());
+    }
+}
+
+// Types 34 and 27: a package on a pallet without labels of its own gets the pallet's reference
+// and no label line (never a label 0); the pallet group closes the message.
+TEST_F(DesadvBehTest, FaureciaPackageWithoutLabelsOnAPallet) {
+    struct Case { std::uint8_t typ; const char* aat; };
+    for (const Case& c : {Case{34, "RFF+AAT:201"}, Case{27, "RFF+AAT:000000201"}}) {
+        SCOPED_TRACE(int(c.typ));
+        SetUp();
+        db_ = db::ScriptedConnection();
+        obaly_ = {{"M", "000000201", "000000201", 1, "EUR-PAL", "", 0, 1001, 1, 301, 25},
+                  {"S", kNull, kNull, 2, "KLT", "", 30, 1001, 7, 201, 0.8}};
+        polozky_ = {kPolozky[0]};
+        skriptuj();
+        exportuj(c.typ);
+        const auto seg = segmenty(soubor());
+        const auto aat = std::find(seg.begin(), seg.end(), c.aat);
+        ASSERT_NE(aat, seg.end());
+        EXPECT_EQ((aat + 1)->rfind("LIN+++", 0), 0u);
+        EXPECT_EQ(std::count_if(seg.begin(), seg.end(), [](const std::string& x) { return x.rfind("GIR+", 0) == 0; }), 0);
+        EXPECT_EQ(seg[seg.size() - 6], "CPS+2++3");
+        EXPECT_EQ(seg[seg.size() - 3], "GIN+ML+201");
     }
 }
 
