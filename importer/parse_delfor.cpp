@@ -1,5 +1,6 @@
 #include "importer/parse_delfor.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,11 @@ public:
                 adient = true;
         }
         adient_ = adient;
+        // A file without a single message of this syntax (an X12 file whose text names
+        // "DELFOR:D:96A" is taken by the EDIFACT detector first) would otherwise be moved to the
+        // backup folder with nothing read: it fails instead and waits in the error folder.
+        if (std::find(tags_.begin(), tags_.end(), "UNH") == tags_.end())
+            throw std::runtime_error("Soubor neobsahuje žádnou zprávu (segment UNH), nic z něj nebylo načteno.");
         if (adient_)
             Log("Pro \"Adient\" jiný parser pro číslo ovolávky.");
 

@@ -227,6 +227,17 @@ TEST(X12Reader, RecognitionAgainstTheEarlierDetectors)
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->format, CallOffFormat::DelforD96A);
     EXPECT_EQ(e->read, &ParseDelfor);
+    // The DELFOR reader finds no EDIFACT message in it: the file fails (and goes to the error
+    // folder) instead of passing as read with nothing imported.
+    DelforHarness h;
+    try {
+        h.Read(colon, 0);
+        ADD_FAILURE() << "read without failure";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Soubor neobsahuje žádnou zprávu (segment UNH), nic z něj nebylo načteno.");
+    }
+    EXPECT_TRUE(h.store.delforSaved.empty());
+    EXPECT_TRUE(h.store.lineNotes.empty());
 
     e = RecognizeFile(Fixture("x12_delfor.x12"));
     ASSERT_NE(e, nullptr);
