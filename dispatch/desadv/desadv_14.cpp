@@ -4,7 +4,6 @@
 // the packages on no pallet, then those of each pallet under the pallet's label, the auxiliary
 // packaging that came with them, and the line item with the quantity of that group alone.
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -112,11 +111,10 @@ void DESADV_D07A_GMI021_14(TDESADVBeh& beh) {
         }
     }
 
-    // No pallet first, then each pallet once: a mixed pallet has a row per line it carries.
+    // The packages on no pallet first, then those of each pallet in list order.
     std::vector<std::optional<std::int32_t>> klice{std::nullopt};
     for (const auto& P : s->Baleni)
-        if (P->JePaleta() && std::find(klice.begin(), klice.end(), std::optional(P->IDObalu)) == klice.end())
-            klice.emplace_back(P->IDObalu);
+        if (P->JePaleta()) klice.emplace_back(P->IDObalu);
 
     for (const auto& L : s->Polozky) {
         const auto druhy = s->GetDistBalSPolozky_IDKZObal(L->IDPolozky);

@@ -597,5 +597,20 @@ TEST_F(DesadvBehTest, FaureciaPackageWithoutLabelsOnAPallet) {
     }
 }
 
+// Types 34 and 27 carry the call-offs' MURN after the weight when the column exists.
+TEST_F(DesadvBehTest, FaureciaWritesTheMURN) {
+    for (std::uint8_t typ : {34, 27}) {
+        SCOPED_TRACE(int(typ));
+        SetUp();
+        db_ = db::ScriptedConnection();
+        doklad_["_MURN"] = "MURN+4471";
+        skriptuj();
+        exportuj(typ);
+        const auto seg = segmenty(soubor());
+        EXPECT_EQ(seg[6], "MEA+AAX+AAD+KGM:413");
+        EXPECT_EQ(seg[7], "RFF+MA:MURN?+4471");
+    }
+}
+
 }  // namespace
 }  // namespace lessar
