@@ -207,6 +207,35 @@ std::string EdifactText(std::string_view value)
     return out;
 }
 
+std::string ElementText(const Syntax& syntax, std::string_view segment, int n, int m)
+{
+    return EdifactText(GetElementComponent(syntax, segment, n, m));
+}
+
+double ElementQuantity(const Syntax& syntax, std::string_view segment, int n, int m,
+                       std::string_view defaultText)
+{
+    double value = 0;
+    TryParseFloat(GetElementComponent(syntax, segment, n, m), value, defaultText);
+    return value;
+}
+
+void DecodeDtmSegment(const Syntax& syntax, std::string_view segment, double& start, double& end,
+                      RunLog& log)
+{
+    DecodeDtmDate(syntax, ElementText(syntax, segment, 2, 2), ElementText(syntax, segment, 2, 3), start, end,
+                  log);
+}
+
+const std::string& GroupSegment(const std::vector<std::string>& segments, std::size_t i)
+{
+    if (i >= segments.size())
+        throw std::runtime_error(
+            "Soubor končí uprostřed skupiny segmentů (chybí segment za posledním segmentem \"" +
+            (segments.empty() ? std::string() : segments.back()) + "\").");
+    return segments[i];
+}
+
 void DecodeDtmDate(const Syntax& syntax, std::string_view value, std::string_view format,
                    double& start, double& end, RunLog& log)
 {

@@ -95,6 +95,22 @@ std::string StripTrailingColons(std::string_view text);
 // A text value as the readers store it: commas and double quotes removed.
 std::string EdifactText(std::string_view value);
 
+// ---- the readers' field reads -------------------------------------------------------------
+
+// The text value of component m of element n (EdifactText of GetElementComponent).
+std::string ElementText(const Syntax& syntax, std::string_view segment, int n, int m);
+// The quantity in component m of element n as TryParseFloat reads it with the default text (a
+// decimal comma is the decimal point); 0 when it does not convert.
+double ElementQuantity(const Syntax& syntax, std::string_view segment, int n, int m,
+                       std::string_view defaultText);
+// The DTM segment's date (element 2: the value in component 2 by the format in component 3)
+// decoded by DecodeDtmDate into start and end, which may be the same variable.
+void DecodeDtmSegment(const Syntax& syntax, std::string_view segment, double& start, double& end,
+                      RunLog& log);
+// The segment at index i of a reader's segments; past the end the file ends inside a group of
+// segments, which raises std::runtime_error naming the last segment.
+const std::string& GroupSegment(const std::vector<std::string>& segments, std::size_t i);
+
 // A DTM value decoded by its format code into start and end (both 0 first; start and end may be
 // the same variable). The syntax's date form decides (Delfor or Deljit). An unknown format
 // writes "Neznámý formát data." followed by the format to the log.

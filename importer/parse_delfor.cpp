@@ -114,14 +114,7 @@ private:
     void Log(const std::string& text) { ctx_.WriteLog(text); }
 
     // The segment at index; past the end the file ends inside a group of segments.
-    const std::string& Seg(std::size_t i) const
-    {
-        if (i >= n_)
-            throw std::runtime_error(
-                "Soubor končí uprostřed skupiny segmentů (chybí segment za posledním segmentem \"" +
-                (n_ > 0 ? ctx_.lines[n_ - 1] : std::string()) + "\").");
-        return ctx_.lines[i];
-    }
+    const std::string& Seg(std::size_t i) const { return edifact::GroupSegment(ctx_.lines, i); }
     const std::string& Tag(std::size_t i) const
     {
         Seg(i);
@@ -133,30 +126,20 @@ private:
     std::string NextTag(std::size_t i) const { return i < n_ ? Tag(i) : std::string(); }
 
     // A text value of the segment (commas and double quotes dropped).
-    std::string T(const std::string& seg, int n, int m) const
-    {
-        return edifact::EdifactText(edifact::GetElementComponent(syntax_, seg, n, m));
-    }
+    std::string T(const std::string& seg, int n, int m) const { return edifact::ElementText(syntax_, seg, n, m); }
     // A quantity of the segment: a decimal comma is the decimal point.
     double Q(const std::string& seg, int n, int m, std::string_view defaultText) const
     {
-        double v = 0;
-        TryParseFloat(edifact::GetElementComponent(syntax_, seg, n, m), v, defaultText);
-        return v;
+        return edifact::ElementQuantity(syntax_, seg, n, m, defaultText);
     }
-    static int Number(std::string_view text)
-    {
-        int v = 0;
-        TryParseInt(text, v, "0");
-        return v;
-    }
+    static int Number(std::string_view text) { return ParseIntOrZero(text); }
     std::string Convert(const std::string& text)
     {
         return ConvertCallOffNumber(text, r_, ctx_.KonverzeCislaOdvolavky());
     }
     void Decode(const std::string& seg, double& start, double& end)
     {
-        edifact::DecodeDtmDate(syntax_, T(seg, 2, 2), T(seg, 2, 3), start, end, ctx_.log);
+        edifact::DecodeDtmSegment(syntax_, seg, start, end, ctx_.log);
     }
     bool NoLoc() const { return firm_ == Firm::NoLoc; }
 

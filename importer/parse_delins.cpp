@@ -39,10 +39,7 @@ public:
 
 private:
     void Log(const std::string& text) { ctx_.WriteLog(text); }
-    static std::string T(const std::string& seg, int n, int m)
-    {
-        return edifact::EdifactText(edifact::GetElementComponent(kDelins, seg, n, m));
-    }
+    static std::string T(const std::string& seg, int n, int m) { return edifact::ElementText(kDelins, seg, n, m); }
     static double Date(const std::string& value) { return edifact::DecodeDelinsDate(value, "6"); }
 
     void Segment(const std::string& seg)

@@ -59,14 +59,7 @@ private:
     bool D96A() const { return directory_ == DeljitDirectory::D96A; }
     void Log(const std::string& text) { ctx_.WriteLog(text); }
 
-    const std::string& Seg(std::size_t i) const
-    {
-        if (i >= n_)
-            throw std::runtime_error(
-                "Soubor končí uprostřed skupiny segmentů (chybí segment za posledním segmentem \"" +
-                (n_ > 0 ? ctx_.lines[n_ - 1] : std::string()) + "\").");
-        return ctx_.lines[i];
-    }
+    const std::string& Seg(std::size_t i) const { return edifact::GroupSegment(ctx_.lines, i); }
     const std::string& Tag(std::size_t i) const
     {
         Seg(i);
@@ -74,22 +67,12 @@ private:
     }
     std::string NextTag(std::size_t i) const { return i < n_ ? tags_[i] : std::string(); }
 
-    static std::string T(const std::string& seg, int n, int m)
-    {
-        return edifact::EdifactText(edifact::GetElementComponent(kDeljit, seg, n, m));
-    }
+    static std::string T(const std::string& seg, int n, int m) { return edifact::ElementText(kDeljit, seg, n, m); }
     static double Q(const std::string& seg, int n, int m, std::string_view defaultText)
     {
-        double v = 0;
-        TryParseFloat(edifact::GetElementComponent(kDeljit, seg, n, m), v, defaultText);
-        return v;
+        return edifact::ElementQuantity(kDeljit, seg, n, m, defaultText);
     }
-    static int Number(std::string_view text)
-    {
-        int v = 0;
-        TryParseInt(text, v, "0");
-        return v;
-    }
+    static int Number(std::string_view text) { return ParseIntOrZero(text); }
     std::string Convert(const std::string& text)
     {
         return ConvertCallOffNumber(text, r_, ctx_.KonverzeCislaOdvolavky());
@@ -98,7 +81,7 @@ private:
     // end, which may be the same field.
     void Decode(const std::string& seg, double& start, double& end)
     {
-        edifact::DecodeDtmDate(kDeljit, T(seg, 2, 2), T(seg, 2, 3), start, end, ctx_.log);
+        edifact::DecodeDtmSegment(kDeljit, seg, start, end, ctx_.log);
     }
 
     // ---- header ------------------------------------------------------------------------------

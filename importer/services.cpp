@@ -445,6 +445,13 @@ bool TryParseInt(std::string_view text, int& value, std::string_view defaultText
     return ok;
 }
 
+int ParseIntOrZero(std::string_view text)
+{
+    int value = 0;
+    TryParseInt(text, value, "0");
+    return value;
+}
+
 bool TryParseFloat(std::string_view text, double& value, std::string_view defaultText)
 {
     const int plain = PlainDigits(TrimmedView(text));

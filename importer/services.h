@@ -170,6 +170,8 @@ double FixedDateYYMMDD(std::string_view text, int position);
 // The trimmed text (or the default text when empty) as a whole decimal number; value 0 and
 // false when it does not convert.
 bool TryParseInt(std::string_view text, int& value, std::string_view defaultText);
+// The text as TryParseInt reads it with the default "0"; 0 when it does not convert.
+int ParseIntOrZero(std::string_view text);
 // The same for decimals; every "," and "." counts as the decimal point.
 bool TryParseFloat(std::string_view text, double& value, std::string_view defaultText);
 std::string StripLeadingZeros(std::string_view text);

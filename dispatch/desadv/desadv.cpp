@@ -23,17 +23,6 @@ namespace {
 
 const char* const kTempTabulka = "#OznaceneDoklady";
 
-std::string spojCR(std::initializer_list<std::string> parts) {
-    std::string out;
-    bool first = true;
-    for (const std::string& p : parts) {
-        if (!first) out += '\r';
-        out += p;
-        first = false;
-    }
-    return out;
-}
-
 // The 79 characters that tEncB lets through.
 bool povolenyB(char32_t c) {
     if ((c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z')) return true;
@@ -65,7 +54,7 @@ TDESADV::TDESADV(const host::Helios& aHelios, int aIDDoklad, std::uint8_t aTypEx
 }
 
 std::string TDESADV::SqlDefiniceStitku() {
-    return spojCR({"DECLARE @DefAtr NVarchar(MAX) = '' ", "SELECT @DefAtr =  DefiniceAtr  ", "FROM TabUzivAtr a",
+    return plg::SpojCR({"DECLARE @DefAtr NVarchar(MAX) = '' ", "SELECT @DefAtr =  DefiniceAtr  ", "FROM TabUzivAtr a",
                    "WHERE a.NazevTabulkySys = 'hvw_ExtStitkyObalu' AND a.NazevAtrSys = '_ExtStitek' ",
                    "SELECT ISNULL(@DefAtr, '')"});
 }
@@ -192,7 +181,7 @@ std::string TDESADV::IdentifikaceObaluUN(const Variant& Value, std::int32_t Numb
 std::string TDESADV::PrvniNeprazdny(const std::string& A, const std::string& B) { return A.empty() ? B : A; }
 
 std::string TDESADV::SqlStatusyPolozky(std::int32_t IDPolozky) {
-    return spojCR({
+    return plg::SpojCR({
         "SELECT top 1 cze._EDI_GeneracniStatus, cze._EDI_HWStatus, cze._EDI_SWStatus",
         "FROM TabPohybyZbozi pz",
         "INNER JOIN TabStavSkladu ss on ss.ID=pz.IDZboSklad",

@@ -6,6 +6,7 @@ namespace lessar {
 
 namespace {
 
+// Joins with CR like plg::SpojCR, but leaves out the pieces that a switch emptied.
 std::string spojCR(std::initializer_list<std::string> parts) {
     std::string out;
     bool first = true;

@@ -1,32 +1,16 @@
 #include "dispatch/structure/struktura_polozek.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <stdexcept>
 
 #include "framework/core/general/general.h"
+#include "framework/core/sql_helpers.h"
 
 namespace lessar {
 
 using platform::Variant;
 
 namespace {
-
-std::string spojCR(std::initializer_list<std::string> parts) {
-    std::string out;
-    bool first = true;
-    for (const std::string& p : parts) {
-        if (!first) out += '\r';
-        out += p;
-        first = false;
-    }
-    return out;
-}
-
-// A column read by name with Null (and Empty) replaced by the default.
-Variant sloupec(const host::HeQuery& q, const char* jmeno, const Variant& vychozi) {
-    return plg::NVL(q.HodnotaPodleJmena(jmeno), vychozi);
-}
 
 bool jeS(const TBaleni& b) { return b.BalikTyp == "S"; }
 bool jePomocny(const TBaleni& b) { return b.BalikTyp != "S" && b.BalikTyp != "M" && b.BalikTyp != "G"; }
@@ -99,7 +83,7 @@ void TStrukturaPolozek::Nacti() {
 // ---- the standard loaders --------------------------------------------------------------------
 
 std::string TStrukturaPolozek::SqlBaleni(std::int32_t aIDDoklad) {
-    return spojCR({
+    return plg::SpojCR({
         "SELECT BalikTyp=o.Lessar_715_13_LabelIndicator",
         ",StitekPrvni=o.StitekPrvni",
         ",StitekPosledni=o.StitekPosledni",
@@ -135,7 +119,7 @@ std::string TStrukturaPolozek::SqlBaleni(std::int32_t aIDDoklad) {
 }
 
 std::string TStrukturaPolozek::SqlPolozky(std::int32_t aIDDoklad, bool aPolozkyJsouSarze) {
-    return spojCR({
+    return plg::SpojCR({
         "SELECT Poradi=ISNULL(pze._Lessar_PoradoveCislo, pz.Poradi)",
         ",id=pz.id",
         ",ExtCisloZbozi=CASE WHEN COE._Lessar_VynechatMezeru714_03=1 THEN ' ' ELSE '' END + ppk.ExtCisloZbozi",
@@ -195,24 +179,24 @@ TBaleniList TStrukturaPolozek::NactiBaleni() {
     host::HeQuery q = Helios.OtevriSQL(SqlBaleni(FIDDoklad));
     while (!q.JeKonec()) {
         auto b = std::make_unique<TBaleni>();
-        b->IDPolozky = sloupec(q, "ID", std::int32_t(0)).toInt();
-        b->IDDoklad = sloupec(q, "IDDoklad", std::int32_t(0)).toInt();
-        b->IDObalu = sloupec(q, "IDObalu", std::int32_t(0)).toInt();
-        b->IDKZObal = sloupec(q, "IDKZObal", std::int32_t(0)).toInt();
-        b->BalikTyp = sloupec(q, "BalikTyp", "").toString();
+        b->IDPolozky = plg::SloupecNVL(q, "ID", std::int32_t(0)).toInt();
+        b->IDDoklad = plg::SloupecNVL(q, "IDDoklad", std::int32_t(0)).toInt();
+        b->IDObalu = plg::SloupecNVL(q, "IDObalu", std::int32_t(0)).toInt();
+        b->IDKZObal = plg::SloupecNVL(q, "IDKZObal", std::int32_t(0)).toInt();
+        b->BalikTyp = plg::SloupecNVL(q, "BalikTyp", "").toString();
         const Variant prvni = q.HodnotaPodleJmena("StitekPrvni");
         const Variant posledni = q.HodnotaPodleJmena("StitekPosledni");
         b->StitekPrvni = plg::NVL(prvni, std::int32_t(0)).toInt64();
         b->StitekPosledni = plg::NVL(posledni, std::int32_t(0)).toInt64();
-        b->Mnozstvi = sloupec(q, "Mnozstvi", std::int32_t(0)).toInt();
-        b->MnozstviVObalu = sloupec(q, "MnozstviVObalu", std::int32_t(0)).toDouble();
-        b->NazevObaluBuyer = sloupec(q, "NazevObaluBuyer", "").toString();
-        b->Sarze = sloupec(q, "Sarze", "").toString();
+        b->Mnozstvi = plg::SloupecNVL(q, "Mnozstvi", std::int32_t(0)).toInt();
+        b->MnozstviVObalu = plg::SloupecNVL(q, "MnozstviVObalu", std::int32_t(0)).toDouble();
+        b->NazevObaluBuyer = plg::SloupecNVL(q, "NazevObaluBuyer", "").toString();
+        b->Sarze = plg::SloupecNVL(q, "Sarze", "").toString();
         b->SarzeDatPorizeni = q.HodnotaPodleJmena("SarzeDatPorizeni").toDateTime();
         b->SarzeDatExpirace = q.HodnotaPodleJmena("SarzeDatExpirace").toDateTime();
-        b->PackagingCode = sloupec(q, "_PackagingCode", "").toString();
-        b->hmotnost = sloupec(q, "Hmotnost", std::int32_t(0)).toDouble();
-        b->Stohovatelnost = sloupec(q, "Stohovatelnost", std::int32_t(0)).toInt();
+        b->PackagingCode = plg::SloupecNVL(q, "_PackagingCode", "").toString();
+        b->hmotnost = plg::SloupecNVL(q, "Hmotnost", std::int32_t(0)).toDouble();
+        b->Stohovatelnost = plg::SloupecNVL(q, "Stohovatelnost", std::int32_t(0)).toInt();
         b->Lessar_PropertyCode_715015 = q.HodnotaPodleJmena("_Lessar_PropertyCode_715015").toString();
         b->Lessar_PackagingCode_715014 = q.HodnotaPodleJmena("_Lessar_PackagingCode_715014").toString();
         b->NaplnStitky(prvni, posledni);
@@ -263,19 +247,19 @@ TPolozkyList TStrukturaPolozek::NactiPolozky() {
     host::HeQuery q = Helios.OtevriSQL(SqlPolozky(FIDDoklad, FPolozkyJsouSarze));
     while (!q.JeKonec()) {
         auto p = std::make_unique<TPolDokladu>();
-        p->IDPolozky = sloupec(q, "ID", std::int32_t(0)).toInt();
+        p->IDPolozky = plg::SloupecNVL(q, "ID", std::int32_t(0)).toInt();
         p->IDDoklad = FIDDoklad;
-        p->Poradi = sloupec(q, "Poradi", std::int32_t(0)).toInt();
-        p->ExtCisloZbozi = sloupec(q, "ExtCisloZbozi", "").toString();
-        p->CisloZbozi = sloupec(q, "CisloZbozi", "").toString();
-        p->Mnozstvi = sloupec(q, "Mnozstvi", std::int32_t(0)).toDouble();
-        p->mj = sloupec(q, "mj", "").toString();
-        p->PozadDatDod = sloupec(q, "PozadDatDod", std::int32_t(0)).toDateTime();
-        p->mistovykladky = sloupec(q, "mistovykladky", "").toString();
-        p->ExtCisloKontraktu = sloupec(q, "ExtCisloKontraktu", "").toString();
-        p->ObvyklaZemePuvodu = sloupec(q, "ObvyklaZemePuvodu", "").toString();
-        p->Nazev1 = sloupec(q, "Nazev1", "").toString();
-        p->hmotnost = sloupec(q, "hmotnost", std::int32_t(0)).toDouble();
+        p->Poradi = plg::SloupecNVL(q, "Poradi", std::int32_t(0)).toInt();
+        p->ExtCisloZbozi = plg::SloupecNVL(q, "ExtCisloZbozi", "").toString();
+        p->CisloZbozi = plg::SloupecNVL(q, "CisloZbozi", "").toString();
+        p->Mnozstvi = plg::SloupecNVL(q, "Mnozstvi", std::int32_t(0)).toDouble();
+        p->mj = plg::SloupecNVL(q, "mj", "").toString();
+        p->PozadDatDod = plg::SloupecNVL(q, "PozadDatDod", std::int32_t(0)).toDateTime();
+        p->mistovykladky = plg::SloupecNVL(q, "mistovykladky", "").toString();
+        p->ExtCisloKontraktu = plg::SloupecNVL(q, "ExtCisloKontraktu", "").toString();
+        p->ObvyklaZemePuvodu = plg::SloupecNVL(q, "ObvyklaZemePuvodu", "").toString();
+        p->Nazev1 = plg::SloupecNVL(q, "Nazev1", "").toString();
+        p->hmotnost = plg::SloupecNVL(q, "hmotnost", std::int32_t(0)).toDouble();
         p->PoradovaCislo = q.HodnotaPodleJmena("PoradovaCislo").toInt();
         p->Lessar_CodeUsage_714015 = q.HodnotaPodleJmena("Lessar_CodeUsage_714015").toString();
         p->VDA4987_CodeUsage = q.HodnotaPodleJmena("VDA4987_CodeUsage").toString();

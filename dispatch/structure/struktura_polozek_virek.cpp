@@ -1,30 +1,15 @@
 #include "dispatch/structure/struktura_polozek_virek.h"
 
 #include <cmath>
-#include <initializer_list>
 
 #include "framework/core/general/general.h"
+#include "framework/core/sql_helpers.h"
 
 namespace lessar {
 
 using platform::Variant;
 
 namespace {
-
-std::string spojCR(std::initializer_list<std::string> parts) {
-    std::string out;
-    bool first = true;
-    for (const std::string& p : parts) {
-        if (!first) out += '\r';
-        out += p;
-        first = false;
-    }
-    return out;
-}
-
-Variant sloupec(const host::HeQuery& q, const char* jmeno, const Variant& vychozi) {
-    return plg::NVL(q.HodnotaPodleJmena(jmeno), vychozi);
-}
 
 // The packaging card of units whose card IDs of 1775 stand four to a layer, others eight.
 constexpr std::int32_t kKartaCtyriNaVrstvu = 1775;
@@ -55,7 +40,7 @@ std::unique_ptr<TStrukturaPolozekVirek> TStrukturaPolozekVirek::Create(const hos
 }
 
 std::string TStrukturaPolozekVirek::SqlBaleniVirek(std::int32_t aIDDoklad) {
-    return spojCR({
+    return plg::SpojCR({
         "DECLARE @IDDoklad INT = " + std::to_string(aIDDoklad),
         "DECLARE @POOmbre int = ISNULL((",
         "SELECT coe._EDIPomocneBalOmbrevar",
@@ -200,7 +185,7 @@ std::string TStrukturaPolozekVirek::SqlBaleniVirek(std::int32_t aIDDoklad) {
 }
 
 std::string TStrukturaPolozekVirek::SqlSlouceni(std::int32_t aIDDoklad) {
-    return spojCR({
+    return plg::SpojCR({
         "SELECT slouceni=ISNULL(coe._SlouceniBaleni,0) ",
         "FROM TabDokladyZbozi dz ",
         "INNER JOIN TabCisOrg co on co.CisloOrg=dz.CisloOrg ",
@@ -217,30 +202,30 @@ TBaleniList TStrukturaPolozekVirek::NactiBaleni() {
         host::HeQuery q = Helios.OtevriSQL(SqlBaleniVirek(FIDDoklad));
         while (!q.JeKonec()) {
             TBaleni b;
-            b.IDPolozky = sloupec(q, "ID", std::int32_t(0)).toInt();
-            b.IDDoklad = sloupec(q, "IDDoklad", std::int32_t(0)).toInt();
-            b.IDObalu = sloupec(q, "IDObalu", std::int32_t(0)).toInt();
-            b.IDNadrizene = sloupec(q, "IDHlavniObal", std::int32_t(0)).toInt();
-            b.IDKZObal = sloupec(q, "IDKZObal", std::int32_t(0)).toInt();
-            b.BalikTyp = sloupec(q, "BalikTyp", "").toString();
+            b.IDPolozky = plg::SloupecNVL(q, "ID", std::int32_t(0)).toInt();
+            b.IDDoklad = plg::SloupecNVL(q, "IDDoklad", std::int32_t(0)).toInt();
+            b.IDObalu = plg::SloupecNVL(q, "IDObalu", std::int32_t(0)).toInt();
+            b.IDNadrizene = plg::SloupecNVL(q, "IDHlavniObal", std::int32_t(0)).toInt();
+            b.IDKZObal = plg::SloupecNVL(q, "IDKZObal", std::int32_t(0)).toInt();
+            b.BalikTyp = plg::SloupecNVL(q, "BalikTyp", "").toString();
             const Variant prvni = q.HodnotaPodleJmena("StitekPrvni");
             const Variant posledni = q.HodnotaPodleJmena("StitekPosledni");
             b.StitekPrvni = plg::NVL(prvni, std::int32_t(0)).toInt64();
             b.StitekPosledni = plg::NVL(posledni, std::int32_t(0)).toInt64();
-            b.Mnozstvi = sloupec(q, "Mnozstvi", std::int32_t(0)).toInt();
-            b.MnozstviVObalu = sloupec(q, "MnozstviVObalu", std::int32_t(0)).toDouble();
-            b.NazevObaluBuyer = sloupec(q, "NazevObaluBuyer", "").toString();
-            b.Sarze = sloupec(q, "Sarze", "").toString();
+            b.Mnozstvi = plg::SloupecNVL(q, "Mnozstvi", std::int32_t(0)).toInt();
+            b.MnozstviVObalu = plg::SloupecNVL(q, "MnozstviVObalu", std::int32_t(0)).toDouble();
+            b.NazevObaluBuyer = plg::SloupecNVL(q, "NazevObaluBuyer", "").toString();
+            b.Sarze = plg::SloupecNVL(q, "Sarze", "").toString();
             b.SarzeDatPorizeni = q.HodnotaPodleJmena("SarzeDatPorizeni").toDateTime();
             // The batch's expiry is selected with its date of making and belongs to the row.
             b.SarzeDatExpirace = q.HodnotaPodleJmena("SarzeDatExpirace").toDateTime();
-            b.PackagingCode = sloupec(q, "_PackagingCode", "").toString();
+            b.PackagingCode = plg::SloupecNVL(q, "_PackagingCode", "").toString();
             const Variant paleta = q.HodnotaPodleJmena("IDPalety");
             b.IDPalety = paleta.isNullOrEmpty() ? Variant::null() : Variant(paleta.toInt());
-            b.hmotnost = sloupec(q, "Hmotnost", std::int32_t(0)).toDouble();
-            b.RHloubka = sloupec(q, "Hloubka", std::int32_t(0)).toInt();
-            b.RSirka = sloupec(q, "Sirka", std::int32_t(0)).toInt();
-            b.RVyska = sloupec(q, "Vyska", std::int32_t(0)).toInt();
+            b.hmotnost = plg::SloupecNVL(q, "Hmotnost", std::int32_t(0)).toDouble();
+            b.RHloubka = plg::SloupecNVL(q, "Hloubka", std::int32_t(0)).toInt();
+            b.RSirka = plg::SloupecNVL(q, "Sirka", std::int32_t(0)).toInt();
+            b.RVyska = plg::SloupecNVL(q, "Vyska", std::int32_t(0)).toInt();
             b.Lessar_PropertyCode_715015 = q.HodnotaPodleJmena("_Lessar_PropertyCode_715015").toString();
             b.Lessar_PackagingCode_715014 = q.HodnotaPodleJmena("_Lessar_PackagingCode_715014").toString();
             b.NaplnStitky(prvni, posledni);

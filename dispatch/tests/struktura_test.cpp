@@ -22,19 +22,6 @@ using namespace test;
 //   1002 FGB002: a loose unit with two interleaves under it, a mixed pallet (first label 301)
 //                with one unit;
 //   1003 FGC003: the same mixed pallet repeated, three units on it; 25 delivered, 24 packed.
-const std::vector<ObalRow> kObaly = {
-    {"S", "000000101", "000000102", 2, "KLT4147", "B1", 20, 1001, 7, 201, 0.8},
-    {"M", "000000201", "000000201", 1, "EUR-PAL", "", 0, 1001, 1, 301, 25},
-    {"S", "000000103", "000000106", 4, "KLT4147", "B2", 20, 1001, 8, 201, 0.8},
-    {"A", kNull, kNull, 1, "DECKEL", "", 0, 1001, 9, 401, 3},
-    {"S", "000000107", "000000107", 1, "KLT6147", "", 30, 1002, 10, 202, 0.6},
-    {"A", kNull, kNull, 2, "PROLOZKA", "", 0, 1002, 11, 402, 0.1},
-    {"G", "000000301", "000000301", 1, "MIX-PAL", "", 0, 1002, -301, 302, 20},
-    {"S", "000000108", "000000108", 1, "KLT6147", "", 20, 1002, 13, 202, 0.6},
-    {"G", "000000301", "000000301", 1, "MIX-PAL", "", 0, 1003, -301, 302, 20},
-    {"S", "000000109", "000000111", 3, "KLT3147", "", 8, 1003, 15, 203, 0.4},
-};
-
 const std::vector<PolozkaRow> kPolozky = {
     {1001, 1, "FGA001", 120, "PCE", 0.5, "B1"},
     {1002, 2, "FGB002", 50, "KGM", 1.2, ""},
@@ -98,7 +85,7 @@ std::string nadrizene(const TBaleniList& l) {
 }
 
 TEST_F(StrukturaTest, LoadersSendTheirStatementsThroughTheHost) {
-    skriptuj(kObaly, kPolozky);
+    skriptuj(kObalyDokladu500, kPolozky);
     auto s = nacti();
     EXPECT_EQ(host_->firstArguments("OtevriSQL"),
               (std::vector<std::string>{TStrukturaPolozek::SqlBaleni(500), TStrukturaPolozek::SqlPolozky(500, false)}));
@@ -120,7 +107,7 @@ TEST_F(StrukturaTest, LoadersSendTheirStatementsThroughTheHost) {
 }
 
 TEST_F(StrukturaTest, RowsAreLinkedToParentsAndPallets) {
-    skriptuj(kObaly, kPolozky);
+    skriptuj(kObalyDokladu500, kPolozky);
     auto s = nacti();
     // The repeated mixed pallet of line 1003 stays once; what lies on it keeps its identity.
     EXPECT_EQ(idObalu(s->Baleni), (std::vector<int>{7, 1, 8, 9, 10, 11, -301, 13, 15}));
@@ -136,7 +123,7 @@ TEST_F(StrukturaTest, RowsAreLinkedToParentsAndPallets) {
 }
 
 TEST_F(StrukturaTest, LabelsOfARowComeFromItsRangeAndRowsWithoutLabelsHaveNone) {
-    skriptuj(kObaly, kPolozky);
+    skriptuj(kObalyDokladu500, kPolozky);
     auto s = nacti();
     EXPECT_EQ(s->Balik(8).oStitky, (std::vector<std::int64_t>{103, 104, 105, 106}));
     EXPECT_EQ(s->Balik(8).StitekPrvni, 103);
@@ -165,7 +152,7 @@ TEST_F(StrukturaTest, LabelsOfARowComeFromItsRangeAndRowsWithoutLabelsHaveNone) 
 }
 
 TEST_F(StrukturaTest, EveryQueryOnTheDeliveryNote) {
-    skriptuj(kObaly, kPolozky);
+    skriptuj(kObalyDokladu500, kPolozky);
     auto s = nacti();
     const TStrukturaPolozek& st = *s;
 
@@ -239,7 +226,7 @@ TEST_F(StrukturaTest, EveryQueryOnTheDeliveryNote) {
 }
 
 TEST_F(StrukturaTest, WeightsOfRowsAndOfWhatLiesOnPallets) {
-    skriptuj(kObaly, kPolozky);
+    skriptuj(kObalyDokladu500, kPolozky);
     auto s = nacti();
     struct Case {
         int id;
@@ -263,7 +250,7 @@ TEST_F(StrukturaTest, WeightsOfRowsAndOfWhatLiesOnPallets) {
 }
 
 TEST_F(StrukturaTest, BatchesSplitItemsAndPackagesWithExportType29) {
-    skriptuj(kObaly, kPolozkySarze);
+    skriptuj(kObalyDokladu500, kPolozkySarze);
     auto s = nacti(29);
     EXPECT_TRUE(s->PolozkyJsouSarze());
     EXPECT_EQ(host_->firstArguments("OtevriSQL").back(), TStrukturaPolozek::SqlPolozky(500, true));

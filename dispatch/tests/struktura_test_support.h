@@ -34,6 +34,26 @@ struct ObalRow {
     double hmotnost;
 };
 
+// The packaging of delivery note 500 of the structure and VDA 4913 tests (their lines 1001 to
+// 1003):
+//   1001 FGA001: two loose units (batch B1), an EUR pallet (packaging row 1) with four units
+//                (batch B2) and a lid on it;
+//   1002 FGB002: a loose unit with two interleaves under it, a mixed pallet (first label 301)
+//                with one unit;
+//   1003 FGC003: the same mixed pallet repeated, three units on it.
+inline const std::vector<ObalRow> kObalyDokladu500 = {
+    {"S", "000000101", "000000102", 2, "KLT4147", "B1", 20, 1001, 7, 201, 0.8},
+    {"M", "000000201", "000000201", 1, "EUR-PAL", "", 0, 1001, 1, 301, 25},
+    {"S", "000000103", "000000106", 4, "KLT4147", "B2", 20, 1001, 8, 201, 0.8},
+    {"A", kNull, kNull, 1, "DECKEL", "", 0, 1001, 9, 401, 3},
+    {"S", "000000107", "000000107", 1, "KLT6147", "", 30, 1002, 10, 202, 0.6},
+    {"A", kNull, kNull, 2, "PROLOZKA", "", 0, 1002, 11, 402, 0.1},
+    {"G", "000000301", "000000301", 1, "MIX-PAL", "", 0, 1002, -301, 302, 20},
+    {"S", "000000108", "000000108", 1, "KLT6147", "", 20, 1002, 13, 202, 0.6},
+    {"G", "000000301", "000000301", 1, "MIX-PAL", "", 0, 1003, -301, 302, 20},
+    {"S", "000000109", "000000111", 3, "KLT3147", "", 8, 1003, 15, 203, 0.4},
+};
+
 inline std::vector<std::string> obalSloupce() {
     return {"BalikTyp", "StitekPrvni", "StitekPosledni", "Mnozstvi", "NazevObaluBuyer", "Sarze",
             "MnozstviVObalu", "IDDoklad", "ID", "IDObalu", "_PackagingCode", "hmotnost",

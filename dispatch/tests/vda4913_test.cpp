@@ -33,19 +33,6 @@ namespace fs = std::filesystem;
 //          interleaves, and a mixed pallet, first label 301, with one unit);
 //   K-200: line 1003 FGC003 (24: the same mixed pallet, three units on it).
 
-const std::vector<ObalRow> kObaly = {
-    {"S", "000000101", "000000102", 2, "KLT4147", "B1", 20, 1001, 7, 201, 0.8},
-    {"M", "000000201", "000000201", 1, "EUR-PAL", "", 0, 1001, 1, 301, 25},
-    {"S", "000000103", "000000106", 4, "KLT4147", "B2", 20, 1001, 8, 201, 0.8},
-    {"A", kNull, kNull, 1, "DECKEL", "", 0, 1001, 9, 401, 3},
-    {"S", "000000107", "000000107", 1, "KLT6147", "", 30, 1002, 10, 202, 0.6},
-    {"A", kNull, kNull, 2, "PROLOZKA", "", 0, 1002, 11, 402, 0.1},
-    {"G", "000000301", "000000301", 1, "MIX-PAL", "", 0, 1002, -301, 302, 20},
-    {"S", "000000108", "000000108", 1, "KLT6147", "", 20, 1002, 13, 202, 0.6},
-    {"G", "000000301", "000000301", 1, "MIX-PAL", "", 0, 1003, -301, 302, 20},
-    {"S", "000000109", "000000111", 3, "KLT3147", "", 8, 1003, 15, 203, 0.4},
-};
-
 const std::vector<PolozkaRow> kPolozky = {
     {1001, 1, "FGA001", 120, "PCE", 0.5, "B1"},
     {1002, 2, "FGB002", 50, "KGM", 1.2, ""},
@@ -150,7 +137,7 @@ public:
               zpravy_.front().poz.at(0), ""}});
         db_->on("TEST004=CASE").returns(hlavickaRadky(zpravy_));
         std::vector<std::vector<Variant>> o, p;
-        for (const auto& r : kObaly) o.push_back(obalRadek(r, 500));
+        for (const auto& r : kObalyDokladu500) o.push_back(obalRadek(r, 500));
         for (const auto& r : kPolozky) p.push_back(polozkaRadek(r));
         db_->on("SELECT BalikTyp=o.Lessar_715_13_LabelIndicator").returns(obalSloupce(), o);
         db_->on("SELECT Poradi=").returns(polozkaSloupce(), p);

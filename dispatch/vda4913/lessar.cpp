@@ -8,6 +8,7 @@
 #include "dispatch/vda4913/vda4913_vety.h"
 #include "framework/core/general/general.h"
 #include "framework/core/general/sql_literals.h"
+#include "framework/core/sql_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/utf8.h"
@@ -54,7 +55,7 @@ std::string TLessar::SqlHlavicka(int idDoklad, bool povolitNerealizovany, bool j
         povolitNerealizovany
             ? "MAX(isnull(CASE WHEN DZ.DruhPohybuZbo=13 then DZ_Old.DatRealizace else DZ.DatRealizace end,DateAdd(day,0,DateDiff(day,0,isnull((DZ.DatPorizeni),GetDate())))))"
             : "MAX(CASE WHEN DZ.DruhPohybuZbo=13 then DZ_Old.DatRealizace else DZ.DatRealizace end)";
-    return spojCR({
+    return plg::SpojCR({
         "SELECT MAX(DZ.parovaciznak), MAX(convert(int,DZ.realizovano)), MAX(DZ.druhPohybuZbo), MAX(ISNULL(DZ.FormaDopravy,'')), SUM(PZ.Hmotnost), DZ.ID ",
         ",PocetBaleni=ISNULL((SELECT SUM(o2.Mnozstvi) FROM TabPohybyZbozi pz2 INNER JOIN ExtTabObalyPZ o2 ON o2.IDPohybyZbozi=pz2.ID WHERE pz2.IDDoklad=DZ.ID AND o2.mnozstviVObalu>0.001),0) ",
         ",Test001=SUM(CASE WHEN OD.ID IS NULL OR HK.CisloOrg IS NULL THEN 1 ELSE 0 END) ",
@@ -123,7 +124,7 @@ std::string TLessar::SqlPocetBaleni(int idDoklad, const std::optional<std::strin
     // those count.
     if (!vynechatSarze)
         filtr += "AND (NOT EXISTS(SELECT * FROM TabVyrCP cp WHERE cp.IDPolozkaDokladu=PZ2.ID) OR EXISTS(SELECT * FROM TabVyrCP cp WHERE cp.IDPolozkaDokladu=PZ2.ID AND cp.IDVyrCis=O.IDVyrCS)) ";
-    return spojCR({
+    return plg::SpojCR({
         "DECLARE @IDDoklad INT=" + std::to_string(idDoklad) +
             ", @IDPolozka INT, @IDPolozkaOld Int=0, @ScitatSLabel bit,  @Mnozstvi Numeric(19,6), @Label NVarchar(10), @PackageNumberFrom INT, @PackageNumberTo INT, @CelkemBalicichJednotek Numeric(19,6)=0",
         "",

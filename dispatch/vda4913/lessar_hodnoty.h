@@ -1,8 +1,7 @@
 #pragma once
-// Small helpers of the VDA 4913 writer's two files (lessar.cpp, lessar_skupiny.cpp): statements
-// joined by CR, and the host's values read with Null as the default.
+// Small helpers of the VDA 4913 writer's two files (lessar.cpp, lessar_skupiny.cpp): the host's
+// values read with Null as the default. Statements are joined by CR with plg::SpojCR.
 
-#include <initializer_list>
 #include <string>
 
 #include "framework/core/general/general.h"
@@ -10,17 +9,6 @@
 #include "platform/variant.h"
 
 namespace lessar::vda4913_hodnoty {
-
-inline std::string spojCR(std::initializer_list<std::string> parts) {
-    std::string out;
-    bool first = true;
-    for (const std::string& p : parts) {
-        if (!first) out += '\r';
-        out += p;
-        first = false;
-    }
-    return out;
-}
 
 inline std::string text(const platform::Variant& v) { return plg::NVL(v, "").toString(); }
 inline double cislo(const platform::Variant& v) { return plg::NVL(v, std::int32_t(0)).toDouble(); }

@@ -9,6 +9,7 @@
 #include "dispatch/vda4913/vda4913_vety.h"
 #include "framework/core/general/general.h"
 #include "framework/core/general/sql_literals.h"
+#include "framework/core/sql_helpers.h"
 #include "platform/utf8.h"
 
 namespace lessar {
@@ -40,7 +41,7 @@ bool naPalete(const TBaleni& b, std::int32_t paleta) {
 std::string TLessar::SqlSkupiny(int idDoklad, int typExport, const std::string& icoVlastni,
                                 const std::optional<std::string>& kontrakt) {
     const std::string k = sloupecKontraktu(typExport);
-    return spojCR({
+    return plg::SpojCR({
         "SELECT 0            , ISNULL(" + k + ",''), ",
         "       CASE WHEN MIN(ISNULL(OD.MistoVykladky,''))=MAX(ISNULL(OD.MistoVykladky,'')) THEN MAX(ISNULL(OD.MistoVykladky,'')) ELSE '' END, ",
         "       CASE WHEN MIN(ISNULL(OD.MistoUrceni,''))=MAX(ISNULL(OD.MistoUrceni,'')) THEN MAX(ISNULL(OD.MistoUrceni,'')) ELSE '' END, ",
@@ -68,7 +69,7 @@ std::string TLessar::SqlSkupiny(int idDoklad, int typExport, const std::string& 
 
 std::string TLessar::SqlPolozky(int idDoklad, int typExport, const std::string& kontraktSkupiny,
                                 bool vynechatSarze, const std::string& zemePuvodu) {
-    return spojCR({
+    return plg::SpojCR({
         "SELECT ISNULL(CP.mnozstvi,PZ.mnozstvi), ",
         "ISNULL(CS.Nazev1,''), ",
         " ISNULL(CS.ID,0), PZ.ID, ISNULL(ParPK.ExtCisloZbozi,''), SS.IDKmenZbozi, PZ.RegCis, ISNULL(KZ.Nazev3,'') ",
@@ -105,7 +106,7 @@ std::string TLessar::SqlPolozky(int idDoklad, int typExport, const std::string& 
 
 std::string TLessar::SqlObaly(int idKmenZbozi, int idPolozky, int idSarze) {
     const std::string sarze = std::to_string(idSarze);
-    return spojCR({
+    return plg::SpojCR({
         "SELECT ISNULL(KZ.Nazev3,''),   O.mnozstvi, KZ.SkupZbo+'-'+KZ.regcis,  O.MnozstviVObalu",
         ", RegCisObaly=KZ.regcis",
         ", PackageNumberFrom=ISNULL((SELECT convert(nvarchar(20),MIN(convert(bigint,s.CisloBaliku))) FROM hvw_ExtStitkyObalu s WHERE s.IDExtTabObalyPZ=O.ID),'')",

@@ -22,6 +22,24 @@ std::string SqlAsOneUnit(const std::string& statements, UnitTransaction transact
          + " BEGIN CATCH IF @@TRANCOUNT>0 ROLLBACK; THROW; END CATCH";
 }
 
+std::string SpojCR(std::initializer_list<std::string> lines)
+{
+    std::string out;
+    bool first = true;
+    for (const std::string& line : lines) {
+        if (!first)
+            out += '\r';
+        out += line;
+        first = false;
+    }
+    return out;
+}
+
+platform::Variant SloupecNVL(const host::HeQuery& query, const char* column, const platform::Variant& fallback)
+{
+    return NVL(query.HodnotaPodleJmena(column), fallback);
+}
+
 void NaplnTempTabulkuID(const host::Helios& helios, std::string_view ids, const std::string& table)
 {
     // Every item is checked before anything runs, so a bad list leaves the table untouched.

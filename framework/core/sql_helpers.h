@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,12 @@ enum class UnitTransaction {
 // BEGIN CATCH …"): a RETURN after their own COMMIT would leave a transaction of the unit open.
 std::string SqlAsOneUnit(const std::string& statements,
                          UnitTransaction transaction = UnitTransaction::OfTheUnit);
+
+// The lines of a batch joined by CR ("\r"), the host's line break in SQL text; no CR at the end.
+std::string SpojCR(std::initializer_list<std::string> lines);
+
+// A column of the query read by name, Null (and Empty) replaced by the default.
+platform::Variant SloupecNVL(const host::HeQuery& query, const char* column, const platform::Variant& fallback);
 
 // Creates the temporary table (one column ID INT NOT NULL) or empties it, then inserts the IDs
 // of the comma list in batches of 25 INSERT statements. Each item is trimmed, empty items are

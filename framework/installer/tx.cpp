@@ -215,7 +215,10 @@ void Tx::ZrusIndexySloupce(const std::string& tabulka, const std::string& sloupe
     // before everything else and the index step creates it again when it is still defined.
     const auto t = FIndexyDB.find(velka(tabulka));
     if (t == FIndexyDB.end()) return;
-    for (const auto& [index, sloupce] : t->second) {
+    for (const auto& indexASloupce : t->second) {
+        // Named copies: lambdas below may not capture structured bindings on every compiler.
+        const auto& index = indexASloupce.first;
+        const auto& sloupce = indexASloupce.second;
         if (std::none_of(sloupce.begin(), sloupce.end(), [&](const std::string& s) { return stejne(s, sloupec); }))
             continue;
         const std::string klic = velka(tabulka) + "." + velka(index);

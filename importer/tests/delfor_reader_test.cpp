@@ -22,24 +22,6 @@ namespace {
 
 double D(int y, int m, int d) { return platform::DateTime::fromDate(y, m, d).days; }
 
-std::vector<std::string> FixtureLines(const std::string& name)
-{
-    return platform::loadTextFile(std::string(TEST_DATA_DIR) + "/" + name).lines;
-}
-
-// The batches sent, CR shown as a line break, each followed by a line "----".
-std::string BatchesText(const db::ScriptedConnection& db)
-{
-    std::string text;
-    for (const std::string& b : db.batches()) {
-        EXPECT_EQ(b.find('\n'), std::string::npos) << "batch lines end with CR alone: " << b;
-        std::string shown = b;
-        std::replace(shown.begin(), shown.end(), '\r', '\n');
-        text += shown + "\n----\n";
-    }
-    return text;
-}
-
 // Every fixture is a well-formed interchange: each UNT counts the segments of its message and
 // repeats the UNH reference, the UNZ counts the messages and repeats the UNB reference.
 TEST(DelforFixtures, ControlCountsAreRight)

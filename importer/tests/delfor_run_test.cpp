@@ -26,17 +26,7 @@ TEST(DelforRun, EachDirectoryIsRecognisedAndRead)
     for (const char* name : {"delfor_d04a.edi", "delfor_d96a.edi", "delfor_d97a.edi"})
         test::WriteFile(in + name, testing::ReadTestFile(name));
 
-    RunOptions options;
-    options.silent = true;
-    options.iniFile = dir.path() + "Tamrok.INI";
-    options.connectionFactory = test::ScriptedFactory(db);
-    options.driverInstalled = test::AllDriversInstalled;
-    options.logFile = dir.path() + "last_log.txt";
-    options.clock = testing::FixedClock;
-    options.progressWindow = false;
-    test::WriteFile(options.iniFile, "[Odvolavky]\r\nAdrOdvolavek=" + in + "\r\nAdrZaloh=" + zal +
-                                         "\r\nAdrChyb=" + err + "\r\nLogovani=1\r\n"
-                                         "[SQL]\r\nServer=srv\r\nDBName=Helios\r\n");
+    const RunOptions options = test::SilentRunOptions(dir, db, in, zal, err, testing::FixedClock);
     platform::ScriptedDialogs dialogs;
     platform::ScopedDialogs scoped(dialogs);
     const RunResult result = RunImport(options);

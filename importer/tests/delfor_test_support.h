@@ -5,16 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "db/scripted_connection.h"
 #include "importer/readers.h"
 #include "importer/radek_odvolavky.h"
 #include "importer/run_log.h"
 #include "importer/run_settings.h"
 #include "importer/tests/delfor_generator.h"
 #include "importer/tests/radek_test_support.h"
+#include "platform/files.h"
 
 namespace tamrok::testing {
 
@@ -61,9 +64,17 @@ public:
     // or into `other` when given.
     void Read(std::vector<std::string> lines, int variant, LineStore* other = nullptr)
     {
+        ReadWith(ParseDelfor, std::move(lines), other, variant);
+    }
+    // Reads the lines with the reader into the capturing store, or into `other` when given; the
+    // run's DELFOR directory starts as `variant`. Gives the directory back as the reader left it.
+    int ReadWith(ReaderFn reader, std::vector<std::string> lines, LineStore* other = nullptr, int variant = 0,
+                 const std::string& fileName = "f.edi")
+    {
         ReaderContext ctx{s.sql(), log, settings, radek, other ? *other : store, lines, work,
-                          variant, "/in/", "f.edi"};
-        ParseDelfor(ctx);
+                          variant, "/in/", fileName};
+        reader(ctx);
+        return variant;
     }
 
     // The log's texts without their date and time.
@@ -91,5 +102,31 @@ public:
     CapturingStore store;
     std::vector<std::string> work;
 };
+
+// The lines of a file of the tests' data folder.
+inline std::vector<std::string> FixtureLines(const std::string& name)
+{
+    return platform::loadTextFile(std::string(TEST_DATA_DIR) + "/" + name).lines;
+}
+
+// How BatchesText takes line breaks: batch lines end with CR alone (checked), or a CR LF counts
+// as one line break.
+enum class BatchLineEnds { Cr, CrOrCrLf };
+
+// The batches sent, each line break shown as "\n", each batch followed by a line "----".
+inline std::string BatchesText(const db::ScriptedConnection& db, BatchLineEnds ends = BatchLineEnds::Cr)
+{
+    std::string text;
+    for (std::string b : db.batches()) {
+        if (ends == BatchLineEnds::Cr)
+            EXPECT_EQ(b.find('\n'), std::string::npos) << "batch lines end with CR alone: " << b;
+        else
+            for (std::size_t p = 0; (p = b.find("\r\n", p)) != std::string::npos;)
+                b.erase(p, 1);
+        std::replace(b.begin(), b.end(), '\r', '\n');
+        text += b + "\n----\n";
+    }
+    return text;
+}
 
 }  // namespace tamrok::testing

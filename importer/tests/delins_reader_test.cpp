@@ -34,10 +34,7 @@ std::vector<std::string> Delins(const std::vector<std::string>& body)
 
 void Read(DelforHarness& h, std::vector<std::string> lines, LineStore* other = nullptr)
 {
-    int variant = 0;
-    ReaderContext ctx{h.s.sql(), h.log, h.settings, h.radek, other ? *other : h.store, lines, h.work,
-                      variant, "/in/", "f.edi"};
-    ParseDelins(ctx);
+    h.ReadWith(ParseDelins, std::move(lines), other);
 }
 
 // Goods names: "Brzd" matches one goods (ID 555); anything else none.
@@ -45,16 +42,6 @@ void GoodsNames(DelforHarness& h)
 {
     h.s.db().on("LIKE '%Brzd").returns({"ID"}, {{platform::Variant(555)}});
     h.s.db().on("FROM TabKmenZbozi KZ").returns({"ID"}, {{platform::Variant("-1")}});
-}
-
-std::string BatchesText(const db::ScriptedConnection& db)
-{
-    std::string text;
-    for (std::string b : db.batches()) {
-        std::replace(b.begin(), b.end(), '\r', '\n');
-        text += b + "\n----\n";
-    }
-    return text;
 }
 
 }  // namespace

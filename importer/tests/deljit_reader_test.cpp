@@ -40,27 +40,7 @@ std::vector<std::string> Jit(const std::string& directory, const std::vector<std
 
 void Read(DelforHarness& h, ReaderFn reader, std::vector<std::string> lines, LineStore* other = nullptr)
 {
-    int variant = 0;
-    ReaderContext ctx{h.s.sql(), h.log, h.settings, h.radek, other ? *other : h.store, lines, h.work,
-                      variant, "/in/", "f.edi"};
-    reader(ctx);
-}
-
-std::string BatchesText(const db::ScriptedConnection& db)
-{
-    std::string text;
-    for (std::string b : db.batches()) {
-        for (std::size_t p = 0; (p = b.find("\r\n", p)) != std::string::npos;)
-            b.erase(p, 1);
-        std::replace(b.begin(), b.end(), '\r', '\n');
-        text += b + "\n----\n";
-    }
-    return text;
-}
-
-std::vector<std::string> Fixture(const std::string& name)
-{
-    return platform::loadTextFile(std::string(TEST_DATA_DIR) + "/" + name).lines;
+    h.ReadWith(reader, std::move(lines), other);
 }
 
 }  // namespace
@@ -74,9 +54,9 @@ TEST(DeljitReader, FileOfEachDirectoryReadToExactBatches)
         DelforHarness h;
         h.settings.PrefixDodListu = "DL";
         SqlLineStore store(h.s.sql(), h.settings, h.log);
-        Read(h, c.reader, Fixture(c.file), &store);
+        Read(h, c.reader, FixtureLines(c.file), &store);
         EXPECT_TRUE(h.s.db().unmatched().empty());
-        EXPECT_EQ(BatchesText(h.s.db()), ReadTestFile(c.golden));
+        EXPECT_EQ(BatchesText(h.s.db(), BatchLineEnds::CrOrCrLf), ReadTestFile(c.golden));
     }
 }
 
@@ -84,7 +64,7 @@ TEST(DeljitReader, D96aFileRecords)
 {
     DelforHarness h;
     h.settings.PrefixDodListu = "DL";
-    Read(h, &ParseDeljitD96A, Fixture("deljit_d96a.edi"));
+    Read(h, &ParseDeljitD96A, FixtureLines("deljit_d96a.edi"));
     const auto& saved = h.store.deljitSaved;
     ASSERT_EQ(saved.size(), 5u);
     for (int i = 0; i < 3; ++i) {
@@ -129,7 +109,7 @@ TEST(DeljitReader, D96aFileRecords)
 TEST(DeljitReader, D97aFileRecords)
 {
     DelforHarness h;
-    Read(h, &ParseDeljitD97A, Fixture("deljit_d97a.edi"));
+    Read(h, &ParseDeljitD97A, FixtureLines("deljit_d97a.edi"));
     const auto& saved = h.store.deljitSaved;
     ASSERT_EQ(saved.size(), 3u);
     for (const TRadekOdvolavky& r : saved) {
@@ -285,7 +265,7 @@ TEST(DeljitSave, NoteUpdateMatchesTheStoredDestination)
 TEST(DeljitReader, NothingCarriesOverFromAnEarlierFile)
 {
     DelforHarness h;
-    Read(h, &ParseDeljitD96A, Fixture("deljit_d96a.edi"));
+    Read(h, &ParseDeljitD96A, FixtureLines("deljit_d96a.edi"));
     h.store.deljitSaved.clear();
     Read(h, &ParseDeljitD96A, Jit("96A", {"BGM+30+77+9", "LIN+++N:IN", "QTY+1:1", "DTM+2:20240304:102"}));
     ASSERT_EQ(h.store.deljitSaved.size(), 1u);

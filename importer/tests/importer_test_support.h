@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "db/scripted_connection.h"
+#include "importer/run.h"
 #include "importer/sql_unit.h"
 
 namespace tamrok::test {
@@ -86,6 +87,26 @@ private:
 inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream f(path, std::ios::binary);
     f << bytes;
+}
+
+// The options of a silent run without the progress window on the scripted database, its
+// Tamrok.INI written into the folder: the import, backup and error folders given, logging on, the
+// extra [Odvolavky] keys (each ending with CR LF) and the [SQL] section.
+inline RunOptions SilentRunOptions(const TempDir& dir, db::ScriptedConnection& db, const std::string& in,
+                                   const std::string& zal, const std::string& err, RunLog::Clock clock,
+                                   const std::string& extraKeys = "") {
+    RunOptions options;
+    options.silent = true;
+    options.iniFile = dir.path() + "Tamrok.INI";
+    options.connectionFactory = ScriptedFactory(db);
+    options.driverInstalled = AllDriversInstalled;
+    options.logFile = dir.path() + "last_log.txt";
+    options.clock = std::move(clock);
+    options.progressWindow = false;
+    WriteFile(options.iniFile, "[Odvolavky]\r\nAdrOdvolavek=" + in + "\r\nAdrZaloh=" + zal +
+                                   "\r\nAdrChyb=" + err + "\r\nLogovani=1\r\n" + extraKeys +
+                                   "[SQL]\r\nServer=srv\r\nDBName=Helios\r\n");
+    return options;
 }
 
 inline std::string ReadFile(const std::string& path) {

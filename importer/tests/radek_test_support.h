@@ -9,12 +9,14 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/scripted_connection.h"
 #include "importer/deljit_save.h"
 #include "importer/radek_odvolavky.h"
 #include "importer/sql_unit.h"
+#include "platform/utf8.h"
 
 namespace tamrok::testing {
 
@@ -161,6 +163,21 @@ inline std::string ReadTestFile(const std::string& name)
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+// A VDA record of 128 characters: the type and version, then texts at their positions (counted
+// in characters from 1).
+inline std::string Rec(const std::string& typeAndVersion, std::vector<std::pair<int, std::string>> fields)
+{
+    std::u32string r(128, U' ');
+    auto put = [&](int pos, const std::string& text) {
+        const std::u32string t = platform::utf8::toU32(text);
+        r.replace(pos - 1, t.size(), t);
+    };
+    put(1, typeAndVersion);
+    for (const auto& [pos, text] : fields)
+        put(pos, text);
+    return platform::utf8::fromU32(r);
 }
 
 }  // namespace tamrok::testing

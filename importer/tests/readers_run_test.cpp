@@ -20,17 +20,7 @@ namespace fs = std::filesystem;
 RunResult RunFolder(test::TempDir& dir, db::ScriptedConnection& db, const std::string& extraIni)
 {
     const std::string in = dir.sub("in"), zal = dir.sub("zal"), err = dir.sub("err");
-    RunOptions options;
-    options.silent = true;
-    options.iniFile = dir.path() + "Tamrok.INI";
-    options.connectionFactory = test::ScriptedFactory(db);
-    options.driverInstalled = test::AllDriversInstalled;
-    options.logFile = dir.path() + "last_log.txt";
-    options.clock = testing::FixedClock;
-    options.progressWindow = false;
-    test::WriteFile(options.iniFile, "[Odvolavky]\r\nAdrOdvolavek=" + in + "\r\nAdrZaloh=" + zal +
-                                         "\r\nAdrChyb=" + err + "\r\nLogovani=1\r\n" + extraIni +
-                                         "[SQL]\r\nServer=srv\r\nDBName=Helios\r\n");
+    const RunOptions options = test::SilentRunOptions(dir, db, in, zal, err, testing::FixedClock, extraIni);
     platform::ScriptedDialogs dialogs;
     platform::ScopedDialogs scoped(dialogs);
     return RunImport(options);

@@ -26,19 +26,6 @@ double D(int y, int m, int d, int h = 0, int mi = 0)
     return platform::DateTime::fromCivil({y, m, d, h, mi}).days;
 }
 
-std::string Rec(const std::string& typeAndVersion, std::vector<std::pair<int, std::string>> fields)
-{
-    std::u32string r(128, U' ');
-    auto put = [&](int pos, const std::string& text) {
-        const std::u32string t = platform::utf8::toU32(text);
-        r.replace(pos - 1, t.size(), t);
-    };
-    put(1, typeAndVersion);
-    for (const auto& [pos, text] : fields)
-        put(pos, text);
-    return platform::utf8::fromU32(r);
-}
-
 std::string R551(const std::string& org = "000ORG1") { return Rec("55101", {{6, org}}); }
 std::string R552(const std::string& part = "000B-4915", const std::string& date = "240301")
 {

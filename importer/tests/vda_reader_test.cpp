@@ -25,20 +25,6 @@ namespace {
 
 double D(int y, int m, int d) { return platform::DateTime::fromDate(y, m, d).days; }
 
-// A record of 128 characters: the type and version, then texts at their positions.
-std::string Rec(const std::string& typeAndVersion, std::vector<std::pair<int, std::string>> fields)
-{
-    std::u32string r(128, U' ');
-    auto put = [&](int pos, const std::string& text) {
-        const std::u32string t = platform::utf8::toU32(text);
-        r.replace(pos - 1, t.size(), t);
-    };
-    put(1, typeAndVersion);
-    for (const auto& [pos, text] : fields)
-        put(pos, text);
-    return platform::utf8::fromU32(r);
-}
-
 std::string R511(const std::string& org = "ORG1") { return Rec("51102", {{6, org}}); }
 
 std::string R512(const std::string& number = "000004711", const std::string& date = "240301",

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "importer/run.h"
+#include "importer/tests/delfor_test_support.h"
 #include "importer/tests/importer_test_support.h"
 #include "importer/tests/radek_test_support.h"
 #include "platform/codepage.h"
@@ -16,16 +17,6 @@ namespace tamrok {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::tm FixedTime()
-{
-    std::tm t{};
-    t.tm_year = 2024 - 1900;
-    t.tm_mon = 2;
-    t.tm_mday = 5;
-    t.tm_hour = 8;
-    return t;
-}
 
 std::string Pad(std::string record)
 {
@@ -52,18 +43,7 @@ const std::vector<std::string> kFile = {
 RunOptions Options(const test::TempDir& dir, db::ScriptedConnection& db, const std::string& in,
                    const std::string& zal, const std::string& err)
 {
-    RunOptions options;
-    options.silent = true;
-    options.iniFile = dir.path() + "Tamrok.INI";
-    options.connectionFactory = test::ScriptedFactory(db);
-    options.driverInstalled = test::AllDriversInstalled;
-    options.logFile = dir.path() + "last_log.txt";
-    options.clock = FixedTime;
-    options.progressWindow = false;
-    test::WriteFile(options.iniFile, "[Odvolavky]\r\nAdrOdvolavek=" + in + "\r\nAdrZaloh=" + zal +
-                                         "\r\nAdrChyb=" + err + "\r\nPrefixDodListu=DL\r\n"
-                                         "Logovani=1\r\n[SQL]\r\nServer=srv\r\nDBName=Helios\r\n");
-    return options;
+    return test::SilentRunOptions(dir, db, in, zal, err, testing::FixedClock, "PrefixDodListu=DL\r\n");
 }
 
 TEST(VdaRun, WholeFileThroughTheRun)

@@ -22,11 +22,6 @@ namespace {
 
 double D(int y, int m, int d) { return platform::DateTime::fromDate(y, m, d).days; }
 
-std::vector<std::string> Fixture(const std::string& name)
-{
-    return platform::loadTextFile(std::string(TEST_DATA_DIR) + "/" + name).lines;
-}
-
 const std::string kIsa =
     "ISA*00*          *00*          *ZZ*BUYERX12       *ZZ*SUPPLIER       *240301*0800*U*00401*000000001*0*P*>~";
 
@@ -43,20 +38,8 @@ std::vector<std::string> X12(const std::string& identifier, const std::vector<st
 
 void Read(DelforHarness& h, std::vector<std::string> lines, LineStore* other = nullptr, int runVariant = 0)
 {
-    ReaderContext ctx{h.s.sql(), h.log, h.settings, h.radek, other ? *other : h.store, lines, h.work,
-                      runVariant, "/in/", "f.x12"};
-    ParseX12(ctx);
-    EXPECT_EQ(runVariant, ctx.delforVariant);
-}
-
-std::string BatchesText(const db::ScriptedConnection& db)
-{
-    std::string text;
-    for (std::string b : db.batches()) {
-        std::replace(b.begin(), b.end(), '\r', '\n');
-        text += b + "\n----\n";
-    }
-    return text;
+    // The X12 reader takes the directory from each UNH and leaves the run's one as it was.
+    EXPECT_EQ(runVariant, h.ReadWith(ParseX12, std::move(lines), other, runVariant, "f.x12"));
 }
 
 }  // namespace
@@ -66,7 +49,7 @@ TEST(X12Reader, FileReadToExactBatches)
     DelforHarness h;
     h.settings.PrefixDodListu = "DL";
     SqlLineStore store(h.s.sql(), h.settings, h.log);
-    Read(h, Fixture("x12_delfor.x12"), &store);
+    Read(h, FixtureLines("x12_delfor.x12"), &store);
     EXPECT_TRUE(h.s.db().unmatched().empty());
     EXPECT_EQ(BatchesText(h.s.db()), ReadTestFile("x12_delfor_batches.txt"));
 }
@@ -75,7 +58,7 @@ TEST(X12Reader, FileRecords)
 {
     DelforHarness h;
     h.settings.PrefixDodListu = "DL";
-    Read(h, Fixture("x12_delfor.x12"));
+    Read(h, FixtureLines("x12_delfor.x12"));
     const auto& saved = h.store.x12Saved;
     ASSERT_EQ(saved.size(), 3u);
     const TRadekOdvolavky& a = saved[0];
@@ -109,8 +92,8 @@ TEST(X12Reader, DeclaredComponentSeparatorGivesTheSameRows)
 {
     DelforHarness a, b;
     SqlLineStore storeA(a.s.sql(), a.settings, a.log), storeB(b.s.sql(), b.settings, b.log);
-    Read(a, Fixture("x12_delfor.x12"), &storeA);
-    Read(b, Fixture("x12_delfor_colon.x12"), &storeB);
+    Read(a, FixtureLines("x12_delfor.x12"), &storeA);
+    Read(b, FixtureLines("x12_delfor_colon.x12"), &storeB);
     EXPECT_EQ(BatchesText(a.s.db()), BatchesText(b.s.db()));
     EXPECT_GT(a.s.db().batches().size(), 5u);
 }
@@ -239,7 +222,7 @@ TEST(X12Reader, RecognitionAgainstTheEarlierDetectors)
     EXPECT_TRUE(h.store.delforSaved.empty());
     EXPECT_TRUE(h.store.lineNotes.empty());
 
-    e = RecognizeFile(Fixture("x12_delfor.x12"));
+    e = RecognizeFile(FixtureLines("x12_delfor.x12"));
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->format, CallOffFormat::X12);
     EXPECT_EQ(e->read, &ParseX12);
