@@ -75,9 +75,7 @@ void DESADV_D97A_19(TDESADVBeh& beh) {
 
     edi::CPSCitac cps;
     const std::unique_ptr<TStrukturaPolozek> s = TStrukturaPolozek::Create(w.Helios(), w.IDDoklad, 0);
-    if (!s->ZpravaONezabaleni.empty() &&
-        !w.Helios().DotazAnoNe("Některé položky nejsou zcela zabaleny. Pokračovat?\r" + s->ZpravaONezabaleni, true))
-        throw std::runtime_error("Export přerušen uživatelem");
+    OtazkaNezabaleni(beh, *s);
 
     const TBaleniPolozek index(*s);
     auto maPaletu = [&](const TPolDokladu& L) { return !index.PaletyPolozky(L.IDPolozky).empty(); };

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/utf8.h"
+#include "dispatch/structure/struktura_polozek_virek.h"
 
 namespace lessar {
 
@@ -16,8 +17,11 @@ struct RadekVariant {
     TVariantaDESADV varianta;
 };
 const RadekVariant kVarianty[] = {
+    {16, DESADV_D01B_EAN007_16},
     {17, DESADV_D96A_A01052_17},
     {18, DESADV_D97A_18},
+    {13, DESADV_D96A_A01051_13},
+    {14, DESADV_D07A_GMI021_14},
     {19, DESADV_D97A_19},
     {10, DESADV_D07A_10_29},
     {29, DESADV_D07A_10_29},
@@ -26,7 +30,13 @@ const RadekVariant kVarianty[] = {
     {7, DESADV_D96A_7},
     {11, DESADV_D97A_11},
     {12, DESADV_D98A_12},
+    {22, DESADV_D96A_A01051_13},
+    {27, DESADV_D96A_A01051_27},
+    {28, DESADV_D96A_A01051_28},
+    {32, DESADV_D96A_A01051_32},
     {33, DESADV_D96A_33},
+    {34, DESADV_D96A_A01051_34},
+    {36, DESADV_D97A_36},
 };
 
 // The DESADV types that have a variant in the documented system (all but 37).
@@ -155,13 +165,48 @@ void KontrolaOdetteID(const TDESADVBeh& beh, bool teckaNaKonciOdberatele) {
                                  (teckaNaKonciOdberatele ? "." : ""));
 }
 
-std::string SqlMistaVykladky(int idDoklad, bool jenNejvyssi) {
-    return std::string(jenNejvyssi ? "SELECT mistovykladky=MAX(o.mistovykladky)" : "SELECT DISTINCT o.mistovykladky") +
+namespace {
+
+// The note's lines with the active call-off of each (the one the line names, or the active one
+// of its contract line).
+std::string sqlOdvolavkyRadku(const char* select, const char* podminka, int id) {
+    return std::string(select) +
            "\rFROM TabPohybyZbozi pz"
            "\rINNER JOIN TabOdvolavky o on  o.IDPolKontraktu=pz.IDPrikaz AND pz.TypVyrobnihoDokladu IN (7,8) "
            "\r\t\t\t\t\t\t\tAND (ISNULL(pz.DokladPrikazu,0)<=0 AND o.aktivni=1 AND o.Jemna=CASE WHEN pz.DokladPrikazu=-1 THEN 1 ELSE 0 END OR  o.ID=pz.DokladPrikazu)"
-           "\rWHERE ISNULL(o.mistovykladky,'')<>'' AND pz.IDDoklad=" +
-           std::to_string(idDoklad);
+           "\rWHERE ISNULL(o.mistovykladky,'')<>'' AND " +
+           podminka + std::to_string(id);
+}
+
+}  // namespace
+
+std::string SqlMistaVykladky(int idDoklad, bool jenNejvyssi) {
+    return sqlOdvolavkyRadku(jenNejvyssi ? "SELECT mistovykladky=MAX(o.mistovykladky)" : "SELECT DISTINCT o.mistovykladky",
+                             "pz.IDDoklad=", idDoklad);
+}
+
+std::string SqlDodanoOdvolavky(int idPolozky) {
+    return sqlOdvolavkyRadku("SELECT dodano = o.CelkemDodano ", "pz.ID=", idPolozky);
+}
+
+std::unique_ptr<TStrukturaPolozek> StrukturaDokladu(const TDESADVBeh& beh, bool virekMozny) {
+    const TDESADV& w = beh.Zapisovac;
+    if (virekMozny && w.ICOVlastni == TStrukturaPolozekVirek::kICO)
+        return TStrukturaPolozekVirek::Create(w.Helios(), w.IDDoklad, w.TypExport);
+    return TStrukturaPolozek::Create(w.Helios(), w.IDDoklad, 0);
+}
+
+void OtazkaNezabaleni(const TDESADVBeh& beh, const TStrukturaPolozek& s) {
+    if (!s.ZpravaONezabaleni.empty() &&
+        !beh.Zapisovac.Helios().DotazAnoNe("Některé položky nejsou zcela zabaleny. Pokračovat?\r" + s.ZpravaONezabaleni,
+                                           true))
+        throw std::runtime_error("Export přerušen uživatelem");
+}
+
+void PridejRozsahStitku(edi::Radky& radky, const TBaleni& b,
+                        const std::function<edi::Segment(const std::string& cislo)>& tvurce) {
+    if (b.StitekPrvni <= 0) return;
+    for (std::int64_t n = b.StitekPrvni; n <= b.StitekPosledni; ++n) radky.push_back(tvurce(edi::Cislo9(n)));
 }
 
 }  // namespace lessar

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -27,6 +28,14 @@ void DESADV_D96A_8_35(TDESADVBeh& beh);       // Faurecia, Yanfeng
 void DESADV_D96A_7(TDESADVBeh& beh);          // Treves
 void DESADV_D97A_11(TDESADVBeh& beh);         // Hanon, Visteon
 void DESADV_D98A_12(TDESADVBeh& beh);         // Magna
+void DESADV_D96A_A01051_13(TDESADVBeh& beh);  // "DESADV vD96A Grupo", types 13 and 22
+void DESADV_D96A_A01051_28(TDESADVBeh& beh);  // "DESADV vD96A Adient"
+void DESADV_D96A_A01051_32(TDESADVBeh& beh);  // "DESADV vD96A Adient Žilina"
+void DESADV_D01B_EAN007_16(TDESADVBeh& beh);  // "DESADV vD01B Sportisimo"
+void DESADV_D96A_A01051_34(TDESADVBeh& beh);  // "DESADV vD96A Faurecia Ombre"
+void DESADV_D96A_A01051_27(TDESADVBeh& beh);  // "DESADV vD96A Faurecia V2"
+void DESADV_D97A_36(TDESADVBeh& beh);         // "DESADV v97A Estra"
+void DESADV_D07A_GMI021_14(TDESADVBeh& beh);  // "DESADV v07A Hella"
 
 // The variant of an export type; nullptr for a type whose variant this version does not have.
 TVariantaDESADV VariantaDESADV(std::uint8_t typExport);
@@ -85,9 +94,33 @@ void AdresaStrany(const TDESADVBeh& beh, edi::Segment& s, const char* jmeno, con
 // The supplier number filled on the left with "0" to 10 characters when it is shorter.
 std::string CisloDodavatele10(const std::string& cislo);
 
+// The note's item-and-package structure: the warehouse firm's (struktura_polozek_virek.h, with
+// the export type) when the variant asks for it and the own organisation is that firm, the
+// standard one otherwise.
+std::unique_ptr<TStrukturaPolozek> StrukturaDokladu(const TDESADVBeh& beh, bool virekMozny = true);
+
+// The question before a note whose lines are not fully packed; No ends the note with
+// "Export přerušen uživatelem".
+void OtazkaNezabaleni(const TDESADVBeh& beh, const TStrukturaPolozek& s);
+
+// A package of the kind: the same packaging card and the same quantity per package (a kind
+// made by GetDist...: two kinds of one card differ in the quantity).
+inline bool JeDruhu(const TBaleni& b, const TObalKmen& druh) {
+    return b.IDKZObal == druh.IDKZObal && b.MnozstviVObalu == druh.MnozstviVObalu;
+}
+
+// One label line per number of the package's label range (StitekPrvni to StitekPosledni), each
+// number written with nine digits at least; a package whose first label is 0 gets none.
+void PridejRozsahStitku(edi::Radky& radky, const TBaleni& b,
+                        const std::function<edi::Segment(const std::string& cislo)>& tvurce);
+
 // Shared by the variants: the two identification checks before any line.
 void KontrolaOdetteID(const TDESADVBeh& beh, bool teckaNaKonciOdberatele);
+// The delivery lines of type 16 with the goods' bar codes, as the statement is sent.
+std::string SqlPolozkyEAN007(int idDoklad);
 // The unloading points of the note's call-offs (one query, "SELECT DISTINCT" or the MAX form).
 std::string SqlMistaVykladky(int idDoklad, bool jenNejvyssi);
+// The delivered cumulative quantity ("dodano") of the call-off of one delivery line.
+std::string SqlDodanoOdvolavky(int idPolozky);
 
 }  // namespace lessar

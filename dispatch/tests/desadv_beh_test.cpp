@@ -326,6 +326,299 @@ TEST_F(DesadvBehTest, SwitchesShapeTheDocumentQuery) {
     EXPECT_TRUE(temp);
 }
 
+// Type 36 and 14: a card packed by two quantities per package is two kinds, and each kind lists
+// only its own packages (never the other kind's under its PAC).
+TEST_F(DesadvBehTest, KindsOfOneCardListOnlyTheirOwnPackages) {
+    struct Case { std::uint8_t typ; const char* pac20; const char* pac30; const char* stitek101; const char* stitek102; };
+    for (const Case& c : {Case{36, "PAC+1+::12+KLT", "PAC+1+::12+KLT", "GIR+3+101:AW+:BX", "GIR+3+102:AW+:BX"},
+                          Case{14, "PAC+1+:35+KLT::92", "PAC+1+:35+KLT::92", "GIN+ML+000000101", "GIN+ML+000000102"}}) {
+        SCOPED_TRACE(int(c.typ));
+        SetUp();
+        db_ = db::ScriptedConnection();
+        obaly_ = {{"S", "000000101", "000000101", 1, "KLT", "", 20, 1001, 7, 201, 0.8},
+                  {"S", "000000102", "000000102", 1, "KLT", "", 30, 1001, 8, 201, 0.8}};
+        polozky_ = {kPolozky[0]};
+        polozky_[0].mnozstvi = 50;
+        db_.on("SELECT dodano = o.CelkemDodano").returns({"dodano"}, {});
+        skriptuj();
+        exportuj(c.typ);
+        const auto seg = segmenty(soubor());
+        auto kde = [&](const std::string& x) { return std::find(seg.begin(), seg.end(), x) - seg.begin(); };
+        auto pocet = [&](const std::string& x) { return std::count(seg.begin(), seg.end(), x); };
+        EXPECT_EQ(pocet(c.stitek101), 1);
+        EXPECT_EQ(pocet(c.stitek102), 1);
+        const auto q20 = kde("QTY+52:20:PCE"), q30 = kde("QTY+52:30:PCE");
+        ASSERT_LT(q20, q30);
+        EXPECT_LT(q20, kde(c.stitek101));
+        EXPECT_LT(q30, kde(c.stitek102));
+        EXPECT_GT(kde(c.stitek102), kde(c.stitek101));
+        EXPECT_LT(kde(c.stitek101), q30);
+    }
+}
+
+// Types 36 and 14 ask before a note with unpacked lines; No ends the note, nothing written.
+TEST_F(DesadvBehTest, KindGroupingVariantsAskAboutUnpackedLines) {
+    for (std::uint8_t typ : {36, 14}) {
+        SCOPED_TRACE(int(typ));
+        SetUp();
+        db_ = db::ScriptedConnection();
+        host_->answerDotazAnoNe(false);
+        skriptuj();
+        const std::string e = chyba(typ);
+        EXPECT_TRUE(e.ends_with(" Hláška:Export přerušen uživatelem")) << e;
+        const auto otazky = host_->firstArguments("DotazAnoNe");
+        ASSERT_EQ(otazky.size(), 1u);
+        EXPECT_EQ(otazky[0].rfind("Některé položky nejsou zcela zabaleny. Pokračovat?\r", 0), 0u);
+        EXPECT_TRUE(soubory().empty());
+        EXPECT_FALSE(zalogovano());
+    }
+}
+
+// The identification checks of type 36 and 14, before any line.
+TEST_F(DesadvBehTest, KindGroupingVariantsCheckTheOdetteIdentifications) {
+    struct Case { std::uint8_t typ; const char* sloupec; const char* zprava; };
+    for (const Case& c : {Case{36, "OdetteIDDod", "Odběratel nemá vyplněno identifikační číslo dodavatele v ext. atributech."},
+                          Case{36, "OdetteIDOdb", "Odběratel nemá vyplněno identifikační číslo odběratele v ext. atributech."},
+                          Case{14, "OdetteIDDod", "Dodavatel nemá vyplněno identifikační číslo dodavatele v ext. atributech."},
+                          Case{14, "OdetteIDOdb", "Odběratel nemá vyplněno identifikační číslo odběratele v ext. atributech."}}) {
+        SetUp();
+        db_ = db::ScriptedConnection();
+        doklad_[c.sloupec] = Variant::null();
+        skriptuj();
+        EXPECT_EQ(chyba(c.typ), std::string("Chyba generování. Hláška:") + c.zprava);
+        EXPECT_TRUE(soubory().empty());
+    }
+}
+
+// The D.97A and D.07A variants that group packages by kind (types 36 and 14): one realistic
+// note each to its golden interchange; both ask about the unpacked line 1004.
+TEST_F(DesadvBehTest, KindGroupingVariantsWriteTheirGoldenInterchange) {
+    struct Case { std::uint8_t typ; const char* golden; };
+    for (const Case& c : {Case{36, "desadv_36.edi"}, Case{14, "desadv_14.edi"}}) {
+        SCOPED_TRACE(c.golden);
+        SetUp();
+        db_ = db::ScriptedConnection();
+        host_->answerDotazAnoNe(true);
+        doklad_["_LessarCarrierReference"] = "CAR-77881";
+        doklad_["_DESADVModeOfTransport"] = "30";
+        doklad_["_EDIDESADV_EQD"] = "TE+TRAILER 4";
+        db_.on("SELECT dodano = o.CelkemDodano").returns({"dodano"}, {{1480.0}});
+        obaly_[0].sarze = "CH2611-04";
+        skriptuj();
+        exportuj(c.typ);
+        const std::string f = soubor();
+        EXPECT_EQ(f, golden(c.golden));
+        if (f != golden(c.golden)) writeBytes(fs::path(TEST_BINARY_DIR) / (std::string(c.golden) + ".actual"), f);
+        EXPECT_TRUE(zalogovano());
+        EXPECT_EQ(host_->count("DotazAnoNe"), 1u);
+        EXPECT_TRUE(db_.unmatched().empty());
+        for (const auto& f : soubory()) fs::remove(f);
+    }
+}
+
+// The label rows of the note's packages as the label view gives them (types 13, 22, 28): the
+// package number 110 has no label row.
+void skriptujStitky(db::ScriptedConnection& db) {
+    for (int n : {101, 102, 103, 104, 105, 106, 107, 108, 109, 111, 201, 301})
+        db.on("so.CisloBaliku = " + std::to_string(n) + ")").returns({"x"}, {{"S00000" + std::to_string(n)}});
+    db.on("FROM hvw_ExtStitkyObalu").returns({"x"}, {});
+}
+
+// The D.96A A01051 family (types 13, 28, 32, 34, 27): one realistic note each to its golden interchange.
+TEST_F(DesadvBehTest, A01051VariantsWriteTheirGoldenInterchange) {
+    struct Case { std::uint8_t typ; const char* golden; };
+    for (const Case& c : {Case{13, "desadv_13.edi"}, Case{28, "desadv_28.edi"}, Case{32, "desadv_32.edi"},
+                          Case{34, "desadv_34.edi"}, Case{27, "desadv_27.edi"}}) {
+        SCOPED_TRACE(c.golden);
+        SetUp();
+        db_ = db::ScriptedConnection();
+        doklad_["ParovaciZnak"] = "DL26000042";
+        skriptujStitky(db_);
+        skriptuj();
+        exportuj(c.typ);
+        const std::string f = soubor();
+        EXPECT_EQ(f, golden(c.golden));
+        if (f != golden(c.golden)) writeBytes(fs::path(TEST_BINARY_DIR) / (std::string(c.golden) + ".actual"), f);
+        EXPECT_TRUE(zalogovano());
+        EXPECT_EQ(host_->count("DotazAnoNe"), 0u);
+        EXPECT_TRUE(db_.unmatched().empty());
+        for (const auto& f : soubory()) fs::remove(f);
+    }
+}
+
+// What the members of the A01051 family write differently in the header: the lines from MEA on
+// up to the first CPS. Type 22 of another firm than the warehouse firm is type 13.
+TEST_F(DesadvBehTest, A01051MembersDifferInTheirHeader) {
+    const std::vector<std::string> grupo = {"NAD+CN+W12::92", "LOC+11+W12", "NAD+BY+K900::92", "NAD+SE+O0013004711::92",
+                                            "RFF+ADE:4711"};
+    const std::vector<std::string> adient = {"NAD+CZ+4711::92", "NAD+SE+O0013004711::92", "RFF+ADE:4711",
+                                             "NAD+CN+W12::92", "LOC+11+W12"};
+    struct Case { std::uint8_t typ; std::vector<std::string> radky; };
+    for (const Case& c : {Case{13, grupo}, Case{22, grupo}, Case{28, adient}, Case{32, adient}}) {
+        SCOPED_TRACE(int(c.typ));
+        SetUp();
+        db_ = db::ScriptedConnection();
+        skriptujStitky(db_);
+        skriptuj();
+        exportuj(c.typ);
+        const auto seg = segmenty(soubor());
+        const auto mea = std::find_if(seg.begin(), seg.end(), [](const std::string& x) { return x.rfind("MEA+", 0) == 0; });
+        const auto cps = std::find_if(seg.begin(), seg.end(), [](const std::string& x) { return x.rfind("CPS+", 0) == 0; });
+        ASSERT_NE(mea, seg.end());
+        EXPECT_EQ(std::vector<std::string>(mea + 1, cps), c.radky);
+        EXPECT_EQ(seg[2], "BGM+351::10+2600042");
+    }
+    // Types 28 and 32 filter text by "+", ":" and "'" alone: accented letters stay.
+    SetUp();
+    db_ = db::ScriptedConnection();
+    skriptujStitky(db_);
+    skriptuj();
+    exportuj(28);
+    EXPECT_NE(soubor().find("IMD+++:::V\xEDko \xF3'"), std::string::npos);  // windows-1250
+}
+
+// Like packages of one line on one parent go as one PAC with all their labels; without a parent
+// they stay apart. A package without labels writes no label line and asks for no label row.
+TEST_F(DesadvBehTest, A01051MergesLikePackagesOnOneParent) {
+    for (std::uint8_t typ : {13, 28}) {
+        SCOPED_TRACE(int(typ));
+        SetUp();
+        db_ = db::ScriptedConnection();
+        obaly_ = {{"S", kNull, kNull, 1, "KARTON", "", 20, 1001, 11, 204, 0.2},
+                  {"M", "000000201", "000000201", 1, "EUR-PAL", "", 0, 1001, 1, 301, 25},
+                  {"S", "000000101", "000000101", 1, "KLT", "", 20, 1001, 7, 201, 0.8},
+                  {"S", "000000102", "000000102", 1, "KLT", "", 20, 1001, 8, 201, 0.8},
+                  {"S", "000000103", "000000103", 1, "KLT", "", 20, 1001, 9, 201, 0.8},
+                  {"S", "000000104", "000000104", 1, "KLT", "", 20, 1001, 10, 201, 0.8}};
+        polozky_ = {kPolozky[0]};
+        skriptujStitky(db_);
+        skriptuj();
+        exportuj(typ);
+        const auto seg = segmenty(soubor());
+        auto pocet = [&](const std::string& x) { return std::count(seg.begin(), seg.end(), x); };
+        const long pac4 = pocet("PAC+4++KLT"), pac1 = pocet("PAC+1++KLT");
+        // Type 13's parent is the holding package (none here), type 28's the pallet.
+        EXPECT_EQ(pac4, typ == 28 ? 1 : 0);
+        EXPECT_EQ(pac1, typ == 28 ? 0 : 4);
+        for (const char* gir : {"GIR+3+S00000101:ML", "GIR+3+S00000102:ML", "GIR+3+S00000103:ML", "GIR+3+S00000104:ML"})
+            EXPECT_EQ(pocet(gir), 1) << gir;
+        const auto karton = std::find(seg.begin(), seg.end(), "PAC+1++KARTON");
+        ASSERT_NE(karton, seg.end());
+        EXPECT_EQ(*(karton + 2), "PCI+17+++1J::5");
+        EXPECT_EQ((karton + 3)->rfind("PAC+", 0), 0u);  // no label line
+        for (const auto& b : db_.batches()) EXPECT_EQ(b.find("so.CisloBaliku = 0)"), std::string::npos);
+    }
+}
+
+// Type 22 of the warehouse firm: a customer without labels of type "GRUPOBLAVA" is asked about
+// (default No), and No ends the note before any line.
+TEST_F(DesadvBehTest, Type22AsksAboutTheLabelTypeOfTheCustomer) {
+    doklad_["OdbIdentifikator"] = std::int32_t(123);
+    host_->answerDotazAnoNe(false);
+    db_.on("N'_TypStitku'").returns({"x"}, {{std::int32_t(1)}});
+    db_.on("coe._TypStitku = 'GRUPOBLAVA'").returns({"x"}, {});
+    skriptuj();
+    TDESADV w(helios_, 500, 22);
+    w.ICOVlastni = kICOVirek;
+    try {
+        w.ExportEDI();
+        ADD_FAILURE();
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Chyba generování. Hláška:Na organizaci odběratele nejsou nastaveny štítky na typ \"GRUPOBLAVA\".");
+    }
+    const auto otazky = host_->firstArguments("DotazAnoNe");
+    ASSERT_EQ(otazky.size(), 1u);
+    EXPECT_EQ(otazky[0], "Na organizaci odběratele nejsou nastaveny štítky na typ \"GRUPOBLAVA\". Pokračovat v exportu ");
+    bool dotaz = false;
+    for (const auto& b : db_.batches()) dotaz = dotaz || b.find("WHERE co.CisloOrg = 123\r") != std::string::npos;
+    EXPECT_TRUE(dotaz);
+    EXPECT_TRUE(soubory().empty());
+}
+
+// Type 16: the parties by EAN location number, the lines from their own query; no contract check
+// (the note has none), no packages.
+TEST_F(DesadvBehTest, Type16WritesItsGoldenInterchange) {
+    doklad_["DodCarovyKodEAN"] = "8594000000019";
+    doklad_["OdbCarovyKodEAN"] = "8591234000007";
+    doklad_["MuCarovyKodEAN"] = "";
+    doklad_["JedenKontrakt"] = Variant::null();
+    doklad_["testKontrakt"] = std::int32_t(0);
+    db_.on("FROM TabBarCodeZbo").returns(
+        {"Poradi", "id", "EAN", "CisloZbozi", "Mnozstvi", "MnozstviNAJEdnotku", "mj", "PozadDatDod", "ObvyklaZemePuvodu",
+         "Nazev1", "NavaznaObjednavka", "ObjDatum"},
+        {{std::int32_t(1), std::int32_t(1001), "8594000123457", "100FGA001", 24.0, 1.0, "PCE", DateTime::fromDate(2026, 12, 15),
+          "CZ", "Láhev 0,75 l + víčko", "OBJ-2026-0815", DateTime::fromDate(2026, 12, 1)},
+         {std::int32_t(0), std::int32_t(1002), "", "100FGB002", 6.0, 12.0, "", DateTime::fromDate(2026, 12, 15), "SK",
+          "", Variant::null(), DateTime::fromDate(2026, 12, 14)}});
+    skriptuj();
+    exportuj(16);
+    const std::string f = soubor();
+    EXPECT_EQ(f, golden("desadv_16.edi"));
+    if (f != golden("desadv_16.edi")) writeBytes(fs::path(TEST_BINARY_DIR) / "desadv_16.edi.actual", f);
+    EXPECT_TRUE(zalogovano());
+    EXPECT_TRUE(db_.unmatched().empty());
+    bool dotaz = false;
+    for (const auto& b : db_.batches()) dotaz = dotaz || b == SqlPolozkyEAN007(500);
+    EXPECT_TRUE(dotaz);
+    EXPECT_FALSE(std::any_of(db_.batches().begin(), db_.batches().end(), [](const std::string& b) {
+        return b.find("SELECT BalikTyp=") != std::string::npos;
+    }));
+}
+
+// Type 16 fails a note whose supplier or customer has no EAN location number.
+TEST_F(DesadvBehTest, Type16NeedsBothEANs) {
+    struct Case { const char* dod; const char* odb; const char* zprava; };
+    for (const Case& c : {Case{"", "8591234000007", "Dodavatel nemá vyplněn EAN."},
+                          Case{"8594000000019", "", "Odběratel nemá vyplněn EAN."}}) {
+        SetUp();
+        db_ = db::ScriptedConnection();
+        doklad_["DodCarovyKodEAN"] = c.dod;
+        doklad_["OdbCarovyKodEAN"] = c.odb;
+        skriptuj();
+        EXPECT_EQ(chyba(16), std::string("Chyba generování. Hláška:") + c.zprava);
+        EXPECT_TRUE(soubory().empty());
+    }
+}
+
+// Types 34 and 27: a package on a pallet without labels of its own gets the pallet's reference
+// and no label line (never a label 0); the pallet group closes the message.
+TEST_F(DesadvBehTest, FaureciaPackageWithoutLabelsOnAPallet) {
+    struct Case { std::uint8_t typ; const char* aat; };
+    for (const Case& c : {Case{34, "RFF+AAT:201"}, Case{27, "RFF+AAT:000000201"}}) {
+        SCOPED_TRACE(int(c.typ));
+        SetUp();
+        db_ = db::ScriptedConnection();
+        obaly_ = {{"M", "000000201", "000000201", 1, "EUR-PAL", "", 0, 1001, 1, 301, 25},
+                  {"S", kNull, kNull, 2, "KLT", "", 30, 1001, 7, 201, 0.8}};
+        polozky_ = {kPolozky[0]};
+        skriptuj();
+        exportuj(c.typ);
+        const auto seg = segmenty(soubor());
+        const auto aat = std::find(seg.begin(), seg.end(), c.aat);
+        ASSERT_NE(aat, seg.end());
+        EXPECT_EQ((aat + 1)->rfind("LIN+++", 0), 0u);
+        EXPECT_EQ(std::count_if(seg.begin(), seg.end(), [](const std::string& x) { return x.rfind("GIR+", 0) == 0; }), 0);
+        EXPECT_EQ(seg[seg.size() - 6], "CPS+2++3");
+        EXPECT_EQ(seg[seg.size() - 3], "GIN+ML+201");
+    }
+}
+
+// Types 34 and 27 carry the call-offs' MURN after the weight when the column exists.
+TEST_F(DesadvBehTest, FaureciaWritesTheMURN) {
+    for (std::uint8_t typ : {34, 27}) {
+        SCOPED_TRACE(int(typ));
+        SetUp();
+        db_ = db::ScriptedConnection();
+        doklad_["_MURN"] = "MURN+4471";
+        skriptuj();
+        exportuj(typ);
+        const auto seg = segmenty(soubor());
+        EXPECT_EQ(seg[6], "MEA+AAX+AAD+KGM:413");
+        EXPECT_EQ(seg[7], "RFF+MA:MURN?+4471");
+    }
+}
+
 }  // namespace
 }  // namespace lessar
 

@@ -1,0 +1,128 @@
+// DESADV D.07A, association code GMI021, for export type 14 ("DESADV v07A Hella"): UNOC 3 with
+// UNA; asks before a note whose lines are not fully packed. First one packaging group per kind
+// of pallet with the pallets' labels, then one group per delivery line and kind of its packages:
+// the packages on no pallet, then those of each pallet under the pallet's label, the auxiliary
+// packaging that came with them, and the line item with the quantity of that group alone.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "dispatch/desadv/desadv_varianty.h"
+#include "framework/core/general/general.h"
+
+namespace lessar {
+
+using edi::Segment;
+
+namespace {
+
+Segment pac(const TDESADV& w, std::int32_t mnozstvi, const char* druh, const std::string& nazev) {
+    return Segment("PAC").e(std::to_string(mnozstvi)).e("").c(druh).e(w.UpravTextEDI(nazev)).c("").c("92");
+}
+
+Segment gin(const std::string& cislo) { return Segment("GIN").e("ML").e(cislo); }
+
+bool jePomocny(const TBaleni& b) { return b.BalikTyp != "S" && b.BalikTyp != "M" && b.BalikTyp != "G"; }
+
+// The package kind of one line: its packages on no pallet, then those on each pallet.
+void skupinaDruhu(TDESADVBeh& beh, const TStrukturaPolozek& s, const TPolDokladu& L, const TObalKmen& druh,
+                  const std::vector<std::optional<std::int32_t>>& klice, edi::CPSCitac& cps) {
+    TDESADV& w = beh.Zapisovac;
+    edi::Radky& r = beh.Radky;
+    const auto pomocne = TObalKmenListWrapper::Create();
+    r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e("").e("1"));
+    r.push_back(pac(w, druh.Mnozstvi, "35", druh.NazevObaluBuyer));
+    r.push_back(Segment("QTY").e("52").c(plg::FloatNaTextTecka(druh.MnozstviVObalu)).c(L.mj));
+    for (const std::optional<std::int32_t>& klic : klice) {
+        bool prvni = true;
+        for (std::size_t i = 0; i < s.Baleni.size(); ++i) {
+            const TBaleni& B = *s.Baleni[i];
+            const bool naKlici = klic ? !plg::JePrazdny(B.IDPalety) && B.IDPalety.toInt64() == *klic
+                                      : plg::JePrazdny(B.IDPalety);
+            if (!naKlici || B.BalikTyp != "S" || B.IDPolozky != L.IDPolozky || !JeDruhu(B, druh)) continue;
+            if (prvni) {
+                prvni = false;
+                r.push_back(Segment("PCI").e("17").e("").e("").e("S"));
+                if (klic) r.push_back(Segment("RFF").e("ACI").c(edi::Cislo9(s.Balik(*klic).StitekPrvni)));
+            }
+            edi::PridejStitky(r, B.oStitky, gin);
+            // The auxiliary packaging of the line right behind the package came with it.
+            for (std::size_t j = i + 1; j < s.Baleni.size(); ++j) {
+                const TBaleni& A = *s.Baleni[j];
+                if (!jePomocny(A) || A.IDPolozky != L.IDPolozky) break;
+                pomocne->Add(A);
+            }
+        }
+    }
+    for (const TObalKmen& p : pomocne->GetList()) r.push_back(pac(w, p.Mnozstvi, "37", p.NazevObaluBuyer));
+    r.push_back(Segment("LIN").e("").e("").e(L.ExtCisloZbozi).c("IN"));
+    r.push_back(Segment("PIA").e("1").e(w.UpravTextEDI(L.CisloZbozi)).c("SA"));
+    r.push_back(Segment("IMD").e("").e("").e("").c("").c("").c(w.UpravTextEDI(edi::Prvnich(L.Nazev1, 35))));
+    r.push_back(Segment("QTY").e("12").c(plg::FloatNaTextTecka(druh.Mnozstvi * druh.MnozstviVObalu)).c(L.mj));
+    if (!L.ObvyklaZemePuvodu.empty()) r.push_back(Segment("ALI").e(L.ObvyklaZemePuvodu));
+    r.push_back(Segment("RFF").e("ON").c(L.ExtCisloKontraktu));
+    r.push_back(Segment("LOC").e("159").e(L.mistovykladky).c("").c("92"));
+}
+
+}  // namespace
+
+void DESADV_D07A_GMI021_14(TDESADVBeh& beh) {
+    KontrolaOdetteID(beh, true);
+    TDESADV& w = beh.Zapisovac;
+    edi::Radky& r = beh.Radky;
+    const std::string& ref = beh.ParovaciZnak;
+
+    r.push_back(edi::kUNA);
+    r.push_back(edi::UNB({"UNOC", "3", beh.Hodnota("OdetteIDDod"), "", beh.Hodnota("OdetteIDOdb"), "", beh.DatumAkt,
+                          ref, false}));
+    r.push_back(edi::UNH(ref, "DESADV", "D", "07A", "UN", "GMI021"));
+    r.push_back(Segment("BGM").e("351").e(ref));
+    r.push_back(Segment("DTM").e("137").c(edi::YYYYMMDDHHNN(beh.DatumAkt)).c("203"));
+    r.push_back(Segment("DTM").e("11").c(edi::YYYYMMDDHHNN(beh.Sloupec("DatumRealizace").toDateTime())).c("203"));
+    if (!plg::JePrazdny(beh.Sloupec("DatumDodani")))
+        r.push_back(Segment("DTM").e("132").c(edi::YYYYMMDDHHNN(beh.Sloupec("DatumDodani").toDateTime())).c("203"));
+    r.push_back(Segment("NAD").e("BY").e(beh.Hodnota("ExtCisloOrg")).c("").c("91"));
+    const std::string vlastni = beh.Hodnota("ExtCisloVlastOrg");
+    if (!vlastni.empty()) r.push_back(Segment("NAD").e("SE").e(vlastni).c("").c("92"));
+    r.push_back(Segment("NAD").e("ST").e(beh.Hodnota("ExtMistoUrceni")).c("").c("92"));
+    {
+        host::HeQuery m = w.Helios().OtevriSQL(SqlMistaVykladky(w.IDDoklad, false));
+        if (!m.JeKonec())
+            r.push_back(Segment("LOC").e("11").e(plg::NVL(m.HodnotaPodleJmena("mistovykladky"), "").toString()));
+    }
+    const std::string doprava = beh.Hodnota("_DESADVModeOfTransport");
+    if (!doprava.empty()) r.push_back(Segment("TDT").e("12").e("").e(doprava));
+
+    // The warehouse firm's structure only for a note whose packaging rows are not counted.
+    const platform::Variant jednotky = beh.Sloupec("StdHandlingUnits");
+    const std::unique_ptr<TStrukturaPolozek> s = StrukturaDokladu(beh, !plg::JePrazdny(jednotky) && jednotky.toDouble() == 0);
+    OtazkaNezabaleni(beh, *s);
+
+    edi::CPSCitac cps;
+    if (s->ExistujePaleta()) {
+        const auto druhy = s->GetDistBalPalety_IDKZObal();
+        for (const TObalKmen& druh : druhy->GetList()) {
+            r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e("").e("3"));
+            r.push_back(pac(w, druh.Mnozstvi, "35", druh.NazevObaluBuyer));
+            r.push_back(Segment("PCI").e("17").e("").e("").e(druh.BalikTyp));
+            for (const auto& P : s->Baleni)
+                if (P->JePaleta() && JeDruhu(*P, druh)) PridejRozsahStitku(r, *P, gin);
+        }
+    }
+
+    // The packages on no pallet first, then those of each pallet in list order.
+    std::vector<std::optional<std::int32_t>> klice{std::nullopt};
+    for (const auto& P : s->Baleni)
+        if (P->JePaleta()) klice.emplace_back(P->IDObalu);
+
+    for (const auto& L : s->Polozky) {
+        const auto druhy = s->GetDistBalSPolozky_IDKZObal(L->IDPolozky);
+        for (const TObalKmen& druh : druhy->GetList()) skupinaDruhu(beh, *s, *L, druh, klice, cps);
+    }
+
+    r.push_back(edi::UNT(r, ref));
+    r.push_back(edi::UNZ(ref));
+}
+
+}  // namespace lessar
