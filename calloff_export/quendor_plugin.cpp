@@ -7,6 +7,7 @@
 #include "framework/core/plugin_entry.h"
 #include "framework/ui/ikony_helios.h"
 #include "framework/ui/o_pluginu.h"
+#include "framework/ui/preklady.h"
 #include "framework/ui/ui_helpers.h"
 
 namespace {
@@ -20,6 +21,7 @@ __attribute__((constructor)) void nacteniKnihovny() {
         plg::ZapojVzhledHostitele();
         plg::ZapojIkonyHostitele();
         plg::ZapojOknoOPluginu();
+        plg::ZapojOknoPrekladu();
         plg::InicializaceKnihovny(quendor::ProfilQuendor());
     } catch (...) {
         // The class stays unregistered; the host gets CLASS_E_CLASSNOTAVAILABLE.

@@ -124,7 +124,8 @@ TEST(LessarObject, ChecksAndPreparationRunInsideTheLibrary) {
         {"installer", 871, -1, false, "Instalace pluginu není v této verzi k dispozici."},
         {"About without a window system", 871, -2, false,
          "Okno O pluginu nelze zobrazit: plugin běží bez grafického prostředí."},
-        {"translations", 871, -6, false, "Překlady textů pluginu nejsou v této verzi k dispozici."},
+        {"translations without a window system", 871, -6, false,
+         "Okno překladů nelze zobrazit: plugin běží bez grafického prostředí."},
         {"uninstall", 871, -7, false, ""},
         {"installed, action of a module not built yet", 74, 77, true, ""},
     };
