@@ -6,6 +6,8 @@
 #include "framework/core/kontroly_verzi.h"
 #include "framework/core/plugin_entry.h"
 #include "framework/ui/ikony_helios.h"
+#include "framework/ui/o_pluginu.h"
+#include "framework/ui/preklady.h"
 #include "framework/ui/ui_helpers.h"
 
 namespace {
@@ -18,6 +20,8 @@ __attribute__((constructor)) void nacteniKnihovny() {
         plg::ZapojKontrolyAPripravu();
         plg::ZapojVzhledHostitele();
         plg::ZapojIkonyHostitele();
+        plg::ZapojOknoOPluginu();
+        plg::ZapojOknoPrekladu();
         plg::InicializaceKnihovny(quendor::ProfilQuendor());
     } catch (...) {
         // The class stays unregistered; the host gets CLASS_E_CLASSNOTAVAILABLE.

@@ -9,6 +9,8 @@
 
 #include "importer/run_settings.h"
 
+#include "framework/core/general/general.h"
+
 namespace tamrok {
 
 class TSQL;
@@ -37,7 +39,7 @@ std::vector<MailAddress> ParseAddressList(const std::string& list);
 // "=?UTF-8?B?" + Base64 of the text + "?="; a long text becomes several encoded words joined
 // by a blank, each cut at a character boundary. The empty text stays empty.
 std::string EncodedWord(const std::string& utf8);
-std::string Base64(const std::string& bytes);
+using plg::Base64;
 
 // The sender of the report mails: display name kReportSenderName and the address "tamrok@"
 // followed by the machine's host name.

@@ -122,8 +122,10 @@ TEST(LessarObject, ChecksAndPreparationRunInsideTheLibrary) {
          "Export Lessar (Lessar)\r\rVerze pluginu je vyšší než verze v databázi!\r\x01"
          "Je třeba spustit instalaci pluginu!\x01" + verze},
         {"installer", 871, -1, false, "Instalace pluginu není v této verzi k dispozici."},
-        {"About", 871, -2, false, "Okno O pluginu není v této verzi k dispozici."},
-        {"translations", 871, -6, false, "Překlady textů pluginu nejsou v této verzi k dispozici."},
+        {"About without a window system", 871, -2, false,
+         "Okno O pluginu nelze zobrazit: plugin běží bez grafického prostředí."},
+        {"translations without a window system", 871, -6, false,
+         "Okno překladů nelze zobrazit: plugin běží bez grafického prostředí."},
         {"uninstall", 871, -7, false, ""},
         {"installed, action of a module not built yet", 74, 77, true, ""},
     };

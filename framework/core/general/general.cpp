@@ -285,4 +285,57 @@ double ZaokrouhliNaPresne(double value, int decimals, bool truncate)
     return static_cast<double>(value < 0 ? -r : r);
 }
 
+std::string Base64(const std::string& bytes) {
+    static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) |
+                           (static_cast<unsigned char>(bytes[i + 1]) << 8) | static_cast<unsigned char>(bytes[i + 2]);
+        out += t[v >> 18];
+        out += t[(v >> 12) & 63];
+        out += t[(v >> 6) & 63];
+        out += t[v & 63];
+    }
+    if (i < bytes.size()) {
+        unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        out += t[v >> 18];
+        out += t[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? t[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+
+std::optional<std::string> Base64Dekoduj(std::string_view text) {
+    std::string out;
+    unsigned v = 0;
+    int n = 0;
+    int rovnitka = 0;
+    for (char ch : text) {
+        int d;
+        if (ch >= 'A' && ch <= 'Z') d = ch - 'A';
+        else if (ch >= 'a' && ch <= 'z') d = ch - 'a' + 26;
+        else if (ch >= '0' && ch <= '9') d = ch - '0' + 52;
+        else if (ch == '+') d = 62;
+        else if (ch == '/') d = 63;
+        else if (ch == '=') { ++rovnitka; d = 0; }
+        else if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n') continue;
+        else return std::nullopt;
+        if (ch != '=' && rovnitka > 0) return std::nullopt;
+        v = (v << 6) | static_cast<unsigned>(d);
+        if (++n == 4) {
+            out += static_cast<char>((v >> 16) & 0xFF);
+            if (rovnitka < 2) out += static_cast<char>((v >> 8) & 0xFF);
+            if (rovnitka < 1) out += static_cast<char>(v & 0xFF);
+            v = 0;
+            n = 0;
+        }
+    }
+    if (n != 0 || rovnitka > 2) return std::nullopt;
+    return out;
+}
+
 }  // namespace plg

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,5 +92,11 @@ double ZaokrouhliNa(double value, int decimals, bool truncate = false);
 // multiplied or summed: their binary form must not move the result by one unit (10.005 to 2
 // decimals gives 10.01, 1.001 * 1000 truncated gives 1001). More than 6 decimals: ZaokrouhliNa.
 double ZaokrouhliNaPresne(double value, int decimals, bool truncate = false);
+
+// Base64 (RFC 4648, "+" and "/", padded with "=") of the bytes, on one line.
+std::string Base64(const std::string& bytes);
+// The bytes of a Base64 text; blanks and line breaks are skipped. Nothing when the text holds
+// another character or ends in the middle of a group.
+std::optional<std::string> Base64Dekoduj(std::string_view text);
 
 }  // namespace plg

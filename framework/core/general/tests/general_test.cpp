@@ -304,3 +304,21 @@ TEST(Texty, FormatujTextTakesArgumentIndexesAsDelphiDoes)
 
 }  // namespace
 }  // namespace plg
+
+namespace {
+
+TEST(Base64Text, EncodesAndDecodesAndRefusesBrokenText) {
+    const std::string bajty("\x00\xff\x10PK\x03\x04", 7);
+    for (std::size_t n = 0; n <= bajty.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(plg::Base64Dekoduj(plg::Base64(bajty.substr(0, n))), bajty.substr(0, n));
+    }
+    EXPECT_EQ(plg::Base64("Česky"), "xIxlc2t5");
+    EXPECT_EQ(plg::Base64Dekoduj("UEsD\r\nBAo="), std::string("PK\x03\x04\x0a", 5));
+    for (const char* spatny : {"UEs", "UE*D", "U===", "UE=s", "UEsDBA==UEsD"}) {
+        SCOPED_TRACE(spatny);
+        EXPECT_FALSE(plg::Base64Dekoduj(spatny).has_value());
+    }
+}
+
+}  // namespace
