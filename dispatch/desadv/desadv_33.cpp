@@ -14,23 +14,6 @@ using edi::Segment;
 
 namespace {
 
-// A name or street in components of at most 35 characters (two at most; the rest is dropped).
-void jmeno35(Segment& s, const std::string& text) {
-    s.e(edi::Prvnich(text, 35));
-    const std::u32string u = platform::utf8::toU32(text);
-    if (u.size() > 35) s.c(platform::utf8::fromU32(u.substr(35, 35)));
-}
-
-void strana(TDESADVBeh& beh, Segment& s, const char* jmeno, const char* ulice, const char* mesto, const char* psc,
-            const char* zeme) {
-    const TDESADV& w = beh.Zapisovac;
-    s.e("");
-    jmeno35(s, w.HodnotaPoleEDI(beh.DotazDokladu, jmeno));
-    jmeno35(s, w.HodnotaPoleEDI(beh.DotazDokladu, ulice));
-    s.e(edi::Prvnich(w.HodnotaPoleEDI(beh.DotazDokladu, mesto), 35));
-    s.e("").e(w.HodnotaPoleEDI(beh.DotazDokladu, psc)).e(w.HodnotaPoleEDI(beh.DotazDokladu, zeme));
-}
-
 void skupinaBaleni(TDESADVBeh& beh, const TBaleni& B, const TPolDokladu& L) {
     TDESADV& w = beh.Zapisovac;
     edi::Radky& r = beh.Radky;
@@ -76,7 +59,7 @@ void DESADV_D96A_33(TDESADVBeh& beh) {
 
     Segment by("NAD");
     by.e("BY").e(beh.Hodnota("ExtCisloOrg")).c("").c("91");
-    strana(beh, by, "OdbJmeno", "OdbUlice", "OdbMesto", "OdbPSC", "Odbzeme");
+    StranaNAD(beh, by, "Odb");
     r.push_back(by);
 
     std::string dodavatel = beh.Hodnota("ExtCisloVlastOrg");
@@ -86,12 +69,12 @@ void DESADV_D96A_33(TDESADVBeh& beh) {
     }
     Segment su("NAD");
     su.e("SU").e(dodavatel).c("").c("92");
-    strana(beh, su, "DodJmeno", "DodUlice", "DodMesto", "DodPSC", "Dodzeme");
+    StranaNAD(beh, su, "Dod");
     r.push_back(su);
 
     Segment dp("NAD");
     dp.e("DP").e(beh.Hodnota("ExtMistoUrceni")).c("").c("92");
-    strana(beh, dp, "MuJmeno", "MuUlice", "MuMesto", "MuPSC", "Muzeme");
+    StranaNAD(beh, dp, "Mu");
     r.push_back(dp);
 
     const std::string dodaciPodminky = w.HodnotaPoleEDI(q, "_DESADVTermsOfDelivery");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/utf8.h"
+
 namespace lessar {
 
 namespace {
@@ -17,6 +19,11 @@ const RadekVariant kVarianty[] = {
     {17, DESADV_D96A_A01052_17},
     {18, DESADV_D97A_18},
     {19, DESADV_D97A_19},
+    {9, DESADV_VDA4987},
+    {20, DESADV_VDA4987},
+    {21, DESADV_VDA4987},
+    {24, DESADV_VDA4987},
+    {30, DESADV_VDA4987},
     {33, DESADV_D96A_33},
 };
 
@@ -112,6 +119,27 @@ void BalikyAPalety(TDESADVBeh& beh, const TStrukturaPolozek& s, const char* urov
                 }
         }
     }
+}
+
+namespace {
+// A name or street in components of at most 35 characters (two at most; the rest is dropped).
+void jmeno35(edi::Segment& s, const std::string& text) {
+    s.e(edi::Prvnich(text, 35));
+    const std::u32string u = platform::utf8::toU32(text);
+    if (u.size() > 35) s.c(platform::utf8::fromU32(u.substr(35, 35)));
+}
+}  // namespace
+
+void StranaNAD(const TDESADVBeh& beh, edi::Segment& s, const std::string& prefix, bool zemeJenNeprazdna) {
+    const TDESADV& w = beh.Zapisovac;
+    auto cisty = [&](const char* konec) { return w.HodnotaPoleEDI(beh.DotazDokladu, (prefix + konec).c_str()); };
+    s.e("");
+    jmeno35(s, cisty("Jmeno"));
+    jmeno35(s, cisty("Ulice"));
+    s.e(edi::Prvnich(cisty("Mesto"), 35));
+    s.e("").e(cisty("PSC"));
+    const std::string zeme = cisty("zeme");
+    if (!zemeJenNeprazdna || !zeme.empty()) s.e(zeme);
 }
 
 void KontrolaOdetteID(const TDESADVBeh& beh, bool teckaNaKonciOdberatele) {

@@ -22,6 +22,7 @@ void DESADV_D96A_A01052_17(TDESADVBeh& beh);  // MAN, subcontract A01052
 void DESADV_D96A_33(TDESADVBeh& beh);         // KION
 void DESADV_D97A_18(TDESADVBeh& beh);         // "DESADV v97A Delphi Vega"
 void DESADV_D97A_19(TDESADVBeh& beh);         // Benteler
+void DESADV_VDA4987(TDESADVBeh& beh);         // VDA 4987: types 9, 30, 21, 24 and 20
 
 // The variant of an export type; nullptr for a type whose variant this version does not have.
 TVariantaDESADV VariantaDESADV(std::uint8_t typExport);
@@ -74,6 +75,12 @@ void BalikyAPalety(TDESADVBeh& beh, const TStrukturaPolozek& s, const char* urov
 
 // Shared by the variants: the two identification checks before any line.
 void KontrolaOdetteID(const TDESADVBeh& beh, bool teckaNaKonciOdberatele);
+// The name-and-address elements of a NAD segment after the party's identification, from the
+// document query's columns of the prefix (Odb, Dod, Mu, FFW): an empty C058, the name and the
+// street in components of 35 characters (two at most), the city (35), an empty C819, the
+// postcode and the country. Every text is cleaned by UpravTextEDI and cut before the core
+// escapes it. With zemeJenNeprazdna an empty country adds no element.
+void StranaNAD(const TDESADVBeh& beh, edi::Segment& s, const std::string& prefix, bool zemeJenNeprazdna = false);
 // The unloading points of the note's call-offs (one query, "SELECT DISTINCT" or the MAX form).
 std::string SqlMistaVykladky(int idDoklad, bool jenNejvyssi);
 
