@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "dispatch/tests/desadv_beh_fixture.h"
 
@@ -73,6 +74,143 @@ TEST_F(VDA4987Test, EachTypeWritesItsGoldenInterchange) {
         EXPECT_TRUE(db_.unmatched().empty());
         for (const auto& p : soubory()) fs::remove(p);
     }
+}
+
+
+// The package weights with VDA4987_PridatHmotnostiBaleni on and off, and a zero weight with and
+// without INI_VDA4987_Nahradit0HmotnostTextem: the replacement reaches every package and pallet
+// weight; the header writes no gross weight for 0 and the fixed net weight 1.
+TEST_F(VDA4987Test, WeightSettings) {
+    struct Case {
+        const char* nastaveni;
+        bool nulove;
+        std::vector<std::string> jsou;
+        std::vector<std::string> nejsou;
+    };
+    const std::vector<Case> pripady = {
+        {"", false,
+         {"MEA+AAX+AAD+KGM:413", "MEA+AAX+AAL+KGM:310", "MEA+AAY+G+KGM:10.80", "MEA+AAY+T+KGM:3.00", "MEA+AAZ+T+KGM:25.00"},
+         {}},
+        {"VDA4987_PridatHmotnostiBaleni=0\r\n", false, {"MEA+AAX+AAD+KGM:413", "MEA+AAX+AAL+KGM:310", "MEA+AAE++C62:7"},
+         {"MEA+AAY", "MEA+AAZ"}},
+        {"", true, {"MEA+AAX+AAL+KGM:1", "MEA+AAY+G+KGM:0.00", "MEA+AAZ+AAB+KGM:0.00", "MEA+AAY+T+KGM:0.00"},
+         {"MEA+AAX+AAD"}},
+        {"INI_VDA4987_Nahradit0HmotnostTextem= NEZNAMA \r\n", true,
+         {"MEA+AAX+AAL+KGM:1", "MEA+AAE++C62:7", "MEA+AAY+G+KGM:NEZNAMA", "MEA+AAY+AAL+KGM:NEZNAMA",
+          "MEA+AAY+T+KGM:NEZNAMA", "MEA+AAZ+AAB+KGM:NEZNAMA", "MEA+AAZ+AAA+KGM:NEZNAMA", "MEA+AAZ+T+KGM:NEZNAMA"},
+         {"MEA+AAX+AAD", "MEA+AAY+G+KGM:0", "MEA+AAZ+T+KGM:0"}},
+        {"VDA4987_PridatHmotnostiBaleni=0\r\nINI_VDA4987_Nahradit0HmotnostTextem=NEZNAMA\r\n", true,
+         {"MEA+AAX+AAL+KGM:1"}, {"MEA+AAY", "MEA+AAZ", "MEA+AAX+AAD"}},
+    };
+    for (const Case& c : pripady) {
+        SCOPED_TRACE(std::string(c.nastaveni) + (c.nulove ? " zero weights" : ""));
+        SetUp();
+        ini(std::string("OdradkovatVety=1\r\n") + c.nastaveni);
+        if (c.nulove) {
+            doklad_["HmotnostNetto"] = 0.0;
+            doklad_["HrubaHmotnost"] = 0.0;
+            for (auto& o : obaly_) o.hmotnost = 0;
+            for (auto& p : polozky_) p.hmotnost = 0;
+        }
+        const auto seg = segmentyRunu(9);
+        for (const auto& s : c.jsou) EXPECT_EQ(pocet(seg, s) > 0, true) << s;
+        for (const auto& s : c.nejsou) EXPECT_EQ(pocet(seg, s), 0) << s;
+    }
+}
+
+// Labels go five to a GIN segment; after every 99 GIN segments of one package a new PCI opens
+// the next group, only when labels follow.
+TEST_F(VDA4987Test, LabelRunsOfAPackage) {
+    struct Case { int stitku; long gin; long pci; };
+    for (const Case& c : {Case{7, 2, 1}, Case{495, 99, 1}, Case{500, 100, 2}}) {
+        SCOPED_TRACE(c.stitku);
+        SetUp();
+        char posledni[16];
+        std::snprintf(posledni, sizeof posledni, "%09d", c.stitku);
+        obaly_ = {{"S", "000000001", posledni, c.stitku, "KLT", "", 1, 1001, 7, 201, 0.1}};
+        polozky_ = {kPolozky[0]};
+        const auto seg = segmentyRunu(9);
+        EXPECT_EQ(pocet(seg, "GIN+ML+"), c.gin);
+        EXPECT_EQ(pocet(seg, "PCI+17+++1J::5"), c.pci);
+        const auto prvni = std::find_if(seg.begin(), seg.end(), [](const std::string& s) { return s.rfind("GIN+", 0) == 0; });
+        ASSERT_NE(prvni, seg.end());
+        EXPECT_EQ(*prvni, "GIN+ML+000000001:1JUN498765432000000001+000000002:1JUN498765432000000002+"
+                          "000000003:1JUN498765432000000003+000000004:1JUN498765432000000004+"
+                          "000000005:1JUN498765432000000005");
+        if (c.pci == 2) {
+            EXPECT_EQ(*(prvni + 99), "PCI+17+++1J::5");
+            EXPECT_EQ(pocet({*(prvni + 100)}, "GIN+ML+000000496:"), 1);
+        }
+    }
+}
+
+// A pallet row that stands for three pallets: one label block per pallet label, each with the
+// weights of one pallet and the labels of the packages of its own pallet.
+TEST_F(VDA4987Test, PalletRowOfThreePallets) {
+    obaly_ = {{"M", "000000201", "000000203", 3, "EUR-PAL", "", 0, 1001, 1, 301, 25},
+              {"S", "000000101", "000000106", 6, "KLT", "", 20, 1001, 8, 201, 0.5}};
+    polozky_ = {kPolozky[0]};
+    const auto seg = segmentyRunu(30);
+    std::vector<std::string> aw, zaklad;
+    for (const auto& s : seg) {
+        if (s.rfind("GIN+AW", 0) == 0) aw.push_back(s);
+        if (s.rfind("MEA+AAZ+T", 0) == 0 || s.rfind("QTY+189", 0) == 0) zaklad.push_back(s);
+    }
+    EXPECT_EQ(aw, (std::vector<std::string>{"GIN+AW+000000101+000000102", "GIN+AW+000000103+000000104",
+                                            "GIN+AW+000000105+000000106"}));
+    EXPECT_EQ(pocet(seg, "QTY+189:2:PCE"), 1);
+    EXPECT_EQ(pocet(seg, "QTY+52:40:PCE"), 3);  // the goods of one pallet
+    EXPECT_EQ(pocet(seg, "CPS+1++3"), 1);
+    EXPECT_EQ(pocet(seg, "PAC+3+"), 0);  // type 30: no auxiliary packaging, no pallet PAC
+}
+
+// Without the status columns the item's PIA carries the part number alone and no status query
+// is sent; with them, only a line that has a status gets the suffix (the golden files).
+TEST_F(VDA4987Test, ProductionStatusFollowsTheSchemaSwitch) {
+    db_.on("Name='_EDI_GeneracniStatus'").returns({"x"}, {});
+    const auto seg = segmentyRunu(9);
+    EXPECT_EQ(pocet(seg, "PIA+1+FGA001:SA"), 2);
+    EXPECT_EQ(pocet(seg, "PIA+1+FGA001:SA+"), 0);
+    for (const auto& b : db_.batches()) EXPECT_EQ(b.find("_EDI_GeneracniStatus, cze._EDI_HWStatus"), std::string::npos);
+
+    // The customer that wants the generation status: from the line, qualified DR.
+    SetUp();
+    doklad_["OdbGenerationStatus"] = std::int32_t(1);
+    polozky_ = {kPolozky[0]};
+    const auto gen = segmentyRunu(20);
+    EXPECT_EQ(pocet(gen, "PIA+1+:DR"), 2);
+}
+
+// The header's checks and switches: identifiers, the handling-unit question, the test indicator.
+TEST_F(VDA4987Test, HeaderChecksAndQuestion) {
+    doklad_["OdetteIDDod"] = "";
+    skriptujVDA();
+    EXPECT_EQ(chyba(9), "Chyba generování. Hláška:Dodavatel nemá vyplněno identifikační číslo dodavatele v ext. atributech.");
+
+    SetUp();
+    doklad_["OdetteIDOdb"] = kNull;
+    skriptujVDA();
+    EXPECT_EQ(chyba(21), "Chyba generování. Hláška:Odběratel nemá vyplněno identifikační číslo odběratele v ext. atributech.");
+    EXPECT_TRUE(soubory().empty());
+
+    SetUp();
+    doklad_["HandlingUnits"] = 0.0;
+    host_->answerDotazAnoNe(false);
+    skriptujVDA();
+    EXPECT_EQ(chyba(24), "Chyba generování. Poslední řádek:MEA+AAX+AAL+KGM:310 Hláška:Obaly nenalezeny.");
+    EXPECT_EQ(host_->firstArguments("DotazAnoNe"), std::vector<std::string>{"Nenalezeny hlavní obaly. Pokračovat"});
+    EXPECT_TRUE(soubory().empty());
+    EXPECT_FALSE(zalogovano());
+
+    SetUp();
+    doklad_["HandlingUnits"] = 0.0;
+    doklad_["_VDA4987_TestovacipProvoz"] = kNull;
+    doklad_["_DESADVModeOfTransport"] = "31";
+    host_->answerDotazAnoNe(true);
+    const auto seg = segmentyRunu(20);
+    EXPECT_EQ(seg[1], "UNB+UNOC:3+O0013004711+O0013000123+261214:0830+2600042");
+    EXPECT_EQ(pocet(seg, "MEA+AAE++C62:0"), 1);
+    EXPECT_EQ(pocet(seg, "TDT+12++31+++++SPZ 1AB 2345"), 1);
 }
 
 }  // namespace
