@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "dispatch/desadv/desadv_dotaz.h"
 #include "dispatch/tests/desadv_beh_fixture.h"
 
 namespace lessar {
@@ -211,6 +212,51 @@ TEST_F(VDA4987Test, HeaderChecksAndQuestion) {
     EXPECT_EQ(seg[1], "UNB+UNOC:3+O0013004711+O0013000123+261214:0830+2600042");
     EXPECT_EQ(pocet(seg, "MEA+AAE++C62:0"), 1);
     EXPECT_EQ(pocet(seg, "TDT+12++31+++++SPZ 1AB 2345"), 1);
+}
+
+
+// The own organisation 81527346 (packaging from its warehouse system): the gross weight from
+// the packaging, the ship-to location, and per type the batches, the package quantities and
+// unique line numbers (type 9), the transport order and the customer's second name (type 24),
+// the ship-to location in the items (type 20).
+TEST_F(VDA4987Test, FirmSwitch) {
+    struct Case { std::uint8_t typ; std::vector<std::string> jsou; std::vector<std::string> nejsou; };
+    const std::vector<Case> pripady = {
+        {9,
+         {"MEA+AAX+AAD+KGM:340.00", "LOC+7+HAL", "GIR+1+L1:BX", "DTM+36:20271001:102", "QTY+12:40:PCE",
+          "QTY+12:80:PCE", "RFF+AAU:600042:1", "RFF+AAU:600042:4"},
+         {"QTY+11", "QTY+12:120", "RFF+AAO"}},
+        {30, {"LOC+7+HAL", "QTY+12:40:PCE", "RFF+AAU:600042:4"}, {"GIR+1", "DTM+36"}},
+        {24,
+         {"MEA+AAX+AAD+KGM:340.00", "RFF+AAO:TO-4711", "LOC+11+HALLE-7::92", "LOC+159+LIFT-NORD::92",
+          "QTY+12:120:PCE", "QTY+11:40:PCE"},
+         {"GIR+1", "RFF+AAU:600042:4", "LOC+7", "LOC+159+WE3"}},
+        {20, {"LOC+11+HAL::92", "LOC+7+HALLE-7::92", "QTY+12:120:PCE", "QTY+11:80:PCE"}, {"RFF+AAU:600042:4", "GIR+1"}},
+        {21, {"LOC+7+HAL", "QTY+12:120:PCE", "QTY+11:80:PCE"}, {"RFF+AAU:600042:4", "GIR+1"}},
+    };
+    for (const Case& c : pripady) {
+        SCOPED_TRACE(int(c.typ));
+        SetUp();
+        polozky_ = {kPolozky[0]};
+        std::vector<std::vector<Variant>> radky;
+        for (const VirekRow& r : std::vector<VirekRow>{
+                 {"S", 101, 102, 2, "KLT", 20, 1001, 501, kNull, 201, 0.8, 100, 0},
+                 {"S", 103, 106, 4, "KLT", 20, 1001, 502, std::int32_t(601), 201, 0.8, 100, 0},
+                 {"M", 201, 201, 1, "EUR", 0, 0, 601, kNull, 900, 25, 150, 0}})
+            radky.push_back(virekRadek(r));
+        db_.on("DECLARE @POOmbre").returns(virekSloupce(), radky);
+        db_.on("SELECT slouceni=").returns({"slouceni"}, {});
+        db_.on("SELECT coe._ShipToLocation").returns({"_ShipToLocation"}, {{"HALLE-7"}});
+        db_.on("from hvw_ZTabVyrCislaOmbre where VyrobniCislo = N'L1'").returns({"datexpirace"}, {{DateTime::fromDate(2027, 10, 1)}});
+        db_.on("SELECT dze._TransportOrderNum").returns({"_TransportOrderNum"}, {{"TO-4711"}});
+        skriptujVDA();
+        exportuj(c.typ, kICOVirek);
+        const std::string f = soubor();
+        for (const auto& x : c.jsou) EXPECT_NE(f.find(x + "'"), std::string::npos) << x;
+        for (const auto& x : c.nejsou) EXPECT_EQ(f.find(x), std::string::npos) << x;
+        EXPECT_TRUE(db_.unmatched().empty());
+        for (const auto& p : soubory()) fs::remove(p);
+    }
 }
 
 }  // namespace

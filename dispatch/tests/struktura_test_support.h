@@ -73,6 +73,38 @@ inline std::vector<Variant> polozkaRadek(const PolozkaRow& p) {
             DateTime::fromDate(2026, 11, 2), DateTime::fromDate(2027, 11, 2), ""};
 }
 
+// One row of the warehouse batch of the customer variant (note 700; a unit "S" has batch L1).
+struct VirekRow {
+    const char* typ;
+    std::int64_t prvni, posledni;
+    int mnozstvi;
+    const char* nazev;
+    double vObalu;
+    int id;          // the line; 0 for pallets and auxiliary rows
+    int idObalu;
+    Variant idPalety;
+    int karta;
+    double hmotnost;
+    int vyska;
+    int idHlavniObal;
+};
+
+inline std::vector<std::string> virekSloupce() {
+    return {"BalikTyp", "StitekPrvni", "StitekPosledni", "Mnozstvi", "NazevObaluBuyer", "Sarze",
+            "SarzeDatPorizeni", "SarzeDatExpirace", "MnozstviVObalu", "IDDoklad", "ID", "IDObalu",
+            "_PackagingCode", "IDPalety", "Hmotnost", "Vyska", "Sirka", "Hloubka",
+            "_Lessar_PropertyCode_715015", "_Lessar_PackagingCode_715014", "IDKZObal", "IDHlavniObal"};
+}
+
+inline std::vector<Variant> virekRadek(const VirekRow& r) {
+    const bool s = std::string(r.typ) == "S";
+    return {r.typ, r.prvni, r.posledni, std::int32_t(r.mnozstvi), r.nazev, s ? "L1" : "",
+            s ? DateTime::fromDate(2026, 10, 1) : DateTime::fromDate(1900, 1, 1),
+            s ? DateTime::fromDate(2027, 10, 1) : DateTime::fromDate(1900, 1, 1), r.vObalu, std::int32_t(700),
+            std::int32_t(r.id), std::int32_t(r.idObalu), "AAC", r.idPalety, r.hmotnost, std::int32_t(r.vyska),
+            std::int32_t(800), std::int32_t(1200), "", "", std::int32_t(r.karta), std::int32_t(r.idHlavniObal)};
+}
+
 // The statement as a person reads it in a golden file: carriage returns as line ends.
 inline std::string jakoRadky(std::string sql) {
     for (char& c : sql)

@@ -14,38 +14,6 @@ namespace {
 
 using namespace test;
 
-// One row of the warehouse batch.
-struct VirekRow {
-    const char* typ;
-    std::int64_t prvni, posledni;
-    int mnozstvi;
-    const char* nazev;
-    double vObalu;
-    int id;          // the line; 0 for pallets and auxiliary rows
-    int idObalu;
-    Variant idPalety;
-    int karta;
-    double hmotnost;
-    int vyska;
-    int idHlavniObal;
-};
-
-std::vector<std::string> virekSloupce() {
-    return {"BalikTyp", "StitekPrvni", "StitekPosledni", "Mnozstvi", "NazevObaluBuyer", "Sarze",
-            "SarzeDatPorizeni", "SarzeDatExpirace", "MnozstviVObalu", "IDDoklad", "ID", "IDObalu",
-            "_PackagingCode", "IDPalety", "Hmotnost", "Vyska", "Sirka", "Hloubka",
-            "_Lessar_PropertyCode_715015", "_Lessar_PackagingCode_715014", "IDKZObal", "IDHlavniObal"};
-}
-
-std::vector<Variant> virekRadek(const VirekRow& r) {
-    const bool s = std::string(r.typ) == "S";
-    return {r.typ, r.prvni, r.posledni, std::int32_t(r.mnozstvi), r.nazev, s ? "L1" : "",
-            s ? DateTime::fromDate(2026, 10, 1) : DateTime::fromDate(1900, 1, 1),
-            s ? DateTime::fromDate(2027, 10, 1) : DateTime::fromDate(1900, 1, 1), r.vObalu, std::int32_t(700),
-            std::int32_t(r.id), std::int32_t(r.idObalu), "AAC", r.idPalety, r.hmotnost, std::int32_t(r.vyska),
-            std::int32_t(800), std::int32_t(1200), "", "", std::int32_t(r.karta), std::int32_t(r.idHlavniObal)};
-}
-
 // Note 700 picked in the warehouse: two EUR pallets of line 7001 alike (five labels of two
 // units each on card 1775, a lid on each), a mixed pallet with a unit of line 7002.
 std::vector<VirekRow> pickovani(int kartaJednotek = 1775) {
