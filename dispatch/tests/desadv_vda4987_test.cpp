@@ -259,5 +259,24 @@ TEST_F(VDA4987Test, FirmSwitch) {
     }
 }
 
+
+// A pallet and packages without label numbers write no label segment (never a label 0); the
+// rest of their groups stays.
+TEST_F(VDA4987Test, PalletAndPackagesWithoutLabels) {
+    obaly_ = {{"M", kNull, kNull, 1, "EUR-PAL", "", 0, 1001, 1, 301, 25},
+              {"S", kNull, kNull, 2, "KLT", "", 20, 1001, 8, 201, 0.5},
+              {"A", kNull, kNull, 1, "DECKEL", "", 0, 1001, 9, 401, 3}};
+    polozky_ = {kPolozky[0]};
+    const auto seg = segmentyRunu(9);
+    EXPECT_EQ(pocet(seg, "GIN"), 0);
+    EXPECT_EQ(pocet(seg, "COD"), 0);
+    EXPECT_EQ(pocet(seg, "MEA+AAZ"), 0);
+    EXPECT_EQ(pocet(seg, "PCI+17+++6J"), 0);
+    EXPECT_EQ(pocet(seg, "QTY+52:40"), 0);  // the pallet's goods quantity belongs to a label block
+    for (const char* s : {"CPS+1++3", "PAC+1+:35:AAA+EUR-PAL::92", "QTY+189:2:PCE", "PAC+1+:37:AAA+DECKEL::92",
+                          "CPS+2+1+1", "PCI+17+++1J::5", "LIN+1++A?:100?+1:IN"})
+        EXPECT_EQ(pocet(seg, s), 1) << s;
+}
+
 }  // namespace
 }  // namespace lessar
