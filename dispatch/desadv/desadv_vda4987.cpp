@@ -112,6 +112,7 @@ private:
     std::string misto_;    // the location text
     std::string vykladka_; // type 20: the unloading point of the header
     std::unique_ptr<TBaleniPolozek> index_;
+    std::unordered_map<std::int32_t, std::string> statusy_;  // StatusyPolozky by line
     // Auxiliary packaging by the IDObalu of its package (IDNadrizene) and of its pallet (IDPalety).
     std::unordered_map<std::int64_t, std::vector<const TBaleni*>> pomocneBaliku_, pomocnePalety_;
 };
@@ -413,7 +414,12 @@ void Zapis::PolozkyBaliku(const TPolDokladu& L, const TBaleni* B) {
     } else {
         Segment pia("PIA");
         pia.e("1").e(w_.UpravTextEDI(L.CisloZbozi)).c("SA");
-        if (beh_.ExistujeStatusZmeny) pia.fragment(w_.StatusyPolozky(L.IDPolozky));
+        if (beh_.ExistujeStatusZmeny) {
+            // One query per delivery line: its packages repeat the line's item group.
+            auto it = statusy_.find(L.IDPolozky);
+            if (it == statusy_.end()) it = statusy_.emplace(L.IDPolozky, w_.StatusyPolozky(L.IDPolozky)).first;
+            pia.fragment(it->second);
+        }
         r_.push_back(pia);
     }
     r_.push_back(Segment("IMD").e("").e("").e(L.VDA4987_CodeUsage).c("").c("272").c(w_.UpravTextEDI(edi::Prvnich(L.Nazev1, 35))));
@@ -454,7 +460,7 @@ void DESADV_VDA4987(TDESADVBeh& beh) {
             Zapis(beh, v).Zprava();
             return;
         }
-    throw std::logic_error("VDA 4987: typ exportu " + std::to_string(beh.Zapisovac.TypExport));
+    throw std::logic_error("Typ exportu " + std::to_string(beh.Zapisovac.TypExport) + " nemá variantu VDA 4987.");
 }
 
 }  // namespace lessar
