@@ -227,7 +227,7 @@ void Tx::ZrusIndexySloupce(const std::string& tabulka, const std::string& sloupe
         auto tab = std::find_if(FSL_Tab.begin(), FSL_Tab.end(), [&](const TZmenyTabulky& x) { return stejne(x.Nazev, tabulka); });
         if (tab == FSL_Tab.end()) tab = FSL_Tab.insert(FSL_Tab.end(), TZmenyTabulky{tabulka, {}});
         auto obj = std::find_if(tab->Objekty.begin(), tab->Objekty.end(),
-                                [&](const TZmenyObjektu& o) { return stejne(o.Nazev, index); });
+                                [&index = index](const TZmenyObjektu& o) { return stejne(o.Nazev, index); });
         if (obj == tab->Objekty.end()) obj = tab->Objekty.insert(tab->Objekty.end(), TZmenyObjektu{index, {}});
         obj->Zmeny.push_back(TZmena{FormatujText("%s (%s)", {TextHlaseni(16), sloupec}), sql});
     }
