@@ -53,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto records = tamrok::SplitFixedRecords(f.lines, 128);
     std::string joined;
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const std::size_t length = platform::utf8::length(records[i]);
+        const std::size_t length = platform::utf8::length(records[i].text());
         HELIOS_FUZZ_CHECK(i + 1 == records.size() ? length >= 1 && length <= 128 : length == 128, "record length");
-        joined += records[i];
+        joined += records[i].text();
     }
     if (platform::utf8::isValid(f.text)) {
         std::string expected;
