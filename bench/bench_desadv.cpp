@@ -61,7 +61,8 @@ void Script(db::ScriptedConnection& db)
         {"DodUlice", "Prumyslova 1534/7"}, {"DodMesto", "Klatovy"}, {"DodPSC", "339 01"}, {"Dodzeme", "CZ"},
         {"Dod_Lessar_DUNS", ""}, {"MuJmeno", "Werk Nord"}, {"MuUlice", "Tor 3"}, {"MuMesto", "Hamburg"},
         {"MuPSC", "22045"}, {"Muzeme", "DE"}, {"_VDA4987_TestovacipProvoz", std::int32_t(0)},
-        {"_VDA4987_PocetDesMistHmt", 2.0}};
+        {"_VDA4987_PocetDesMistHmt", 2.0}, {"OdbGenerationStatus", std::int32_t(0)},
+        {"FFWIdentifikator", Variant::null()}};
     std::vector<std::string> columns;
     std::vector<Variant> row;
     for (const auto& [k, v] : note) {
@@ -70,6 +71,11 @@ void Script(db::ScriptedConnection& db)
     }
     db.on("dz.DruhPohybuZbo in (2,4)").returns(columns, {row});
     db.on("WHERE ISNULL(o.mistovykladky").returns({"mistovykladky"}, {{"WE3"}, {"WE4"}});
+    db.on("SELECT mistovykladkyPol=").returns({"mistovykladkyPol", "mistovykladky"}, {{"L-0815", "WE4"}});
+    db.on("SELECT mistovykladky=max(ISNULL(").returns({"mistovykladky"}, {{"WE4"}});
+    // The production status of a line item, asked once per item group by the VDA 4987 types.
+    db.on("SELECT top 1 cze._EDI_GeneracniStatus")
+        .returns({"_EDI_GeneracniStatus", "_EDI_HWStatus", "_EDI_SWStatus"}, {{"G07", Variant::null(), "SW 2.1"}});
 
     std::vector<std::vector<Variant>> packages, lines;
     int id = 1;
@@ -130,7 +136,7 @@ int main()
     const host::Helios helios{platform::ComPtr<host::IHelios>(host)};
 
     bench::PrintHeader();
-    for (const std::uint8_t typ : {17, 33, 18, 19}) {
+    for (const std::uint8_t typ : {17, 33, 18, 19, 9, 30, 21, 24, 20}) {
         fs::path file;
         std::size_t bytes = 0;
         auto write = [&]() -> std::size_t {

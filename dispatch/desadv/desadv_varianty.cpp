@@ -34,6 +34,11 @@ const RadekVariant kVarianty[] = {
     {27, DESADV_D96A_A01051_27},
     {28, DESADV_D96A_A01051_28},
     {32, DESADV_D96A_A01051_32},
+    {9, DESADV_VDA4987},
+    {20, DESADV_VDA4987},
+    {21, DESADV_VDA4987},
+    {24, DESADV_VDA4987},
+    {30, DESADV_VDA4987},
     {33, DESADV_D96A_33},
     {34, DESADV_D96A_A01051_34},
     {36, DESADV_D97A_36},
@@ -134,6 +139,7 @@ void BalikyAPalety(TDESADVBeh& beh, const TStrukturaPolozek& s, const char* urov
 }
 
 namespace {
+// A name or street in components of at most 35 characters (two at most; the rest is dropped).
 void jmeno35(edi::Segment& s, const std::string& text) {
     s.e(edi::Prvnich(text, 35));
     const std::u32string u = platform::utf8::toU32(text);
@@ -142,13 +148,20 @@ void jmeno35(edi::Segment& s, const std::string& text) {
 }  // namespace
 
 void AdresaStrany(const TDESADVBeh& beh, edi::Segment& s, const char* jmeno, const char* ulice, const char* mesto,
-                  const char* psc, const char* zeme) {
+                  const char* psc, const char* zeme, bool zemeJenNeprazdna) {
     const TDESADV& w = beh.Zapisovac;
     s.e("");
     jmeno35(s, w.HodnotaPoleEDI(beh.DotazDokladu, jmeno));
     jmeno35(s, w.HodnotaPoleEDI(beh.DotazDokladu, ulice));
     s.e(edi::Prvnich(w.HodnotaPoleEDI(beh.DotazDokladu, mesto), 35));
-    s.e("").e(w.HodnotaPoleEDI(beh.DotazDokladu, psc)).e(w.HodnotaPoleEDI(beh.DotazDokladu, zeme));
+    s.e("").e(w.HodnotaPoleEDI(beh.DotazDokladu, psc));
+    const std::string zemeText = w.HodnotaPoleEDI(beh.DotazDokladu, zeme);
+    if (!zemeJenNeprazdna || !zemeText.empty()) s.e(zemeText);
+}
+
+void StranaNAD(const TDESADVBeh& beh, edi::Segment& s, const std::string& prefix, bool zemeJenNeprazdna) {
+    AdresaStrany(beh, s, (prefix + "Jmeno").c_str(), (prefix + "Ulice").c_str(), (prefix + "Mesto").c_str(),
+                 (prefix + "PSC").c_str(), (prefix + "zeme").c_str(), zemeJenNeprazdna);
 }
 
 std::string CisloDodavatele10(const std::string& cislo) {

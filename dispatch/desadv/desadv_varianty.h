@@ -36,6 +36,7 @@ void DESADV_D96A_A01051_34(TDESADVBeh& beh);  // "DESADV vD96A Faurecia Ombre"
 void DESADV_D96A_A01051_27(TDESADVBeh& beh);  // "DESADV vD96A Faurecia V2"
 void DESADV_D97A_36(TDESADVBeh& beh);         // "DESADV v97A Estra"
 void DESADV_D07A_GMI021_14(TDESADVBeh& beh);  // "DESADV v07A Hella"
+void DESADV_VDA4987(TDESADVBeh& beh);         // VDA 4987: types 9, 30, 21, 24 and 20
 
 // The variant of an export type; nullptr for a type whose variant this version does not have.
 TVariantaDESADV VariantaDESADV(std::uint8_t typExport);
@@ -89,8 +90,9 @@ void BalikyAPalety(TDESADVBeh& beh, const TStrukturaPolozek& s, const char* urov
 // A party's name and address after its identification: an empty element, name and street in
 // components of at most 35 characters (two at most), the town cut to 35, an empty element, the
 // postcode and the country; every column read through HodnotaPoleEDI.
+// With zemeJenNeprazdna an empty country adds no element.
 void AdresaStrany(const TDESADVBeh& beh, edi::Segment& s, const char* jmeno, const char* ulice, const char* mesto,
-                  const char* psc, const char* zeme);
+                  const char* psc, const char* zeme, bool zemeJenNeprazdna = false);
 // The supplier number filled on the left with "0" to 10 characters when it is shorter.
 std::string CisloDodavatele10(const std::string& cislo);
 
@@ -118,6 +120,9 @@ void PridejRozsahStitku(edi::Radky& radky, const TBaleni& b,
 void KontrolaOdetteID(const TDESADVBeh& beh, bool teckaNaKonciOdberatele);
 // The delivery lines of type 16 with the goods' bar codes, as the statement is sent.
 std::string SqlPolozkyEAN007(int idDoklad);
+// AdresaStrany with the document query's columns of the prefix (Odb, Dod, Mu, FFW): <prefix>Jmeno,
+// Ulice, Mesto, PSC, zeme.
+void StranaNAD(const TDESADVBeh& beh, edi::Segment& s, const std::string& prefix, bool zemeJenNeprazdna = false);
 // The unloading points of the note's call-offs (one query, "SELECT DISTINCT" or the MAX form).
 std::string SqlMistaVykladky(int idDoklad, bool jenNejvyssi);
 // The delivered cumulative quantity ("dodano") of the call-off of one delivery line.

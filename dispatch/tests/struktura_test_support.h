@@ -100,7 +100,8 @@ inline std::string jakoRadky(std::string sql) {
     return sql + "\n";
 }
 
-// One row of the warehouse batch.
+// One row of the warehouse batch of the customer variant (note 700; a unit "S" has batch L1
+// unless the row names another).
 struct VirekRow {
     const char* typ;
     std::int64_t prvni, posledni;
