@@ -144,6 +144,10 @@ public:
     }
     void SaveDelforLine(const TRadekOdvolavky&) override {}
     void UpdateLineNote(const TRadekOdvolavky&) override {}
+    void SaveDeljitLine(const TRadekOdvolavky&, DeljitDirectory) override {}
+    void SaveDelinsLine(const TRadekOdvolavky&, int, bool) override {}
+    void SaveX12Line(const TRadekOdvolavky&) override {}
+    void UpdateLastDelivery(const TRadekOdvolavky&, const std::string&, double, double) override {}
     std::size_t batches = 0;
     std::size_t bytes = 0;     // of the batches built
 
