@@ -18,15 +18,7 @@ void DESADV_D97A_18(TDESADVBeh& beh) {
     const std::string& ref = beh.ParovaciZnak;
     const host::HeQuery& q = beh.DotazDokladu;
 
-    edi::UNBData unb{"UNOA", "1", beh.Hodnota("OdetteIDDod"), "", beh.Hodnota("OdetteIDOdb"), "", beh.DatumAkt, ref, false};
-    r.push_back(edi::UNB(unb));
-    r.push_back(edi::UNH(ref, "DESADV", "D", "97A", "UN"));
-    r.push_back(Segment("BGM").e("351").e(ref).e("9"));
-    r.push_back(Segment("DTM").e("137").c(edi::YYYYMMDDHHNN(beh.DatumAkt)).c("203"));
-    r.push_back(Segment("DTM").e("11").c(edi::YYYYMMDDHHNN(beh.Sloupec("DatumRealizace").toDateTime())).c("203"));
-    r.push_back(Segment("MEA").e("AAX").e("SQ").e("C62").c(w.FormatujHmotnost(beh.Sloupec("HandlingUnits"), 0)));
-    r.push_back(Segment("MEA").e("AAX").e("G").e("KGM").c(w.FormatujHmotnost(beh.Sloupec("HrubaHmotnost"), 0)));
-    r.push_back(Segment("MEA").e("AAX").e("N").e("KGM").c(w.FormatujHmotnost(beh.Sloupec("HmotnostNetto"), 0)));
+    HlavickaD97A(beh, "1");
     // The carrier reference is stored as the whole reference, qualifier and number.
     const std::string dopravce = beh.Hodnota("_LessarCarrierReference");
     if (!dopravce.empty()) r.push_back(Segment("RFF").ulozeny(dopravce));

@@ -46,15 +46,7 @@ void DESADV_D97A_19(TDESADVBeh& beh) {
     const std::string& ref = beh.ParovaciZnak;
     const host::HeQuery& q = beh.DotazDokladu;
 
-    edi::UNBData unb{"UNOA", "3", beh.Hodnota("OdetteIDDod"), "", beh.Hodnota("OdetteIDOdb"), "", beh.DatumAkt, ref, false};
-    r.push_back(edi::UNB(unb));
-    r.push_back(edi::UNH(ref, "DESADV", "D", "97A", "UN"));
-    r.push_back(Segment("BGM").e("351").e(ref).e("9"));
-    r.push_back(Segment("DTM").e("137").c(edi::YYYYMMDDHHNN(beh.DatumAkt)).c("203"));
-    r.push_back(Segment("DTM").e("11").c(edi::YYYYMMDDHHNN(beh.Sloupec("DatumRealizace").toDateTime())).c("203"));
-    r.push_back(Segment("MEA").e("AAX").e("SQ").e("C62").c(w.FormatujHmotnost(beh.Sloupec("HandlingUnits"), 0)));
-    r.push_back(Segment("MEA").e("AAX").e("G").e("KGM").c(w.FormatujHmotnost(beh.Sloupec("HrubaHmotnost"), 0)));
-    r.push_back(Segment("MEA").e("AAX").e("N").e("KGM").c(w.FormatujHmotnost(beh.Sloupec("HmotnostNetto"), 0)));
+    HlavickaD97A(beh, "3");
     r.push_back(Segment("NAD").e("ST").e(beh.Hodnota("ExtMistoUrceni")).c("").c("92"));
     {
         host::HeQuery m = w.Helios().OtevriSQL(SqlMistaVykladky(w.IDDoklad, false));

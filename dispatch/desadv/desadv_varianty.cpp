@@ -170,6 +170,22 @@ std::string CisloDodavatele10(const std::string& cislo) {
     return platform::utf8::fromU32(u.substr(u.size() > 10 ? u.size() - 10 : 0));
 }
 
+void HlavickaD97A(TDESADVBeh& beh, const char* verzeSyntaxe) {
+    using edi::Segment;
+    TDESADV& w = beh.Zapisovac;
+    edi::Radky& r = beh.Radky;
+    const std::string& ref = beh.ParovaciZnak;
+    edi::UNBData unb{"UNOA", verzeSyntaxe, beh.Hodnota("OdetteIDDod"), "", beh.Hodnota("OdetteIDOdb"), "", beh.DatumAkt, ref, false};
+    r.push_back(edi::UNB(unb));
+    r.push_back(edi::UNH(ref, "DESADV", "D", "97A", "UN"));
+    r.push_back(Segment("BGM").e("351").e(ref).e("9"));
+    r.push_back(Segment("DTM").e("137").c(edi::YYYYMMDDHHNN(beh.DatumAkt)).c("203"));
+    r.push_back(Segment("DTM").e("11").c(edi::YYYYMMDDHHNN(beh.Sloupec("DatumRealizace").toDateTime())).c("203"));
+    r.push_back(Segment("MEA").e("AAX").e("SQ").e("C62").c(w.FormatujHmotnost(beh.Sloupec("HandlingUnits"), 0)));
+    r.push_back(Segment("MEA").e("AAX").e("G").e("KGM").c(w.FormatujHmotnost(beh.Sloupec("HrubaHmotnost"), 0)));
+    r.push_back(Segment("MEA").e("AAX").e("N").e("KGM").c(w.FormatujHmotnost(beh.Sloupec("HmotnostNetto"), 0)));
+}
+
 void KontrolaOdetteID(const TDESADVBeh& beh, bool teckaNaKonciOdberatele) {
     if (beh.Hodnota("OdetteIDDod").empty())
         throw std::runtime_error("Dodavatel nemá vyplněno identifikační číslo dodavatele v ext. atributech.");

@@ -118,6 +118,10 @@ void PridejRozsahStitku(edi::Radky& radky, const TBaleni& b,
 
 // Shared by the variants: the two identification checks before any line.
 void KontrolaOdetteID(const TDESADVBeh& beh, bool teckaNaKonciOdberatele);
+// The head of the D.97A messages of types 18 and 19: UNB (UNOA of the given version, Odette
+// identifications), UNH, BGM 351, DTM 137 and 11, and the three MEA AAX (handling units, gross
+// and net weight).
+void HlavickaD97A(TDESADVBeh& beh, const char* verzeSyntaxe);
 // The delivery lines of type 16 with the goods' bar codes, as the statement is sent.
 std::string SqlPolozkyEAN007(int idDoklad);
 // AdresaStrany with the document query's columns of the prefix (Odb, Dod, Mu, FFW): <prefix>Jmeno,
