@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dispatch/export/akce_doklady.h"
+#include "dispatch/packaging/akce_obaly.h"
 
 namespace lessar {
 
@@ -26,6 +27,7 @@ plg::TplgAkcePrehleduBaseClass TridaModulu(std::string_view jmeno) {
     // Names used by the definitions: TdmPlgExtTabObalyPZ, TdmStitkyObalu (own browses);
     // TdmPlgEATabDokladyZboziExpPr (18), TdmPlgEATabDokladyZboziFakVyd (29),
     // TdmPlgExtTabObalyPZ_45 (45), TdmPlgExtTabObalyPZ_74 (74), TdmPlgEATabDokladyZboziAll (69).
+    if (jmeno == "TdmPlgExtTabObalyPZ") return plg::TridaAkci<TdmPlgExtTabObalyPZ>("TdmPlgExtTabObalyPZ");
     if (jmeno == "TdmPlgEATabDokladyZboziExpPr")
         return plg::TridaAkci<TdmPlgEATabDokladyZboziExpPr>("TdmPlgEATabDokladyZboziExpPr");
     if (jmeno == "TdmPlgEATabDokladyZboziFakVyd")

@@ -1,9 +1,8 @@
 #include "dispatch/export/akce_doklady.h"
 
-#include <stdexcept>
-
 #include "dispatch/definitions/definice_lessar.h"
 #include "dispatch/export/edi_main.h"
+#include "dispatch/packaging/akce_obaly.h"
 #include "framework/core/akce_dispatch.h"
 #include "framework/core/definice_tabulek.h"
 #include "framework/core/hlaseni.h"
@@ -84,9 +83,6 @@ void ZobrazStitkyObaluDokladu(const host::Helios& aHelios) {
     aHelios.OtevriPrehledSFiltrem(cislo, FiltrStitkuObalu(podminka));
 }
 
-void GenerujStitkyObaluDokladu(const host::Helios&) {
-    // The labels are numbered by the packaging actions, which this version does not have yet.
-    throw std::runtime_error("Generování štítků obalů není v této verzi k dispozici.");
-}
+void GenerujStitkyObaluDokladu(const host::Helios& aHelios) { TdmPlgExtTabObalyPZ::GenerujStitky(aHelios); }
 
 }  // namespace lessar

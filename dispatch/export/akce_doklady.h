@@ -48,7 +48,7 @@ std::string FiltrStitkuObalu(const std::string& podminka);
 // current one); nothing without a current row.
 void ZobrazStitkyObaluDokladu(const host::Helios& aHelios);
 
-// Numbers the package labels of the chosen documents (the packaging actions' work).
+// Numbers the package labels of the chosen delivery notes (TdmPlgExtTabObalyPZ::GenerujStitky).
 void GenerujStitkyObaluDokladu(const host::Helios& aHelios);
 
 }  // namespace lessar

@@ -29,28 +29,6 @@ std::string slozRadky(std::initializer_list<std::string> lines, const char* sep)
     return out;
 }
 
-// Drops the run's temporary table once, on whichever way the run ends.
-class TempTabulka {
-public:
-    explicit TempTabulka(const host::Helios& h) : h_(h) {}
-    ~TempTabulka() {
-        try {
-            zrus();
-        } catch (...) {
-            // Leaving by a failure: that failure is what the user must see.
-        }
-    }
-    void zrus() {
-        if (!aktivni_) return;
-        aktivni_ = false;
-        plg::ZrusTempTabulku(h_, kOznDoklady);
-    }
-
-private:
-    const host::Helios& h_;
-    bool aktivni_ = true;
-};
-
 std::string zpravaChyby(std::exception_ptr e) {
     try {
         std::rethrow_exception(e);
@@ -123,8 +101,8 @@ void TEdi_Main::ExportDodacihoListuAll(const host::Helios& aHelios) {
     if (platform::utf8::trim(ids).empty()) ids = aktualniID;
 
     // The table is dropped on every way out of the run, failures included.
-    TempTabulka temp(aHelios);
-    plg::NaplnTempTabulkuID(aHelios, ids, kOznDoklady);
+    plg::TTempTabulkaID temp(aHelios, kOznDoklady);
+    temp.Napln(ids);
 
     if (aHelios.OtevriSQL(SqlTestFaktury(aktualniID)).JeKonec()) {
         if (aHelios.DotazAnoNeStorno("EDI - Provést export vybraných dodacích listů ?", -1) != 6)
@@ -150,7 +128,7 @@ void TEdi_Main::ExportDodacihoListuAll(const host::Helios& aHelios) {
         driver.reset();
         std::exception_ptr chybaTabulky;
         try {
-            temp.zrus();
+            temp.Zrus();
         } catch (...) {
             chybaTabulky = std::current_exception();
         }

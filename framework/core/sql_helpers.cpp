@@ -2,6 +2,7 @@
 
 #include <array>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "framework/core/general/general.h"
@@ -80,6 +81,33 @@ void NaplnTempTabulkuID(const host::Helios& helios, std::string_view ids, const 
 void ZrusTempTabulku(const host::Helios& helios, const std::string& table)
 {
     helios.ProvedSQL("IF OBJECT_ID('tempdb.." + table + "') IS NOT NULL DROP TABLE " + table);
+}
+
+TTempTabulkaID::TTempTabulkaID(const host::Helios& helios, std::string table)
+    : helios_(helios), table_(std::move(table))
+{
+}
+
+TTempTabulkaID::~TTempTabulkaID()
+{
+    try {
+        Zrus();
+    } catch (...) {
+        // Leaving by a failure: that failure is what the user must see.
+    }
+}
+
+void TTempTabulkaID::Napln(std::string_view ids)
+{
+    NaplnTempTabulkuID(helios_, ids, table_);
+}
+
+void TTempTabulkaID::Zrus()
+{
+    if (!aktivni_)
+        return;
+    aktivni_ = false;
+    ZrusTempTabulku(helios_, table_);
 }
 
 std::int32_t AktualniIDCislo(const host::Helios& helios)

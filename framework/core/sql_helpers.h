@@ -44,6 +44,28 @@ void NaplnTempTabulkuID(const host::Helios& helios, std::string_view ids, const 
 // Drops the temporary table when it exists.
 void ZrusTempTabulku(const host::Helios& helios, const std::string& table);
 
+// A temporary ID table of one action: filled by Napln (NaplnTempTabulkuID), dropped by Zrus
+// (ZrusTempTabulku) or, at the latest, when the holder goes out of scope, on every way out.
+// The drop in the destructor raises nothing: when an action leaves by a failure, that failure
+// is what the user must see.
+class TTempTabulkaID {
+public:
+    TTempTabulkaID(const host::Helios& helios, std::string table);
+    ~TTempTabulkaID();
+    TTempTabulkaID(const TTempTabulkaID&) = delete;
+    TTempTabulkaID& operator=(const TTempTabulkaID&) = delete;
+
+    void Napln(std::string_view ids);
+    // Drops the table now (once; its failure is raised).
+    void Zrus();
+    const std::string& Nazev() const { return table_; }
+
+private:
+    host::Helios helios_;
+    std::string table_;
+    bool aktivni_ = true;
+};
+
 // The marked IDs; when none is marked, the current row's ID as decimal text ("0" for none).
 std::string OznaceneNeboAktualniID(const host::Helios& helios);
 
