@@ -202,10 +202,11 @@ void TfrEvObaluForm::stiskOK()
 
 void TfrEvObaluForm::go(const host::Helios& Helios)
 {
-    TfrEvObaluForm form(nullptr, Helios);
-    form.IDHlava = AktualniIDPohybyZbozi();
-    if (form.IDHlava <= 0)
+    const int idHlava = AktualniIDPohybyZbozi();
+    if (idHlava <= 0)
         return;  // only in a packaging browse opened for a line
+    TfrEvObaluForm form(nullptr, Helios);
+    form.IDHlava = idHlava;
 
     const host::HeQuery prikaz =
         Helios.OtevriSQL("SELECT Hotkey FROM TabExtKom WHERE ID=" + std::to_string(Helios.VratIDExterniAkce()) + " ");
