@@ -27,8 +27,8 @@ std::string SqlZmenaBatch(const std::string& batch) {
 
 void TdmStitkyObalu::ZmenBatch() {
     if (!AktualniID()) return;
-    plg::NaplnTempTabulkuID(Helios(), plg::OznaceneNeboAktualniID(Helios()), kOznStitky);
     try {
+        plg::NaplnTempTabulkuID(Helios(), plg::OznaceneNeboAktualniID(Helios()), kOznStitky);
         std::string batch;
         if (TfrmStitkyObaluZmeny::go(batch, Helios())) Helios().ProvedSQL(SqlZmenaBatch(batch));
     } catch (...) {

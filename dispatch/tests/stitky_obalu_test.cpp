@@ -117,7 +117,7 @@ TEST_F(StitkyObaluTest, BatchNumberOfTheMarkedLabels) {
 }
 
 // Cancel changes nothing, a failing update still drops the table, no current label asks nothing,
-// and a marked ID that is no number stops before the dialog.
+// and a marked ID that is no number stops before the dialog (the table is dropped all the same).
 TEST_F(StitkyObaluTest, BatchNumberWaysOut) {
     host_->setAktualniID(std::int32_t(9));
     vOkne([](TfrmStitkyObaluZmeny& d) {
@@ -144,7 +144,7 @@ TEST_F(StitkyObaluTest, BatchNumberWaysOut) {
     host_->setOznaceneID("5,6) OR (1=1");
     EXPECT_THROW(plg::SpustAkciTabulky(helios_, bZTabStitkyObalu, kGuidZmenBatch), std::runtime_error);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_TRUE(davky().empty());
+    EXPECT_EQ(davky(), (std::vector<std::string>{kZrus}));
 }
 
 TEST_F(StitkyObaluTest, BatchNumberDialog) {
