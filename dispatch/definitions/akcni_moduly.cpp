@@ -5,6 +5,8 @@
 
 #include "dispatch/export/akce_doklady.h"
 #include "dispatch/packaging/akce_obaly.h"
+#include "dispatch/packaging/akce_pohybu.h"
+#include "dispatch/packaging/stitky_obalu.h"
 
 namespace lessar {
 
@@ -34,6 +36,12 @@ plg::TplgAkcePrehleduBaseClass TridaModulu(std::string_view jmeno) {
         return plg::TridaAkci<TdmPlgEATabDokladyZboziFakVyd>("TdmPlgEATabDokladyZboziFakVyd");
     if (jmeno == "TdmPlgEATabDokladyZboziAll")
         return plg::TridaAkci<TdmPlgEATabDokladyZboziAll>("TdmPlgEATabDokladyZboziAll");
+    if (jmeno == "TdmPlgExtTabObalyPZ_45")
+        return plg::TridaAkci<TdmPlgExtTabObalyPZ_45>("TdmPlgExtTabObalyPZ_45");
+    if (jmeno == "TdmPlgExtTabObalyPZ_74")
+        return plg::TridaAkci<TdmPlgExtTabObalyPZ_74>("TdmPlgExtTabObalyPZ_74");
+    if (jmeno == "TdmStitkyObalu")
+        return plg::TridaAkci<TdmStitkyObalu>("TdmStitkyObalu");
     return nepostaveny(jmeno);
 }
 

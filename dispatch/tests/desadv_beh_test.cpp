@@ -454,7 +454,8 @@ TEST_F(DesadvBehTest, Type16WritesItsGoldenInterchange) {
     bool dotaz = false;
     for (const auto& b : db_.batches()) dotaz = dotaz || b == SqlPolozkyEAN007(500);
     EXPECT_TRUE(dotaz);
-    EXPECT_FALSE(std::any_of(db_.batches().begin(), db_.batches().end(), [](const std::string& b) {
+    const auto davky = db_.batches();
+    EXPECT_FALSE(std::any_of(davky.begin(), davky.end(), [](const std::string& b) {
         return b.find("SELECT BalikTyp=") != std::string::npos;
     }));
 }

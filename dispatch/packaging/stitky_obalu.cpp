@@ -1,0 +1,45 @@
+#include "dispatch/packaging/stitky_obalu.h"
+
+#include "dispatch/packaging/stitky_obalu_zmeny.h"
+#include "framework/core/general/sql_literals.h"
+#include "framework/core/hlaseni.h"
+#include "framework/core/sql_helpers.h"
+
+namespace lessar {
+
+namespace {
+
+const char* const kOznStitky = "#OznStitky";
+
+}  // namespace
+
+TdmStitkyObalu::TdmStitkyObalu(const host::Helios& aHelios, plg::TplgBrowse aBrowse,
+                               plg::TplgFormClass aPlgEditorClass)
+    : plg::TplgAkcePrehledu(aHelios, aBrowse, aPlgEditorClass) {
+    PridejAkciText("ActionZmenBatch", plg::TextLiteral("Změna atributu \"Číslo dávky\"") + "...", [this] { ZmenBatch(); },
+                   "{374A1BFA-133E-48ED-8D69-DE4A139509D9}", "Hromadné změny", 123, plg::kzpNikdy, "", true);
+}
+
+std::string SqlZmenaBatch(const std::string& batch) {
+    return "UPDATE ExtStitkyObalu SET BatchNumber=LEFT(" + plg::SqlNText(batch) +
+           ",35) WHERE ID IN (SELECT ID FROM #OznStitky)";
+}
+
+void TdmStitkyObalu::ZmenBatch() {
+    if (!AktualniID()) return;
+    try {
+        plg::NaplnTempTabulkuID(Helios(), plg::OznaceneNeboAktualniID(Helios()), kOznStitky);
+        std::string batch;
+        if (TfrmStitkyObaluZmeny::go(batch, Helios())) Helios().ProvedSQL(SqlZmenaBatch(batch));
+    } catch (...) {
+        try {
+            plg::ZrusTempTabulku(Helios(), kOznStitky);
+        } catch (...) {
+            // The change's failure is what the user must see.
+        }
+        throw;
+    }
+    plg::ZrusTempTabulku(Helios(), kOznStitky);
+}
+
+}  // namespace lessar
