@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,11 +18,15 @@
 
 #include "dispatch/definitions/akcni_moduly.h"
 #include "dispatch/definitions/definice_lessar.h"
-#include "dispatch/export/akce_doklady.h"
 #include "dispatch/packaging/akce_obaly.h"
 #include "dispatch/packaging/kontext_obalu.h"
 #include "dispatch/tests/struktura_test_support.h"
+#include "dispatch/packaging/obal_dialog.h"
 #include "framework/core/akce_dispatch.h"
+#include "framework/core/hglob.h"
+#include "framework/ui/ovladace_he.h"
+#include "framework/ui/tests/qt_app.h"
+#include "framework/ui/zakladni_okna.h"
 
 namespace lessar {
 namespace {
@@ -164,6 +173,45 @@ TEST_F(AkceObaluTest, EditingActionsOpenThePackagingDialog) {
     m.ZrusObal();
     EXPECT_EQ(m.evidence, 3);
     EXPECT_EQ(kroky(*host_), std::vector<std::string>{});
+}
+
+// Run through the dispatch, the module opens the real dialogs: the label series with the proposed
+// first number and count, the copy count with 1; Storno in either writes nothing.
+TEST_F(AkceObaluTest, DispatchedActionsOpenTheirDialogs) {
+    plg::testqt::aplikace();
+    plg::HGlob().Reset();
+    db_.on("FROM TabHGlob").returns({"DelkaPoziceKV", "ZarovnaniPoziceKV", "DelkaRegCislaZbozi", "ZarovnaniRegCislaZbozi"},
+                                    {{std::int32_t{0}, std::int32_t{0}, std::int32_t{0}, std::int32_t{0}}});
+    db_.on("SELECT IDObalu=o.ID")
+        .returns({"IDObalu", "MnozstviBaleni", "Rok", "PosledniCisloBaliku"},
+                 {{std::int32_t(12), std::int32_t(3), std::int32_t(2026), std::int32_t(41)}});
+    host_->setAktualniID(std::int32_t(12));
+    auto vOkne = [](std::function<void(QWidget*)> kroky) {
+        QTimer::singleShot(0, [kroky] { kroky(QApplication::activeModalWidget()); });
+    };
+
+    std::pair<double, double> nabidka{0, 0};
+    vOkne([&](QWidget* w) {
+        auto* d = dynamic_cast<TformGenerovaniStitku*>(w);
+        ASSERT_NE(d, nullptr);
+        nabidka = {d->cPoradoveCislo()->Value(), d->cMnozstvi()->Value()};
+        d->Storno()->click();
+    });
+    plg::SpustAkciTabulky(helios_, bExtTabObalyPZ, "{73106272-AFF1-4559-84D5-2C2A651D5DEC}");
+    EXPECT_EQ(nabidka, (std::pair<double, double>{42, 3}));
+
+    double pocet = 0;
+    vOkne([&](QWidget* w) {
+        auto* d = dynamic_cast<plg::TfrPocet*>(w);
+        ASSERT_NE(d, nullptr);
+        pocet = d->cPocet()->Value();
+        d->Storno()->click();
+    });
+    plg::SpustAkciTabulky(helios_, bExtTabObalyPZ, "{78B4C214-990B-4F8B-B52E-CB1C2BB8D7B9}");
+    EXPECT_EQ(pocet, 1);
+    for (const auto& b : host_->firstArguments("ProvedSQL"))
+        EXPECT_EQ(b.find("INSERT INTO hvw_ExtStitkyObalu"), std::string::npos) << b;
+    EXPECT_EQ(host_->count("ZobrazInformaci"), 0u);
 }
 
 // ---- order ---------------------------------------------------------------------------------------
@@ -314,8 +362,8 @@ TEST_F(AkceObaluTest, RowSetByTheCallingBrowse) {
     // The delivery-note browses' action runs it; no current row: nothing.
     host_->clearLog();
     host_->setCisloPrehledu(18);
-    GenerujStitkyObaluDokladu(helios_);
-    EXPECT_EQ(host_->count("ZobrazInformaci"), 1u);
+    plg::SpustAkciPrehledu(helios_, 18, "{C774BE8E-F37C-49BD-B88D-B0F6F6422962}");
+    EXPECT_EQ(host_->firstArguments("ZobrazInformaci"), std::vector<std::string>{"Akce generování dokončena"});
     host_->clearLog();
     host_->setAktualniID(Variant::null());
     TdmPlgExtTabObalyPZ::GenerujStitky(helios_);
