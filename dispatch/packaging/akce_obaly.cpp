@@ -1,10 +1,8 @@
 #include "dispatch/packaging/akce_obaly.h"
 
 #include <exception>
-#include <memory>
 #include <set>
 #include <stdexcept>
-#include <utility>
 #include <vector>
 
 #include "dispatch/definitions/definice_lessar.h"
@@ -55,9 +53,6 @@ std::string SqlVlozStitek(const std::string& hodnoty) {
 }
 
 const char* const kSqlImportCisloDokladu = "SELECT top 1  pz.IDDoklad FROM TabPohybyZbozi pz WHERE pz.ID=";
-
-// The text of a failure for the information box.
-std::string textChyby(const std::exception& e) { return e.what(); }
 
 // One packaging row to enter on a line.
 struct VlozeniObalu {
@@ -257,7 +252,7 @@ void TdmPlgExtTabObalyPZ::GenerujStitkyOznacenych() {
     try {
         Helios().ProvedSQL(SqlCislovaniStitku("(select t.ID FROM #BaleniStitkyBrowse t)", false));
     } catch (const std::exception& e) {
-        Helios().ZobrazInformaci(textChyby(e));
+        Helios().ZobrazInformaci(e.what());
     }
     Helios().ObnovPrehled(-1);
     tabulka.Zrus();
@@ -346,7 +341,7 @@ void TdmPlgExtTabObalyPZ::GenerujStitky(const host::Helios& aHelios) {
         aHelios.ProvedSQL(SqlCislovaniStitku(mnozina, smazat));
     } catch (const std::exception& e) {
         hotovo = false;
-        aHelios.ZobrazInformaci(textChyby(e));
+        aHelios.ZobrazInformaci(e.what());
     }
     aHelios.ObnovPrehled(-1);
     tabulka.Zrus();
