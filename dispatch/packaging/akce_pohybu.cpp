@@ -140,17 +140,10 @@ void KopirujObalyZJinePolozkyPohybu(const host::Helios& aHelios) {
     if (!zdroj) return;
     int pocet = 1;
     if (!plg::TfrPocet::go(aHelios, pocet)) return;
-    try {
-        aHelios.ProvedSQL(SqlKopieObalu(*zdroj, *id, pocet));
-    } catch (...) {
-        try {
-            plg::ZrusTempTabulku(aHelios, kOznIDTabObaly);
-        } catch (...) {
-            // The copy's failure is what the user must see.
-        }
-        throw;
-    }
-    plg::ZrusTempTabulku(aHelios, kOznIDTabObaly);
+    // The batch creates the table; it is dropped on every way out.
+    plg::TTempTabulkaID kopirovane(aHelios, kOznIDTabObaly);
+    aHelios.ProvedSQL(SqlKopieObalu(*zdroj, *id, pocet));
+    kopirovane.Zrus();
     aHelios.ZobrazInformaci("Akce dokončena.");
 }
 

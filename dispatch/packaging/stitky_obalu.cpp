@@ -27,19 +27,12 @@ std::string SqlZmenaBatch(const std::string& batch) {
 
 void TdmStitkyObalu::ZmenBatch() {
     if (!AktualniID()) return;
-    try {
-        plg::NaplnTempTabulkuID(Helios(), plg::OznaceneNeboAktualniID(Helios()), kOznStitky);
-        std::string batch;
-        if (TfrmStitkyObaluZmeny::go(batch, Helios())) Helios().ProvedSQL(SqlZmenaBatch(batch));
-    } catch (...) {
-        try {
-            plg::ZrusTempTabulku(Helios(), kOznStitky);
-        } catch (...) {
-            // The change's failure is what the user must see.
-        }
-        throw;
-    }
-    plg::ZrusTempTabulku(Helios(), kOznStitky);
+    // Dropped on every way out; a failure of the change is what the user sees.
+    plg::TTempTabulkaID oznacene(Helios(), kOznStitky);
+    oznacene.Napln(plg::OznaceneNeboAktualniID(Helios()));
+    std::string batch;
+    if (TfrmStitkyObaluZmeny::go(batch, Helios())) Helios().ProvedSQL(SqlZmenaBatch(batch));
+    oznacene.Zrus();
 }
 
 }  // namespace lessar
