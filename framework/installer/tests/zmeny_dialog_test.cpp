@@ -133,15 +133,19 @@ protected:
         });
     }
 
-    // For a dialog that should close by itself: fails and cancels it when it is still open.
+    // For a dialog that should close by itself: fails and cancels it when it is still open
+    // after a while. The timer ends with the test.
     void pojistka() {
-        QTimer::singleShot(5000, [] {
+        pojistka_.setSingleShot(true);
+        QObject::connect(&pojistka_, &QTimer::timeout, [] {
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 ADD_FAILURE() << "the dialog waited for the user";
                 d->done(QDialog::Rejected);
             }
         });
+        pojistka_.start(5000);
     }
+    QTimer pojistka_;
 
     std::vector<std::string> provedene() const { return hd->firstArguments("ProvedSQL"); }
 
