@@ -213,7 +213,8 @@ TfrmPlgAutoImport::TfrmPlgAutoImport(QWidget* owner, host::Helios helios)
     if (TDataModuleGlobPLG* dm = dmGlobPLG(); dm && dm->Idx().iiDBChange >= 0)
         ikona_->setPixmap(dm->ImageList32_32.obraz(dm->Idx().iiDBChange));
 
-    lbInfo_ = new QLabel(q(FormatujText(TextHlaseni(48), {verejneJmeno})), this);
+    // The message's CR line breaks as the label's own.
+    lbInfo_ = new QLabel(q(NahradKonceRadku(FormatujText(TextHlaseni(48), {verejneJmeno}), "\n")), this);
     lbInfo_->setObjectName("lbInfo");
     lbInfo_->setWordWrap(true);
     lbInfo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

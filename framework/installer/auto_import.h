@@ -75,6 +75,7 @@ public:
 
     host::Helios FHelios;
 
+    QLabel* ikona() const { return ikona_; }
     QLabel* lbInfo() const { return lbInfo_; }
     QCheckBox* chb(int skupina) const { return chb_.at(static_cast<std::size_t>(skupina)); }
     QPushButton* bOK() const { return bOK_; }
