@@ -71,6 +71,10 @@ std::string SkriptRegistraceAkci(const host::Helios& helios,
                                  const std::vector<std::unique_ptr<TplgAkctionContainer>>& akce,
                                  const std::string& trida);
 
+// Makes SkriptRegistraceAkci the modules' answer to the registration GUID. A plug-in library
+// does this when it is loaded (registrace_zapojeni.cpp).
+void ZapojRegistraciAkci();
+
 // ---- texts the steps use (exposed for the tests) ---------------------------------------------
 
 // The registration batch of external attribute i (1-based index of the definitions), for a host
