@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "framework/core/general/general.h"
@@ -89,6 +90,8 @@ TfrmInstalace::TfrmInstalace(QWidget* owner) : TfrmPlgPredek(owner)
     imageLogo_->setAttribute(Qt::WA_TranslucentBackground);
     if (TDataModuleGlobPLG* dm = dmGlobPLG(); dm && dm->Idx().iiDatabase >= 0)
         imageLogo_->setPixmap(dm->ImageList32_32.obraz(dm->Idx().iiDatabase));
+    else
+        imageLogo_->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
     podklad->addWidget(imageLogo_, 0, Qt::AlignHCenter);
 
     labelPrihlaseni_ = new QLabel(panelPodklad_);
@@ -122,17 +125,17 @@ TfrmInstalace::TfrmInstalace(QWidget* owner) : TfrmPlgPredek(owner)
     podklad->addWidget(labelCoTestuji_);
 
     auto* tlacitka = new QHBoxLayout;
-    tlacitka->setContentsMargins(8, 0, 8, 8);
+    tlacitka->setContentsMargins(0, 4, 0, 0);
     tlacitka->addStretch();
-    bOK_ = new QPushButton(this);
+    bOK_ = new QPushButton(panelPodklad_);
     bOK_->setObjectName("bOK");
     bOK_->setDefault(true);
-    bStorno_ = new QPushButton(this);
+    bStorno_ = new QPushButton(panelPodklad_);
     bStorno_->setObjectName("bStorno");
     OznacTlacitkoStorno(bStorno_);
     tlacitka->addWidget(bOK_);
     tlacitka->addWidget(bStorno_);
-    hlavni->addLayout(tlacitka);
+    podklad->addLayout(tlacitka);
 
     // FormCreate
     for (QWidget* w : {static_cast<QWidget*>(labelPrihlaseni_), static_cast<QWidget*>(labelCoTestuji_),

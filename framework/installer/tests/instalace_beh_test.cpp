@@ -85,7 +85,10 @@ protected:
         db.on("SELECT OBJECT_ID(N'dbo.").returns({"I"}, {{1977058079}});
     }
     // Every other catalogue query finds nothing.
-    void nicDalsiho() { db.on("SELECT").returns({"X"}, {}); }
+    void nicDalsiho() {
+        db.on("IF COLUMNPROPERTY(").returns({"X"}, {{0}});
+        db.on("SELECT").returns({"X"}, {});
+    }
 
     // The stand-in dialogs: each notes its title or items and runs what it got, statement by
     // statement, as long as the host accepts them; a failing statement ends it without OK.

@@ -40,6 +40,8 @@ protected:
         db.on("SELECT Legislativa FROM TabHGlob").returns({"L"}, {{0}});
         db.on("FROM TabPluginInfo WHERE NazevSys=N'Lessar'").returns({"V", "Z"}, {{"100202603005", 1}});
         db.on("SELECT DB_NAME()").returns({"N"}, {{"Helios"}});
+        db.on("IF COLUMNPROPERTY(").returns({"X"}, {{0}});
+        db.on("SELECT").returns({"X"}, {});
     }
     void TearDown() override {
         NastavBezObsluhy(false);
@@ -51,13 +53,18 @@ protected:
         TDialogyInstalace d;
         // A request to close the window while the run works has no effect.
         hd->onCall("ProvedSQL", [this, &okno](host::HostDouble&) {
-            if (!okno.Pracuji() || !behemBehu.empty()) return;
+            if (!okno.Pracuji()) return;
+            if (okno.ProcPruh()->value() > 0) snimek(okno, "instalace_beh.png");
+            if (!behemBehu.empty()) return;
             okno.close();
             okno.reject();
             behemBehu.push_back(okno.isVisible() ? "viditelné" : "zavřené");
             behemBehu.push_back(okno.bOK()->isEnabled() || okno.bStorno()->isEnabled() ? "tlačítka" : "bez tlačítek");
-            snimek(okno, "instalace_beh.png");
         });
+        d.prehledy = [](const host::Helios& h, const std::vector<std::string>&, std::vector<std::string>& skripty) {
+            for (const std::string& s : skripty) h.ProvedSQL(s);
+            return true;
+        };
         d.autoImport = [this](const host::Helios&) { behemBehu.push_back("import"); };
         return d;
     }
