@@ -60,7 +60,7 @@ int poziceSloupce(std::string_view text, const std::string& sloupec, bool razeni
         std::string radek = r[i];
         int typ = 0;
         if (razeni) {
-            const std::string velke = utf8::toUpper(radek);
+            const std::string velke = utf8::toUpper(radek);  // same byte lengths as the line
             if (auto p = velke.find(" ASC"); p != std::string::npos) {
                 radek = radek.substr(0, p);
             } else if (auto q = velke.find(" DESC"); q != std::string::npos) {

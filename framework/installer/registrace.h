@@ -11,7 +11,12 @@
 // any other end makes the step fail.
 //
 // Every value from the definitions, the database or the user enters the batches as a literal
-// (framework/core/general/sql_literals.h).
+// (framework/core/general/sql_literals.h). The view of a browse is dropped by its name in
+// brackets (QUOTENAME), and the messages the batches raise are the argument of
+// RAISERROR(N'%s', ...), so that a "%" in a translated text or a name is not read as a format.
+//
+// The dialog gets no title: step 10's dialog is titled by message 38 ("Vytvoření a změna
+// základních přehledů, akcí a vazeb."), which the installer window gives it.
 
 #include <functional>
 #include <memory>
@@ -54,6 +59,8 @@ inline constexpr const char* ZnackaHlasky = "$HLASKY$";
 inline constexpr const char* ZnackaVlastni = "$VLASTNI$";
 inline constexpr const char* ZnackaInfo = "$INFO$";
 
+// Inside the comments "*/" is written "* /" and "/*" "/ *", so that a name cannot end the
+// comment early or leave it open over the whole script.
 // A heading: script "/* <heading> */", name "*** <heading> ***$INFO$".
 void PridejNadpisZmeny(std::vector<std::string>& skripty, std::vector<std::string>& nazvy,
                        const std::string& nadpis);
@@ -79,7 +86,9 @@ void ZapojRegistraciAkci();
 
 // The registration batch of external attribute i (1-based index of the definitions), for a host
 // TabUzivAtr with or without the optional columns. When the attribute's browse must be found by
-// its system name, the entry is appended to dpsnExtAttrs.
+// its system name, the entry is appended to dpsnExtAttrs. With the profile's basic columns only
+// (Profil().uzivAtrJenZakladniSloupce) the optional columns and Obrazek are never written, the
+// host's table is not asked for them, and a length of -1 stays "(-1)" instead of "(MAX)".
 struct TVolitelneSloupceUzivAtr {
     bool HromadneZmenyAtr = false;
     bool JeKonverzeSQLSkript = false;
