@@ -5,6 +5,7 @@
 #include "framework/core/akce_dispatch.h"
 #include "framework/core/kontroly_verzi.h"
 #include "framework/core/plugin_entry.h"
+#include "framework/installer/instalace_okno.h"
 #include "framework/ui/ikony_helios.h"
 #include "framework/ui/o_pluginu.h"
 #include "framework/ui/preklady.h"
@@ -22,6 +23,7 @@ __attribute__((constructor)) void nacteniKnihovny() {
         plg::ZapojIkonyHostitele();
         plg::ZapojOknoOPluginu();
         plg::ZapojOknoPrekladu();
+        plg::ZapojInstalaci();
         plg::InicializaceKnihovny(quendor::ProfilQuendor());
     } catch (...) {
         // The class stays unregistered; the host gets CLASS_E_CLASSNOTAVAILABLE.

@@ -8,6 +8,7 @@
 #include "calloff_export/definitions/definice_quendor.h"
 #include "calloff_export/definitions/plg_konfig.h"
 #include "calloff_export/export/export_odvolavek.h"
+#include "calloff_export/tests/export_test_support.h"
 #include "db/scripted_connection.h"
 #include "host/host_double.h"
 #include "host/tests/com_registry_folder.h"
@@ -201,6 +202,34 @@ TEST(QuendorIdentity, ConfigurationAndDefinitionsAsTheHostKnowsThem) {
     EXPECT_LE(d.Browse.size(), 1u);
     EXPECT_LE(d.UProc.size(), 1u);
     EXPECT_LE(d.Zmeny.size(), 1u);
+}
+
+// Command -3 on the plug-in browse installs the plug-in through its window, unattended: its row
+// in TabPluginInfo without DatumInstalace, no bookkeeping of disabled triggers, the journal.
+TEST(QuendorObject, UnattendedInstallationCommandInstallsThePlugin) {
+    quendor::test::app();
+    Prikaz p(871, -3, false, 0x0000030020170300LL);
+    p.db.on("SELECT DB_NAME()").returns({"N"}, {{Variant("Helios")}});
+    p.db.on("IF COLUMNPROPERTY(").returns({"X"}, {{Variant(0)}});
+    p.db.on("SELECT").returns({"X"}, {});
+    EXPECT_EQ(p.run(), "");
+    std::vector<std::string> radky, zurnal;
+    for (const std::string& b : p.db.batches()) {
+        if (b.find("INSERT TabPluginInfo(") != std::string::npos) radky.push_back(b);
+        if (b.find("hp_ZapisDoZurnalu") != std::string::npos) zurnal.push_back(b);
+        EXPECT_EQ(b.find("DatumInstalace"), std::string::npos);
+        EXPECT_EQ(b.find("TabTriggeryZakazane"), std::string::npos);
+    }
+    ASSERT_EQ(radky.size(), 2u);
+    EXPECT_NE(radky[0].find("SET @VerzePluginu = N'000000000000'\r"), std::string::npos);
+    EXPECT_NE(radky[1].find("SET @VerzePluginu = N'010020180212'\r"), std::string::npos);
+    EXPECT_NE(radky[1].find("ZmenyOK=1\r"), std::string::npos);
+    EXPECT_EQ(zurnal, std::vector<std::string>{
+                          "EXEC dbo.hp_ZapisDoZurnalu 0,77,N'Quendor - Instalace OK - 1.0.2018.0212 - UNICODE 12.0'"});
+    std::size_t atributy = 0;
+    for (const std::string& b : p.db.batches())
+        if (b.rfind("/* Ext.atribut ", 0) == 0) ++atributy;
+    EXPECT_EQ(atributy, 5u);
 }
 
 }  // namespace

@@ -121,7 +121,8 @@ TEST(LessarObject, ChecksAndPreparationRunInsideTheLibrary) {
         {"not installed", 29, 77, false,
          "Export Lessar (Lessar)\r\rVerze pluginu je vyšší než verze v databázi!\r\x01"
          "Je třeba spustit instalaci pluginu!\x01" + verze},
-        {"installer", 871, -1, false, "Instalace pluginu není v této verzi k dispozici."},
+        {"installer without a window system", 871, -3, false,
+         "Instalaci pluginu nelze spustit: plugin běží bez grafického prostředí."},
         {"About without a window system", 871, -2, false,
          "Okno O pluginu nelze zobrazit: plugin běží bez grafického prostředí."},
         {"translations without a window system", 871, -6, false,
