@@ -210,7 +210,7 @@ bool TBehInstalace::ProvedKrok(int krok) {
     const std::string popis = TextHlaseni(CislaPopisuKroku[krok - 1]);
     text(popis);
     if (FPohled.posunPruh) FPohled.posunPruh();
-    ProvedSkript(FormatujText("/* %s */", {popis}));
+    ProvedSkript(FormatujText("/* %s */", {TextDoKomentare(popis)}));
     if (!AkceKroku(krok)) {
         ZapisVysledekInstalace(false);
         return false;

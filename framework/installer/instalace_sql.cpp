@@ -344,6 +344,12 @@ std::string GuidHlaskyNeboText(TplgTxt hlaska, const std::string& literal) {
     return std::string(g);
 }
 
+std::string TextDoKomentare(std::string text) {
+    for (std::size_t p = 0; (p = text.find("*/", p)) != std::string::npos; p += 3) text.replace(p, 2, "* /");
+    for (std::size_t p = 0; (p = text.find("/*", p)) != std::string::npos; p += 3) text.replace(p, 2, "/ *");
+    return text;
+}
+
 std::string TextBezKoncovychZnaku(std::string_view text) {
     std::string r;
     for (const std::string& l : RadkySkriptu(text)) r += l + "\r\n";

@@ -101,6 +101,11 @@ std::string GuidHlaskyNeboText(TplgTxt hlaska, const std::string& literal);
 // The lines joined (each ending in CR LF) with trailing CR, LF and blanks removed.
 std::string TextBezKoncovychZnaku(std::string_view text);
 
+// A text to stand inside "/* ... */": "*/" becomes "* /" and "/*" becomes "/ *", so that a
+// name, a caption or a database text can neither end the comment early nor leave a nested one
+// open over the rest of the batch (T-SQL comments nest).
+std::string TextDoKomentare(std::string text);
+
 // ---- change scripts --------------------------------------------------------------------------
 
 // One change script as it runs: its version tested against TabPluginInfo under a table lock

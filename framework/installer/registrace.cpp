@@ -40,14 +40,6 @@ std::string txtLiteral(TplgTxt hlaska, const std::string& text) {
 // The literal, or NULL for an empty text.
 std::string literalNeboNull(const std::string& text) { return text.empty() ? "NULL" : NQuotedText(text); }
 
-// A text inside "/* ... */": an opening or closing comment mark inside it would end the comment
-// early or (T-SQL nests block comments) leave it open over the whole batch.
-std::string textKomentare(std::string text) {
-    for (std::size_t p = 0; (p = text.find("*/", p)) != std::string::npos; p += 3) text.replace(p, 2, "* /");
-    for (std::size_t p = 0; (p = text.find("/*", p)) != std::string::npos; p += 3) text.replace(p, 2, "/ *");
-    return text;
-}
-
 // The lines of a text (CR LF, CR or LF).
 std::vector<std::string> radky(std::string_view text) { return RadkySkriptu(text); }
 
@@ -484,13 +476,13 @@ void externiHlasky(const host::Helios& helios, std::vector<std::string>& skripty
 // ---- the change-list pair --------------------------------------------------------------------
 
 void PridejNadpisZmeny(std::vector<std::string>& skripty, std::vector<std::string>& nazvy, const std::string& nadpis) {
-    skripty.push_back(FormatujText("/* %s */", {textKomentare(nadpis)}));
+    skripty.push_back(FormatujText("/* %s */", {TextDoKomentare(nadpis)}));
     nazvy.push_back(FormatujText("*** %s ***$INFO$", {nadpis}));
 }
 
 void PridejSkriptZmeny(std::vector<std::string>& skripty, std::vector<std::string>& nazvy, const std::string& nazev,
                        const std::string& znacka, const std::string& skript) {
-    skripty.push_back(FormatujText("/* %s */\r%s", {textKomentare(nazev), skript}));
+    skripty.push_back(FormatujText("/* %s */\r%s", {TextDoKomentare(nazev), skript}));
     nazvy.push_back(nazev + znacka);
 }
 

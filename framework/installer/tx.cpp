@@ -43,12 +43,6 @@ std::string bezZnaku(std::string s, std::string_view znaky) {
     return s;
 }
 
-// A comment keeps the database's text visible; "*/" inside it would end the comment early.
-std::string doKomentare(std::string text) {
-    nahradVse(text, "*/", "* /");
-    return text;
-}
-
 std::vector<std::string> rozdel(const std::string& s, std::string_view oddelovace) {
     std::vector<std::string> r;
     std::string akt;
@@ -273,7 +267,7 @@ void Tx::ZnovuVytvorAtribut(const TplgTabulkaDef& t, const std::string& sloupec,
                        FormatujText("ALTER TABLE %s ADD %s AS %s", {t.JmenoSys, a.JmenoSys, a.Pocitany}), pzKonec);
         if (KontrolovatDefinice())
             PridejDoSL_Tab(t.JmenoSys, a.JmenoSys, FormatujText(TextHlaseni(145), {sloupec, sloupec}),
-                           FormatujText("/* ALTER TABLE %s ADD %s AS %s */", {t.JmenoSys, a.JmenoSys, doKomentare(pocitanyDB)}),
+                           FormatujText("/* ALTER TABLE %s ADD %s AS %s */", {t.JmenoSys, a.JmenoSys, TextDoKomentare(pocitanyDB)}),
                            pzKonec);
     } else {
         PridejDoSL_Tab(t.JmenoSys, a.JmenoSys, FormatujText(TextHlaseni(144), {sloupec, sloupec}),
@@ -416,7 +410,7 @@ void Tx::KontrolujDefaultyChecky(std::vector<TPomConstraintObject> db, std::vect
             if (KontrolovatDefinice())
                 PridejDoSL_Tab(d.VlastniTabulka, d.Jmeno, TextHlaseni(150),
                                FormatujText("/* ALTER TABLE %s ADD CONSTRAINT %s DEFAULT %s FOR %s */",
-                                            {n.Tabulka, d.Jmeno, doKomentare(b.Vyraz), n.Sloupce}),
+                                            {n.Tabulka, d.Jmeno, TextDoKomentare(b.Vyraz), n.Sloupce}),
                                pzStred);
         } else {
             PridejDoSL_Tab(d.VlastniTabulka, d.Jmeno, TextHlaseni(149),
@@ -426,7 +420,7 @@ void Tx::KontrolujDefaultyChecky(std::vector<TPomConstraintObject> db, std::vect
             if (KontrolovatDefinice())
                 PridejDoSL_Tab(d.VlastniTabulka, d.Jmeno, TextHlaseni(150),
                                FormatujText("/* ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s) */",
-                                            {n.Tabulka, d.Jmeno, doKomentare(b.Vyraz)}),
+                                            {n.Tabulka, d.Jmeno, TextDoKomentare(b.Vyraz)}),
                                pzStred);
         }
     };

@@ -197,6 +197,24 @@ TEST(NazvyZeSkriptu, TriggerProcedureAndFunctionNames)
     EXPECT_EQ(NazevFunkceZeSkriptu("CREATE PROC x AS SELECT 1").Nazev, "");
 }
 
+// A text put inside "/* ... */" can neither close the comment nor open a nested one.
+TEST(TextDoKomentare, CommentMarksInsideTheTextAreBroken)
+{
+    const std::pair<std::string, std::string> pripady[] = {
+        {"Kontrola tabulek", "Kontrola tabulek"},
+        {"a */ DROP TABLE x --", "a * / DROP TABLE x --"},
+        {"/* otevřený", "/ * otevřený"},
+        {"*/*/", "* / * /"},
+        {"x/**/y", "x/ ** /y"},
+    };
+    for (const auto& [text, ocekavany] : pripady) {
+        const std::string vysledek = TextDoKomentare(text);
+        EXPECT_EQ(vysledek, ocekavany) << text;
+        EXPECT_EQ(vysledek.find("*/"), std::string::npos) << text;
+        EXPECT_EQ(vysledek.find("/*"), std::string::npos) << text;
+    }
+}
+
 TEST_F(StavebniceSql, ChangeScriptRollsBackWhenItFailsAndKeepsItsVersionTest)
 {
     const std::string sql = SkriptZmenovehoSkriptu("100201500108", "Lessar", "UPDATE ExtObal SET Kod=N'100%'");
