@@ -19,6 +19,7 @@
 #include "dispatch/packaging/akce_pohybu.h"
 #include "dispatch/packaging/kontext_obalu.h"
 #include "dispatch/packaging/poradi_pohybu.h"
+#include "dispatch/tests/prehled_test_support.h"
 #include "framework/core/akce_dispatch.h"
 #include "framework/ui/ovladace_he.h"
 #include "framework/ui/tests/qt_app.h"
@@ -39,17 +40,12 @@ struct Akce {
     }
 };
 
-class AkcePohybuTest : public ::testing::Test {
+class AkcePohybuTest : public test::PrehledTest {
 protected:
     void SetUp() override {
-        RegistrujDefiniceLessar();
-        host_ = host::HostDouble::create(db_);
-        helios_ = host::Helios(platform::ComPtr<host::IHelios>(host_));
+        PrehledTest::SetUp();
         db_.on("SELECT Cislo FROM TabObecnyPrehled WHERE NazevSys=N'hvw_ExtTabObalyPZ'")
             .returns({"Cislo"}, {{std::int32_t(5)}});
-        db_.on("SELECT * FROM TabHGlob")
-            .returns({"DelkaPoziceKV", "ZarovnaniPoziceKV", "DelkaRegCislaZbozi", "ZarovnaniRegCislaZbozi"},
-                     {{std::int32_t(0), std::int32_t(0), std::int32_t(0), std::int32_t(0)}});
     }
     void TearDown() override {
         NastavAktualniIDPohybyZbozi(0);
@@ -66,18 +62,6 @@ protected:
         }
         return out;
     }
-    // The batches sent, without the host settings the first dialog of the process reads.
-    std::vector<std::string> davky() const {
-        std::vector<std::string> out;
-        for (const auto& b : db_.batches())
-            if (b != "SELECT * FROM TabHGlob") out.push_back(b);
-        return out;
-    }
-
-    db::ScriptedConnection db_;
-    db::test::ExpectAllMatched vseZodpovezeno_{db_};
-    platform::ComPtr<host::HostDouble> host_;
-    host::Helios helios_;
 };
 
 TEST_F(AkcePohybuTest, ModulesRegisterTheirActions) {

@@ -18,6 +18,7 @@
 #include "dispatch/definitions/definice_lessar.h"
 #include "dispatch/packaging/stitky_obalu.h"
 #include "dispatch/packaging/stitky_obalu_zmeny.h"
+#include "dispatch/tests/prehled_test_support.h"
 #include "framework/core/akce_dispatch.h"
 #include "framework/ui/tests/qt_app.h"
 #include "host/host_double.h"
@@ -41,29 +42,12 @@ void vOkne(std::function<void(TfrmStitkyObaluZmeny&)> kroky) {
     });
 }
 
-class StitkyObaluTest : public ::testing::Test {
+class StitkyObaluTest : public test::PrehledTest {
 protected:
     void SetUp() override {
         plg::testqt::aplikace();
-        RegistrujDefiniceLessar();
-        host_ = host::HostDouble::create(db_);
-        helios_ = host::Helios(platform::ComPtr<host::IHelios>(host_));
-        db_.on("SELECT * FROM TabHGlob")
-            .returns({"DelkaPoziceKV", "ZarovnaniPoziceKV", "DelkaRegCislaZbozi", "ZarovnaniRegCislaZbozi"},
-                     {{std::int32_t(0), std::int32_t(0), std::int32_t(0), std::int32_t(0)}});
+        PrehledTest::SetUp();
     }
-    // The batches sent, without the host settings the first dialog of the process reads.
-    std::vector<std::string> davky() const {
-        std::vector<std::string> out;
-        for (const auto& b : db_.batches())
-            if (b != "SELECT * FROM TabHGlob") out.push_back(b);
-        return out;
-    }
-
-    db::ScriptedConnection db_;
-    db::test::ExpectAllMatched vseZodpovezeno_{db_};
-    platform::ComPtr<host::HostDouble> host_;
-    host::Helios helios_;
 };
 
 TEST_F(StitkyObaluTest, ModuleRegistersTheBatchChange) {

@@ -81,7 +81,10 @@ bool veSeznamu(std::string_view seznam, const std::string& jmeno) {
 
 // ---- step 2 ----------------------------------------------------------------------------------
 
-const char* const FormatExtAtributu =
+// The two forms of the batch share the transaction, the external table, the update up to
+// Kopirovat, the insert's basic columns and values and the end; the full form adds the optional
+// columns and Obrazek.
+const std::string HlavaExtAtributu =
     "BEGIN TRANSACTION\rDECLARE @Externi BIT, @DatPorizeni DATETIME, @Autor NVARCHAR(128)\rSET @Externi = %d\r"
     "SET @DatPorizeni = GETDATE()\rSET @Autor = %s\rIF @Externi = 1\rBEGIN\rEXEC dbo.hp_ExterniTabulka %s,%s,%s\r"
     "IF @@ERROR<>0 GOTO CHYBAROLLBACK\rEND\r"
@@ -89,34 +92,24 @@ const char* const FormatExtAtributu =
     "NazevAtrVer=%5:s,\rNazevAtrVerZkr=%s,\rTypAtr=%s,\rMaskaAtr=%s,\rVerejnyAtr=%s,\rSirkaSloupceAtr=%d,\r"
     "SumovatAtr=%s,\rPoznamkaAtr=%s,\rDefiniceAtr=%s,\rExtEd_BrowseID=%s,\rExtEd_Atr=%s,\r"
     "ExtEd_PrimaEditace=%d,\rExtEd_Zalozka=%s,\rExtEd_Poradi=%d,\rSkupina=%s,\rExtEd_Podminka=%s,\r"
-    "ProcPruhAtr=%d,\rBarvaAtr=%d,\rKonverzeAtr=%s,\rTiskAtr=%s,\rBublinaAtr=%s,\rStavAtr=%d,\rKopirovat=%d\r"
-    "%s\r%31:s\r%34:s\r,Obrazek=%37:d\rWHERE NazevTabulkySys=%2:s AND NazevAtrSys=%s\rELSE\r"
+    "ProcPruhAtr=%d,\rBarvaAtr=%d,\rKonverzeAtr=%s,\rTiskAtr=%s,\rBublinaAtr=%s,\rStavAtr=%d,\rKopirovat=%d\r";
+const std::string SloupceExtAtributu =
     "INSERT TabUzivAtr(Externi, NazevTabulkySys, NazevAtrSys, NazevAtrVer, NazevAtrVerZkr,\r"
     "TypAtr, MaskaAtr, VerejnyAtr, SirkaSloupceAtr, SumovatAtr, PoznamkaAtr,\r"
     "DefiniceAtr, ExtEd_BrowseID, ExtEd_Atr, ExtEd_PrimaEditace,\r"
     "ExtEd_Zalozka, ExtEd_Poradi, Skupina, ExtEd_Podminka, ProcPruhAtr,\r"
-    "BarvaAtr, KonverzeAtr, TiskAtr, BublinaAtr,StavAtr,Kopirovat%29:s%32:s%35:s,Obrazek)\r"
-    "VALUES(@Externi,%2:s,%s,%5:s,%s,%s,%s,%s,%d,%s,%s,%s,%s,%s,%d,%s,%d,%s,%s,%d,%d,%s,%s,%s,%d,%d%30:s%33:s%36:s,"
-    "%d)\rIF @@ERROR<>0 GOTO CHYBAROLLBACK\rCOMMIT\rRETURN\rCHYBAROLLBACK:\rROLLBACK";
+    "BarvaAtr, KonverzeAtr, TiskAtr, BublinaAtr,StavAtr,Kopirovat";
+const std::string HodnotyExtAtributu =
+    "VALUES(@Externi,%2:s,%s,%5:s,%s,%s,%s,%s,%d,%s,%s,%s,%s,%s,%d,%s,%d,%s,%s,%d,%d,%s,%s,%s,%d,%d";
+const std::string KonecExtAtributu = "\rIF @@ERROR<>0 GOTO CHYBAROLLBACK\rCOMMIT\rRETURN\rCHYBAROLLBACK:\rROLLBACK";
 
-// The same batch with the basic columns only (no optional columns, no Obrazek).
-const char* const FormatExtAtributuZakladni =
-    "BEGIN TRANSACTION\rDECLARE @Externi BIT, @DatPorizeni DATETIME, @Autor NVARCHAR(128)\rSET @Externi = %d\r"
-    "SET @DatPorizeni = GETDATE()\rSET @Autor = %s\rIF @Externi = 1\rBEGIN\rEXEC dbo.hp_ExterniTabulka %s,%s,%s\r"
-    "IF @@ERROR<>0 GOTO CHYBAROLLBACK\rEND\r"
-    "IF EXISTS(SELECT*FROM TabUzivAtr WHERE NazevTabulkySys=%2:s AND NazevAtrSys=%s)\rUPDATE TabUzivAtr SET\r"
-    "NazevAtrVer=%5:s,\rNazevAtrVerZkr=%s,\rTypAtr=%s,\rMaskaAtr=%s,\rVerejnyAtr=%s,\rSirkaSloupceAtr=%d,\r"
-    "SumovatAtr=%s,\rPoznamkaAtr=%s,\rDefiniceAtr=%s,\rExtEd_BrowseID=%s,\rExtEd_Atr=%s,\r"
-    "ExtEd_PrimaEditace=%d,\rExtEd_Zalozka=%s,\rExtEd_Poradi=%d,\rSkupina=%s,\rExtEd_Podminka=%s,\r"
-    "ProcPruhAtr=%d,\rBarvaAtr=%d,\rKonverzeAtr=%s,\rTiskAtr=%s,\rBublinaAtr=%s,\rStavAtr=%d,\rKopirovat=%d\r"
-    "WHERE NazevTabulkySys=%2:s AND NazevAtrSys=%s\rELSE\r"
-    "INSERT TabUzivAtr(Externi, NazevTabulkySys, NazevAtrSys, NazevAtrVer, NazevAtrVerZkr,\r"
-    "TypAtr, MaskaAtr, VerejnyAtr, SirkaSloupceAtr, SumovatAtr, PoznamkaAtr,\r"
-    "DefiniceAtr, ExtEd_BrowseID, ExtEd_Atr, ExtEd_PrimaEditace,\r"
-    "ExtEd_Zalozka, ExtEd_Poradi, Skupina, ExtEd_Podminka, ProcPruhAtr,\r"
-    "BarvaAtr, KonverzeAtr, TiskAtr, BublinaAtr,StavAtr,Kopirovat)\r"
-    "VALUES(@Externi,%2:s,%s,%5:s,%s,%s,%s,%s,%d,%s,%s,%s,%s,%s,%d,%s,%d,%s,%s,%d,%d,%s,%s,%s,%d,%d)\r"
-    "IF @@ERROR<>0 GOTO CHYBAROLLBACK\rCOMMIT\rRETURN\rCHYBAROLLBACK:\rROLLBACK";
+const std::string FormatExtAtributu =
+    HlavaExtAtributu + "%s\r%31:s\r%34:s\r,Obrazek=%37:d\rWHERE NazevTabulkySys=%2:s AND NazevAtrSys=%s\rELSE\r" +
+    SloupceExtAtributu + "%29:s%32:s%35:s,Obrazek)\r" + HodnotyExtAtributu + "%30:s%33:s%36:s,%d)" + KonecExtAtributu;
+
+// The basic columns only (no optional columns, no Obrazek).
+const std::string FormatExtAtributuZakladni = HlavaExtAtributu + "WHERE NazevTabulkySys=%2:s AND NazevAtrSys=%s\rELSE\r" +
+                                              SloupceExtAtributu + ")\r" + HodnotyExtAtributu + ")" + KonecExtAtributu;
 
 bool maDelku(TplgTypAtributu t) {
     switch (t) {
