@@ -348,7 +348,7 @@ TEST_F(AutoImportTest, OnlyOfferedGroupsAreHandledAndHostFailuresEndTheRun)
 }
 
 // The dialog as it is shown, with the host's database-change picture; saved as a picture when
-// HELIOS_SCREENSHOT_DIR names a folder.
+// HELIOS_SNIMKY names a folder.
 TEST_F(AutoImportTest, DialogRendersOffscreen)
 {
     platform::testing::TempDir ikony;
@@ -369,8 +369,7 @@ TEST_F(AutoImportTest, DialogRendersOffscreen)
     const QPixmap obraz = d.grab();
     EXPECT_EQ(obraz.size(), QSize(410, 295) * obraz.devicePixelRatio());
     EXPECT_FALSE(d.chb(1)->isEnabled());
-    if (const char* slozka = std::getenv("HELIOS_SCREENSHOT_DIR"); slozka && *slozka)
-        EXPECT_TRUE(obraz.save(QString::fromUtf8(slozka) + "/auto_import.png", "PNG"));
+    if (testqt::snimkyZapnuty()) EXPECT_TRUE(testqt::snimek(obraz, "auto_import.png"));
 }
 
 }  // namespace

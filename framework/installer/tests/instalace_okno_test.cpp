@@ -24,12 +24,7 @@
 namespace plg {
 namespace {
 
-void snimek(QWidget& okno, const char* jmeno) {
-    const char* slozka = std::getenv("HELIOS_SNIMKY");
-    if (!slozka || !*slozka) return;
-    std::filesystem::create_directories(slozka);
-    okno.grab().save(QString::fromStdString((std::filesystem::path(slozka) / jmeno).string()));
-}
+using testqt::snimek;
 
 class Okno : public zkouska::InstalaceTest {
 protected:

@@ -383,8 +383,7 @@ TEST_F(ZmenyDialogTest, InstallerAdaptersShowTheirListsAndRunTheStatements) {
 
 // The dialog as the user sees it, saved for a look by eye (not compared).
 TEST_F(ZmenyDialogTest, Screenshot) {
-    const char* cil = std::getenv("ZMENY_DIALOG_SCREENSHOT");
-    if (!cil || !*cil) GTEST_SKIP() << "ZMENY_DIALOG_SCREENSHOT names the PNG to write";
+    if (!testqt::snimkyZapnuty()) GTEST_SKIP() << "HELIOS_SNIMKY names the folder of the pictures";
     std::vector<std::string> xsl = vse;
     bool ignorovat = false;
     bool ulozeno = false;
@@ -392,7 +391,7 @@ TEST_F(ZmenyDialogTest, Screenshot) {
         prvek<QAction>(d, "A_AltC")->trigger();
         polozka(d, "Nová procedura")->setCheckState(0, Qt::Unchecked);
         QApplication::processEvents();
-        ulozeno = d.grab().save(QString::fromLocal8Bit(cil), "PNG");
+        ulozeno = testqt::snimek(d, "zmeny_dialog.png");
     });
     ZobrazZmenyStruktury(nullptr, helios, tab, ignorovat, xsl, uproc);
     EXPECT_TRUE(ulozeno);

@@ -3,7 +3,12 @@
 // window that really holds the focus, so focus-in and focus-out events arrive as in use.
 
 #include <QApplication>
+#include <QPixmap>
+#include <QString>
 #include <QWidget>
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace plg::testqt {
 
@@ -31,6 +36,24 @@ inline void zaostri(QWidget* control)
 {
     control->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
+}
+
+// With HELIOS_SNIMKY naming a folder, saves the picture there under the given file name, for a
+// look by eye (nothing compares it); true when saved.
+inline bool snimek(const QPixmap& obraz, const char* jmeno)
+{
+    const char* slozka = std::getenv("HELIOS_SNIMKY");
+    if (!slozka || !*slozka) return false;
+    std::filesystem::create_directories(slozka);
+    return obraz.save(QString::fromStdString((std::filesystem::path(slozka) / jmeno).string()), "PNG");
+}
+inline bool snimek(QWidget& okno, const char* jmeno) { return snimek(okno.grab(), jmeno); }
+
+// A picture is wanted (HELIOS_SNIMKY is set).
+inline bool snimkyZapnuty()
+{
+    const char* slozka = std::getenv("HELIOS_SNIMKY");
+    return slozka && *slozka;
 }
 
 }  // namespace plg::testqt
