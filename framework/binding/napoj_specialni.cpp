@@ -326,12 +326,6 @@ std::string podminkaPostupu(const std::string& whereSys)
     return (w.empty() ? std::string() : "(" + whereSys + ") AND ") + "TabPrPostup.IDOdchylkyDo IS NULL";
 }
 
-TZakladNapoje sPodminkou(TZakladNapoje z)
-{
-    z.whereSys = podminkaPostupu(z.whereSys);
-    return z;
-}
-
 }  // namespace
 
 TObjectPrPostup::TObjectPrPostup(const TZakladNapoje& z, TLocalField* fieldAlt_, QWidget* Doklad, QWidget* Operace,
