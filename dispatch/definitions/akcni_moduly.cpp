@@ -1,8 +1,5 @@
 #include "dispatch/definitions/akcni_moduly.h"
 
-#include <map>
-#include <string>
-
 #include "dispatch/export/akce_doklady.h"
 #include "dispatch/packaging/akce_obaly.h"
 #include "dispatch/packaging/akce_pohybu.h"
@@ -10,25 +7,10 @@
 
 namespace lessar {
 
-namespace {
-
-// A module the definitions name that this version does not have yet: its class reference
-// carries the name and no constructor, so its browse runs nothing.
-plg::TplgAkcePrehleduBaseClass nepostaveny(std::string_view jmeno) {
-    static auto* tridy = new std::map<std::string, plg::TplgAkceTrida, std::less<>>();
-    auto it = tridy->find(jmeno);
-    if (it == tridy->end()) it = tridy->emplace(std::string(jmeno), plg::TplgAkceTrida{std::string(jmeno), {}}).first;
-    return &it->second;
-}
-
-}  // namespace
-
 plg::TplgAkcePrehleduBaseClass TridaModulu(std::string_view jmeno) {
-    // Add each module here as it is written, e.g.
-    //     if (jmeno == "TdmPlgExtTabObalyPZ") return TdmPlgExtTabObalyPZ::Trida();
-    // Names used by the definitions: TdmPlgExtTabObalyPZ, TdmStitkyObalu (own browses);
-    // TdmPlgEATabDokladyZboziExpPr (18), TdmPlgEATabDokladyZboziFakVyd (29),
-    // TdmPlgExtTabObalyPZ_45 (45), TdmPlgExtTabObalyPZ_74 (74), TdmPlgEATabDokladyZboziAll (69).
+    // Own browses: TdmPlgExtTabObalyPZ, TdmStitkyObalu; host browses: TdmPlgEATabDokladyZboziExpPr
+    // (18), TdmPlgEATabDokladyZboziFakVyd (29), TdmPlgExtTabObalyPZ_45 (45), TdmPlgExtTabObalyPZ_74
+    // (74), TdmPlgEATabDokladyZboziAll (69).
     if (jmeno == "TdmPlgExtTabObalyPZ") return plg::TridaAkci<TdmPlgExtTabObalyPZ>("TdmPlgExtTabObalyPZ");
     if (jmeno == "TdmPlgEATabDokladyZboziExpPr")
         return plg::TridaAkci<TdmPlgEATabDokladyZboziExpPr>("TdmPlgEATabDokladyZboziExpPr");
@@ -42,7 +24,7 @@ plg::TplgAkcePrehleduBaseClass TridaModulu(std::string_view jmeno) {
         return plg::TridaAkci<TdmPlgExtTabObalyPZ_74>("TdmPlgExtTabObalyPZ_74");
     if (jmeno == "TdmStitkyObalu")
         return plg::TridaAkci<TdmStitkyObalu>("TdmStitkyObalu");
-    return nepostaveny(jmeno);
+    return nullptr;
 }
 
 }  // namespace lessar

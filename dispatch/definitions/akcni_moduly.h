@@ -8,9 +8,8 @@
 
 namespace lessar {
 
-// The class of the action module of the given name; while the plug-in has no such module yet,
-// a class reference with that name and no constructor (its browse then runs nothing). Every action module of the plug-in is listed in
-// akcni_moduly.cpp under the name its definitions use.
+// The class of the action module of the given name; nullptr for a name no module has (the
+// self-check of the definitions then reports the binding).
 plg::TplgAkcePrehleduBaseClass TridaModulu(std::string_view jmeno);
 
 }  // namespace lessar

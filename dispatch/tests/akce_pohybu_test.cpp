@@ -108,6 +108,7 @@ TEST_F(AkcePohybuTest, HostBrowsesRunTheirModules) {
         ASSERT_NE(TridaModulu(jmeno), nullptr) << jmeno;
         EXPECT_TRUE(static_cast<bool>(TridaModulu(jmeno)->Vytvor)) << jmeno;
     }
+    EXPECT_EQ(TridaModulu("TdmNeznamyModul"), nullptr);
 }
 
 // While the packaging browse is open the context names the line (and, from 45, the own
@@ -326,10 +327,12 @@ TEST_F(AkcePohybuTest, CopyPackagingFromAnotherLine) {
     plg::SpustAkciPrehledu(helios_, 45, "{2D565A13-BB50-4BA4-9E4D-A130F3B01018}");
 
     ASSERT_EQ(host_->count("VyberZPrehledu"), 1u);
-    for (const auto& call : host_->calls())
-        if (call.operation == "VyberZPrehledu")
+    for (const auto& call : host_->calls()) {
+        if (call.operation == "VyberZPrehledu") {
             EXPECT_EQ(call.arguments, (std::vector<std::string>{"74", "ID", "Null", kPodminkaKopie,
                                                                 "Výběr položky s obaly", "-1"}));
+        }
+    }
     EXPECT_EQ(davky(),
               (std::vector<std::string>{
                   "BEGIN TRY BEGIN TRANSACTION\r"

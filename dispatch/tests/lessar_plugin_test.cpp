@@ -128,7 +128,7 @@ TEST(LessarObject, ChecksAndPreparationRunInsideTheLibrary) {
         {"translations without a window system", 871, -6, false,
          "Okno překladů nelze zobrazit: plugin běží bez grafického prostředí."},
         {"uninstall", 871, -7, false, ""},
-        {"installed, action of a module not built yet", 74, 77, true, ""},
+        {"installed, a command the module of browse 74 does not know", 74, 77, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
