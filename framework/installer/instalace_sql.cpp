@@ -48,12 +48,14 @@ std::size_t preskocMezery(const std::string& s, std::size_t p) {
     return p;
 }
 
-bool maDelku(TplgTypAtributu t) {
+}  // namespace
+
+bool TypSDelkou(TplgTypAtributu t) {
     return t == taVarChar || t == taChar || t == taNVarChar || t == taNChar || t == taBinary ||
            t == taVarBinary || t == taTime;
 }
 
-std::vector<std::string> rozdelCarkami(std::string_view seznam) {
+std::vector<std::string> RozdelCarkami(std::string_view seznam) {
     std::vector<std::string> r;
     std::size_t od = 0;
     while (true) {
@@ -64,8 +66,6 @@ std::vector<std::string> rozdelCarkami(std::string_view seznam) {
     }
     return r;
 }
-
-}  // namespace
 
 // ---- applicability ---------------------------------------------------------------------------
 
@@ -128,7 +128,7 @@ std::string SkriptVytvoreniTabulky(TplgTabulka index) {
         s += a.JmenoSys + " " + std::string(typ.T);
         if (typ.X == ptaIdentity) s += " IDENTITY";
         if (typ.P != 0) s = FormatujText("%s(%d,%d)", {s, std::to_string(typ.P), std::to_string(typ.S)});
-        if (maDelku(a.Typ)) {
+        if (TypSDelkou(a.Typ)) {
             if (a.Delka > 0) s = FormatujText("%s(%d)", {s, std::to_string(a.Delka)});
             else if (a.Delka == -1) s = FormatujText("%s(%s)", {s, "MAX"});
         }
@@ -148,7 +148,7 @@ std::string SkriptVytvoreniTabulky(TplgTabulka index) {
 
 std::string NazevOmezeni(TplgConstraint typ, std::string_view tabulka, std::string_view sloupce) {
     std::string n = std::string(plgPrefixConstraint[typ]) + "__" + std::string(tabulka);
-    for (const std::string& s : rozdelCarkami(sloupce)) n += "__" + s;
+    for (const std::string& s : RozdelCarkami(sloupce)) n += "__" + s;
     return n;
 }
 

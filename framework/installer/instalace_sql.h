@@ -19,6 +19,12 @@
 
 namespace plg {
 
+// The types written with a length: the character and binary types and TIME.
+bool TypSDelkou(TplgTypAtributu t);
+
+// The items of a comma list, each trimmed (an empty list gives one empty item).
+std::vector<std::string> RozdelCarkami(std::string_view seznam);
+
 // ---- applicability ---------------------------------------------------------------------------
 
 // The current legislation of the installation run (the installer window reads it from

@@ -40,14 +40,11 @@ std::string txtLiteral(TplgTxt hlaska, const std::string& text) {
 // The literal, or NULL for an empty text.
 std::string literalNeboNull(const std::string& text) { return text.empty() ? "NULL" : NQuotedText(text); }
 
-// The lines of a text (CR LF, CR or LF).
-std::vector<std::string> radky(std::string_view text) { return RadkySkriptu(text); }
-
 // Position of the column among the lines of a browse's default-column or ordering text: the
 // first line is the key word ("SELECT ", "ORDER BY "), so the columns count from 1; 0 when the
 // column is not there. In the ordering a line is cut before " ASC" or else " DESC".
 int poziceSloupce(std::string_view text, const std::string& sloupec, bool razeni, int* typRazeni) {
-    const std::vector<std::string> r = radky(text);
+    const std::vector<std::string> r = RadkySkriptu(text);
     for (std::size_t i = 1; i < r.size(); ++i) {
         std::string radek = r[i];
         int typ = 0;
@@ -69,13 +66,8 @@ int poziceSloupce(std::string_view text, const std::string& sloupec, bool razeni
 }
 
 bool veSeznamu(std::string_view seznam, const std::string& jmeno) {
-    std::size_t od = 0;
-    while (od <= seznam.size()) {
-        std::size_t k = seznam.find(',', od);
-        if (k == std::string_view::npos) k = seznam.size();
-        if (JmenaShodna(utf8::trim(seznam.substr(od, k - od)), jmeno)) return true;
-        od = k + 1;
-    }
+    for (const std::string& polozka : RozdelCarkami(seznam))
+        if (JmenaShodna(polozka, jmeno)) return true;
     return false;
 }
 
@@ -111,25 +103,10 @@ const std::string FormatExtAtributu =
 const std::string FormatExtAtributuZakladni = HlavaExtAtributu + "WHERE NazevTabulkySys=%2:s AND NazevAtrSys=%s\rELSE\r" +
                                               SloupceExtAtributu + ")\r" + HodnotyExtAtributu + ")" + KonecExtAtributu;
 
-bool maDelku(TplgTypAtributu t) {
-    switch (t) {
-    case taVarChar:
-    case taChar:
-    case taNVarChar:
-    case taNChar:
-    case taBinary:
-    case taVarBinary:
-    case taTime:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The registration type (for hp_ExterniTabulka) and TypAtr of an attribute.
 std::pair<std::string, std::string> typyAtributu(const TplgExterniAtribut& a, bool jenZakladni) {
     const std::string t(plgDefTypu.at(a.Typ).T);
-    if (maDelku(a.Typ)) {
+    if (TypSDelkou(a.Typ)) {
         if (a.Delka == -1 && !jenZakladni) return {t + "(MAX)", t + "(MAX)"};
         return {t + "(" + cislo(a.Delka) + ")", t};
     }

@@ -20,6 +20,7 @@
 
 #include "db/scripted_connection.h"
 #include "framework/core/plugin_konfig.h"
+#include "framework/installer/tests/instalace_zkouska.h"
 #include "framework/ui/ikony_helios.h"
 #include "framework/ui/tests/ikony_data.h"
 #include "framework/ui/tests/qt_app.h"
@@ -35,23 +36,17 @@ using platform::Variant;
 
 // A plug-in that ships forms, filters and copies under the base name "Lessar"; the system name
 // may be replaced after the validation (to feed the batches a hostile one).
-class KonfigAutoImport : public TPluginKonfigBase {
+class KonfigAutoImport : public zkouska::KonfigInstalace {
 public:
     explicit KonfigAutoImport(bool soubory = true) : soubory_(soubory) {}
-    std::string GetPluginVerejneJmeno() const override { return "Lessar EDI"; }
     void NastavIdentituPluginu() override {
-        FPluginClass_ID = platform::guid("{0E1B2C3D-4E5F-6071-8293-A4B5C6D7E8F3}");
-        FPluginSystemoveJmeno = "Lessar";
-        FPluginClassName = "Plugin";
-        FPluginPrefixTabulek = "Ext";
-        FPluginMinimalniPozadovanaVerzeHeliosu = 0x0000010020080601LL;
+        KonfigInstalace::NastavIdentituPluginu();
         if (soubory_) {
             FPluginAutoImp_FileName_Formulare = "Lessar";
             FPluginAutoImp_FileName_Filtry = "Lessar";
             FPluginAutoImp_FileName_Opisy = "Lessar";
         }
     }
-    std::string PartnerIdentification() const override { return "Výrobce"; }
     void systemoveJmeno(std::string jmeno) { FPluginSystemoveJmeno = std::move(jmeno); }
 
 private:
@@ -369,7 +364,9 @@ TEST_F(AutoImportTest, DialogRendersOffscreen)
     const QPixmap obraz = d.grab();
     EXPECT_EQ(obraz.size(), QSize(410, 295) * obraz.devicePixelRatio());
     EXPECT_FALSE(d.chb(1)->isEnabled());
-    if (testqt::snimkyZapnuty()) EXPECT_TRUE(testqt::snimek(obraz, "auto_import.png"));
+    if (testqt::snimkyZapnuty()) {
+        EXPECT_TRUE(testqt::snimek(obraz, "auto_import.png"));
+    }
 }
 
 }  // namespace
