@@ -323,6 +323,25 @@ TEST_F(ObalDialogTest, LabelSeriesDialogReturnsTheValuesOnlyOnGenerate)
     EXPECT_TRUE(TformGenerovaniStitku::go(helios, cislo, mnozstvi));
     EXPECT_EQ(cislo, 250);
     EXPECT_EQ(mnozstvi, 1);
+
+    // An emptied or unreadable first number never comes back as 0 or below: a cleared edit
+    // holds its minimum 1, an unreadable one the number it held before.
+    const struct { const char* typed; int cislo; } pripady[] = {
+        {"", 1}, {"   ", 1}, {"abc", 17}, {"-", 17}, {"-3", 1},
+    };
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.typed);
+        cislo = 17;
+        mnozstvi = 4;
+        vOkne<TformGenerovaniStitku>([&](TformGenerovaniStitku& d) {
+            plg::testqt::zaostri(d.cPoradoveCislo());
+            d.cPoradoveCislo()->setText(QString::fromUtf8(c.typed));
+            d.Generuj()->click();
+        });
+        EXPECT_TRUE(TformGenerovaniStitku::go(helios, cislo, mnozstvi));
+        EXPECT_EQ(cislo, c.cislo);
+        EXPECT_EQ(mnozstvi, 4);
+    }
 }
 
 }  // namespace

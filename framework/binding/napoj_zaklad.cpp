@@ -410,6 +410,9 @@ void TObjNapoj::PrelozPopisek(TWinContrN* w, const std::string& table)
 
 bool TObjNapoj::JeZruseni() const
 {
+    const int vysledek = ModalResult(form.data());
+    if (vysledek == platform::mr::Cancel || vysledek == platform::mr::Abort)
+        return true;
     if (fieldID->isRO())
         return true;
     return JeTlacitkoStorno(QApplication::focusWidget());

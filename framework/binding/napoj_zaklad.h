@@ -172,6 +172,8 @@ public:
     static std::string PodminkaLike(const std::string& column, const std::string& text, TZarovnani zarovnani);
     bool NastavRO(TWinContrN* w);
     void PrelozPopisek(TWinContrN* w, const std::string& table = {});
+    // True when leaving a control opens no pick: the form holds the modal result Cancel or
+    // Abort, the value is read-only, or the focus went to the dialog's cancel button.
     bool JeZruseni() const;
     QWidget* DalsiControl(QWidget* control) const;
     void FocusZa(TWinContrN* w);

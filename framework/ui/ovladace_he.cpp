@@ -315,17 +315,39 @@ bool prectiCislo(QString t, double& value)
     return ok;
 }
 
+// Blanks and control characters count as nothing.
+bool jePrazdny(const QString& t)
+{
+    for (QChar c : t)
+        if (c > QLatin1Char(' '))
+            return false;
+    return true;
+}
+
 }  // namespace
+
+double TRxCalcEditHe::vMezich(double value) const
+{
+    if (maMeze())
+        value = std::clamp(value, MinValue, MaxValue);
+    return value == 0 ? 0.0 : value;  // never "-0"
+}
 
 double TRxCalcEditHe::Value() const
 {
     double v = 0;
-    return prectiCislo(text(), v) ? v : 0.0;
+    if (prectiCislo(text(), v))
+        return vMezich(v);
+    if (!maMeze())
+        return 0.0;
+    // The dialog may read the edit before it was left (Enter presses the default button).
+    return vMezich(jePrazdny(text()) ? 0.0 : FPlatna);
 }
 
 void TRxCalcEditHe::setValue(double value)
 {
-    setText(TextCislaBezOddelovacu(value));
+    FPlatna = vMezich(value);
+    setText(TextCislaBezOddelovacu(FPlatna));
 }
 
 void TRxCalcEditHe::focusInEvent(QFocusEvent* e)
@@ -334,6 +356,9 @@ void TRxCalcEditHe::focusInEvent(QFocusEvent* e)
     if (!fokus_.vstup(e))
         return;  // coming back to the window is no new entering
     FOldValue = text();
+    double v = 0;
+    if (prectiCislo(FOldValue, v))
+        FPlatna = vMezich(v);
     NastavBarvuOvladace(this, isReadOnly());
 }
 
@@ -350,24 +375,23 @@ void TRxCalcEditHe::priOpusteni()
 {
     if (!isEnabled() || text() == FOldValue)
         return;
-    // Blanks and control characters count as nothing.
-    bool prazdny = true;
-    for (QChar c : text())
-        if (c > QLatin1Char(' ')) {
-            prazdny = false;
-            break;
-        }
-    if (prazdny) {
-        setText(QStringLiteral("0"));
+    if (jePrazdny(text())) {
+        // A cleared edit holds 0; an edit whose limits exclude 0 takes the limit instead.
+        if (maMeze())
+            setValue(0);
+        else
+            setText(QStringLiteral("0"));
         return;
     }
     double v = 0;
-    if (!prectiCislo(text(), v))
-        return;  // left as typed, without a message
-    v = ZaokrouhliDleFormatu(v, DisplayFormat);
-    if (MaxValue > MinValue)
-        v = std::clamp(v, MinValue, MaxValue);
-    setValue(v);
+    if (!prectiCislo(text(), v)) {
+        // Without limits the text stays as typed, without a message; with limits the edit
+        // takes back the last valid value, so it never shows what it would not yield.
+        if (maMeze())
+            setValue(FPlatna);
+        return;
+    }
+    setValue(ZaokrouhliDleFormatu(v, DisplayFormat));
 }
 
 void TRxCalcEditHe::changeEvent(QEvent* e)

@@ -147,15 +147,19 @@ public:
 
     // The display format whose decimals the typed value is rounded to ("#,##0.00", "0").
     std::string DisplayFormat;
-    // Limits the value is kept within on leaving, when MaxValue is above MinValue.
+    // Limits of the value, when MaxValue is above MinValue: the edit never yields a value
+    // outside them (a value beyond a limit becomes that limit, as the calculator edit always did).
     double MinValue = 0;
     double MaxValue = 0;
     bool AutoSize = true;
     void CheckAutoSize();
 
-    // The value of the text (the locale's decimal separator, non-breaking spaces ignored);
-    // 0 for a text that is no number.
+    // The value of the text (the locale's decimal separator, non-breaking spaces ignored), the
+    // same whether or not the edit was left: without limits a text that is no number is 0; with
+    // limits a blank text stands for 0 and an unreadable one ("abc", "-") for the last valid
+    // value, each kept within the limits.
     double Value() const;
+    // Sets the value, kept within the limits.
     void setValue(double value);
 
     // The text when the control was entered.
@@ -168,8 +172,12 @@ protected:
 
 private:
     void priOpusteni();
+    bool maMeze() const { return MaxValue > MinValue; }
+    double vMezich(double value) const;
     TVstupOvladace fokus_;
     QString FOldValue;
+    // The last value the edit held that was a number: set, found on entering or left with.
+    double FPlatna = 0;
 };
 
 }  // namespace plg

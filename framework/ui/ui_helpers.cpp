@@ -270,6 +270,17 @@ bool JeTlacitkoStorno(const QWidget* widget)
     return widget && qobject_cast<const QAbstractButton*>(widget) && widget->property("Cancel").toBool();
 }
 
+void NastavModalResult(QWidget* form, int modalResult)
+{
+    if (form)
+        form->setProperty("ModalResult", modalResult);
+}
+
+int ModalResult(const QWidget* form)
+{
+    return form ? form->property("ModalResult").toInt() : platform::mr::None;
+}
+
 std::function<void()> ZaostreniNa(QWidget* control)
 {
     if (!control)

@@ -60,6 +60,12 @@ void PrelozPopisky(const host::Helios& helios, QWidget* form, QWidget* control, 
 void OznacTlacitkoStorno(QWidget* button);
 bool JeTlacitkoStorno(const QWidget* widget);
 
+// The modal result a window holds (platform::mr values), kept on the window as the original's
+// form kept it: None while it is open, the result it closes with from the moment it starts to
+// close. The plug-in's dialogs set it (zakladni_okna.h); a window that never set one holds None.
+void NastavModalResult(QWidget* form, int modalResult);
+int ModalResult(const QWidget* form);
+
 // KontrolaBlokovani's focus step for a Qt control: focuses it when it can take the focus.
 std::function<void()> ZaostreniNa(QWidget* control);
 

@@ -36,7 +36,17 @@ void TfrmPlgPredek::setVisible(bool visible)
         if (maximumWidth() == 800)
             setMaximumWidth(QWIDGETSIZE_MAX);
     }
+    if (visible && !isVisible())
+        NastavModalResult(this, platform::mr::None);
     QDialog::setVisible(visible);
+}
+
+void TfrmPlgPredek::done(int r)
+{
+    NastavModalResult(this, r == QDialog::Accepted   ? platform::mr::Ok
+                            : r == QDialog::Rejected ? platform::mr::Cancel
+                                                     : r);
+    QDialog::done(r);
 }
 
 void TfrmPlgPredek::showEvent(QShowEvent* e)
@@ -197,8 +207,10 @@ bool TfrmPlgPredek_Morvelan::Validace(QAbstractButton* buttonOK)
     if (buttonOK && buttonOK->isEnabled() && buttonOK->isVisible() && buttonOK->focusPolicy() != Qt::NoFocus)
         buttonOK->setFocus(Qt::OtherFocusReason);
     const bool ok = kontrolaNapojeni ? kontrolaNapojeni() : true;
-    if (!ok)
+    if (!ok) {
         setResult(QDialog::Rejected);  // no modal result: the dialog stays open
+        NastavModalResult(this, platform::mr::None);
+    }
     return ok;
 }
 

@@ -39,6 +39,9 @@ public:
     explicit TfrmPlgPredek(QWidget* owner = nullptr);
 
     void setVisible(bool visible) override;
+    // Closing keeps the modal result on the window (ModalResult of ui_helpers.h) before the
+    // window hides: Ok when accepted, Cancel when rejected. Showing it again clears it.
+    void done(int r) override;
 
 protected:
     void showEvent(QShowEvent* e) override;

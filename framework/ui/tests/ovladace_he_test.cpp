@@ -184,12 +184,58 @@ TEST_F(OvladaceTest, CalcEditRoundsToItsDisplayFormatOnLeaving)
     zaostri(calc_);
     zaostri(jinam_);
     EXPECT_EQ(calc_->text(), "2,567");
+}
 
-    // The limits hold the value.
+TEST_F(OvladaceTest, CalcEditWithLimitsNeverYieldsAValueOutsideThem)
+{
+    // Each entry is typed over a last valid value of 7; the value is read once while the edit
+    // still has the focus (a dialog may take it on Enter) and once after leaving.
+    const struct {
+        double min, max;
+        QString typed;
+        double whileTyping;
+        QString shown;
+        double value;
+    } cases[] = {
+        {1, 999999999, QStringLiteral(""), 1, QStringLiteral("1"), 1},        // blank: 0, kept within
+        {1, 999999999, QStringLiteral("  \t"), 1, QStringLiteral("1"), 1},
+        {1, 999999999, QStringLiteral("abc"), 7, QStringLiteral("7"), 7},      // unreadable: the last valid value
+        {1, 999999999, QStringLiteral("-"), 7, QStringLiteral("7"), 7},
+        {1, 999999999, QStringLiteral("12abc"), 7, QStringLiteral("7"), 7},
+        {1, 999999999, QStringLiteral("-5"), 1, QStringLiteral("1"), 1},       // beyond a limit: the limit
+        {1, 999999999, QStringLiteral("0"), 1, QStringLiteral("1"), 1},
+        {1, 999999999, QStringLiteral("0,4"), 1, QStringLiteral("1"), 1},
+        {1, 999999999, QStringLiteral("1234567890"), 999999999, QStringLiteral("999999999"), 999999999},
+        {1, 999999999, QStringLiteral("12"), 12, QStringLiteral("12"), 12},
+        {1, 999999999, QStringLiteral("2,5"), 2.5, QStringLiteral("3"), 3},
+        {0, 99999999999, QStringLiteral(""), 0, QStringLiteral("0"), 0},      // 0 within the limits
+        {0, 99999999999, QStringLiteral("-0"), 0, QStringLiteral("0"), 0},
+        {0, 99999999999, QStringLiteral("-3"), 0, QStringLiteral("0"), 0},
+        {0, 99999999999, QStringLiteral("x"), 7, QStringLiteral("7"), 7},
+    };
+    calc_->DisplayFormat = "0";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " '" << c.typed.toStdString() << "'");
+        calc_->MinValue = c.min;
+        calc_->MaxValue = c.max;
+        calc_->setValue(7);
+        zaostri(calc_);
+        calc_->setText(c.typed);
+        EXPECT_DOUBLE_EQ(calc_->Value(), c.whileTyping);
+        zaostri(jinam_);
+        EXPECT_EQ(calc_->text(), c.shown);
+        EXPECT_DOUBLE_EQ(calc_->Value(), c.value);
+    }
+
+    // A value set beyond a limit is kept within; an unreadable text the program set reads as
+    // the last valid value.
     calc_->MinValue = 1;
     calc_->MaxValue = 999999999;
-    EXPECT_EQ(napisAOpust("0", "0"), "1");
-    EXPECT_EQ(napisAOpust("0", "1234567890"), "999999999");
+    calc_->setValue(0);
+    EXPECT_EQ(calc_->text(), "1");
+    calc_->setValue(5e9);
+    EXPECT_EQ(calc_->text(), "999999999");
+    calc_->setText("abc");
     EXPECT_DOUBLE_EQ(calc_->Value(), 999999999);
 }
 

@@ -213,20 +213,26 @@ TEST_F(OknaTest, ValidationKeepsTheDialogOpenAndFinishesTheEditFirst)
     EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_EQ(QApplication::focusWidget(), ok);
     EXPECT_EQ(castka->text(), "2.35");  // rounded when the focus left for the OK button
+    EXPECT_EQ(ModalResult(&d), platform::mr::None);
     platne = true;
     ok->click();
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(ModalResult(&d), platform::mr::Ok);
 
-    // Escape and the cancel button both reject.
+    // Escape and the cancel button both reject; the window holds the result Cancel, which the
+    // catalogue bindings read while it closes, until it is shown again.
     testqt::aktivuj(d);
+    EXPECT_EQ(ModalResult(&d), platform::mr::None);
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&d, &esc);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_EQ(ModalResult(&d), platform::mr::Cancel);
     testqt::aktivuj(d);
     storno->click();
     EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(ModalResult(&d), platform::mr::Cancel);
 }
 
 // Runs the modal dialog's steps once it is open.
@@ -252,19 +258,30 @@ TEST_F(OknaTest, RepeatCountDialog)
     EXPECT_FALSE(TfrPocet::go({}, pocet));
     EXPECT_EQ(pocet, 7);
 
+    // The count is always within 1 to 999999999, whatever was typed over the 7 the dialog
+    // opened with, confirmed by the button or by Enter in the edit.
     const struct { const char* typed; int expected; } cases[] = {
         {"12", 12}, {"0", 1}, {"2000000000", 999999999}, {"3.5", 4},
+        {"", 1}, {"-4", 1}, {"abc", 7}, {"-", 7},
     };
-    for (const auto& c : cases) {
-        vOknePocet([&](TfrPocet& d) {
-            EXPECT_EQ(d.Generuj()->text(), "&Generuj");
-            testqt::zaostri(d.cPocet());
-            d.cPocet()->setText(c.typed);
-            d.Generuj()->click();
-        });
-        EXPECT_TRUE(TfrPocet::go({}, pocet)) << c.typed;
-        EXPECT_EQ(pocet, c.expected) << c.typed;
-    }
+    for (bool enter : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << (enter ? "Enter " : "Generuj ") << "'" << c.typed << "'");
+            pocet = 7;
+            vOknePocet([&](TfrPocet& d) {
+                EXPECT_EQ(d.Generuj()->text(), "&Generuj");
+                testqt::zaostri(d.cPocet());
+                d.cPocet()->setText(c.typed);
+                if (enter) {
+                    QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QApplication::sendEvent(d.cPocet(), &e);
+                } else {
+                    d.Generuj()->click();
+                }
+            });
+            EXPECT_TRUE(TfrPocet::go({}, pocet));
+            EXPECT_EQ(pocet, c.expected);
+        }
 }
 
 }  // namespace
