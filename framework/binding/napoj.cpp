@@ -289,8 +289,9 @@ TObjNapojStandard* TNapoj::napoj(const std::string& factory, const TNapojeni& p)
         napoj->AddLabel(p.label, k->label);
     if (k->radaTabulka) {
         const std::string sloupec = k->radaSloupec ? k->radaSloupec : "";
-        if (jmeno == "napoj_CPracoDB") {
-            // The DB form narrows the series by the cost-centre condition, and only with that combo.
+        if (db && jmeno == "napoj_CPracoDB") {
+            // The DB form narrows the series by the cost-centre condition, and only with that
+            // combo; the Fr form always has the series, without a condition.
             if (p.combos[0])
                 napoj->SetCombo1AsRada(k->radaTabulka, k->radaBrowse, "", sloupec, p.GetWhereSysStrediska);
         } else {

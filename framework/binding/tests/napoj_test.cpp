@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -235,6 +237,51 @@ TEST_F(NapojTest, LeavingForTheCancelButtonOpensNoPick)
     EXPECT_EQ(c1->text().toStdString(), "3");
 }
 
+TEST_F(NapojTest, LeavingACancelledFormOrAReadOnlyValueOpensNoPick)
+{
+    // A code that is not in the catalogue, left by Tab: only a form that is not being cancelled
+    // opens the pick.
+    organizace(&pole);
+    db.on("WHERE CisloOrg=N'3'").returns({"ID"}, {});
+    const struct { int modalResult; std::size_t picks; } pripady[] = {
+        {platform::mr::None, 1}, {platform::mr::Ok, 1}, {platform::mr::Cancel, 0}, {platform::mr::Abort, 0},
+    };
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.modalResult);
+        NastavModalResult(&okno, platform::mr::None);
+        testqt::zaostri(c1);
+        c1->setText("3");
+        NastavModalResult(&okno, c.modalResult);
+        hd->clearLog();
+        if (c.picks)
+            hd->answerVyberZCiselniku(std::nullopt);
+        testqt::zaostri(dalsi);
+        EXPECT_EQ(hd->count("VyberZCiselniku"), c.picks);
+        EXPECT_EQ(c1->text().toStdString(), "3");
+        EXPECT_TRUE(pole.isNull());
+    }
+    NastavModalResult(&okno, platform::mr::None);
+
+    // A read-only value opens no pick either.
+    TplgQuery ds;
+    ds.PridejPole("IDOrganizace", TplgTypPole::Integer);
+    ds.Open();
+    ds.ReadOnly = true;
+    TNapojeni p;
+    p.combos = {c3, nullptr, nullptr};
+    p.field_Name = "IDOrganizace";
+    p.DataSource = &ds;
+    p.browse = 4;
+    napoj.napoj_CisOrgDB(p);
+    c3->setText("3");
+    testqt::zaostri(c3);
+    hd->clearLog();
+    testqt::zaostri(dalsi);
+    EXPECT_EQ(hd->count("VyberZCiselniku"), 0u);
+    EXPECT_EQ(hd->pendingAnswers(), 0u);
+    EXPECT_TRUE(hd->unscripted().empty());
+}
+
 TEST_F(NapojTest, ComboOfAReadOnlyValueTakesNoTypingButKeepsItsButton)
 {
     TplgQuery ds;
@@ -305,31 +352,179 @@ TEST_F(NapojTest, SeriesInComboOneNarrowsTheOtherCombos)
 
 // ---- the manager ---------------------------------------------------------------------------
 
-TEST_F(NapojTest, EveryFactoryCreatesTheBindingOfItsCatalogue)
+// One row of the documented table of standard factories (tests/data/katalogy_napojeni.txt).
+struct RadekKatalogu {
+    std::string jmenoDB, jmenoFr, tabulka, klic;
+    std::vector<std::pair<std::string, std::string>> combos;  // column, alignment
+    std::vector<std::string> edits, labels;
+    std::string radaTabulka, radaSloupec;
+    int radaBrowse = 0;
+    std::string rozdily;
+};
+
+std::vector<std::string> bunky(const std::string& radek, char oddelovac)
 {
-    ASSERT_EQ(KatalogyNapojeni().size(), 60u);
-    for (const TKatalogNapoje& k : KatalogyNapojeni())
-        for (const char* jmeno : {k.jmenoDB, k.jmenoFr}) {
+    std::vector<std::string> r;
+    std::string b;
+    for (char c : radek + oddelovac) {
+        if (c != oddelovac) {
+            b += c;
+            continue;
+        }
+        const auto z = b.find_first_not_of(' '), k = b.find_last_not_of(' ');
+        r.push_back(z == std::string::npos ? std::string() : b.substr(z, k - z + 1));
+        b.clear();
+    }
+    return r;
+}
+
+std::vector<RadekKatalogu> dokumentovaneKatalogy()
+{
+    std::ifstream f(std::string(TEST_DATA_DIR) + "/katalogy_napojeni.txt");
+    EXPECT_TRUE(f.good());
+    std::vector<RadekKatalogu> radky;
+    std::string radek;
+    while (std::getline(f, radek)) {
+        if (radek.empty() || radek[0] == '#')
+            continue;
+        std::vector<std::string> b = bunky(radek, '|');
+        // "| a | b |" splits into an empty cell before and after the row.
+        EXPECT_EQ(b.size(), 10u) << radek;
+        if (b.size() != 10u)
+            continue;
+        RadekKatalogu k;
+        const std::vector<std::string> jmena = bunky(b[1], '/');
+        k.jmenoDB = jmena.at(0);
+        k.jmenoFr = jmena.at(1);
+        k.tabulka = b[2];
+        k.klic = b[3];
+        for (const std::string& c : bunky(b[4], ',')) {
+            const auto z = c.find(" (");
+            k.combos.emplace_back(c.substr(0, z), c.substr(z + 2, c.size() - z - 3));
+        }
+        if (!b[5].empty())
+            k.edits = bunky(b[5], ',');
+        if (!b[6].empty())
+            k.labels = bunky(b[6], ',');
+        if (!b[7].empty()) {
+            const std::vector<std::string> r = bunky(b[7], ',');
+            k.radaTabulka = r.at(0);
+            k.radaBrowse = std::stoi(r.at(1).substr(std::string("browse ").size()));
+            if (r.size() > 2)
+                k.radaSloupec = r[2].substr(std::string("column ").size());
+        }
+        k.rozdily = b[8];
+        radky.push_back(k);
+    }
+    return radky;
+}
+
+TZarovnani zarovnaniPodleJmena(const std::string& jmeno)
+{
+    static const std::map<std::string, TZarovnani> jmena = {
+        {"zrNic", TZarovnani::zrNic},         {"zrTrimOnly", TZarovnani::zrTrimOnly},
+        {"zrNumber", TZarovnani::zrNumber},   {"zrPoziceKVazby", TZarovnani::zrPoziceKVazby},
+        {"zrOperace", TZarovnani::zrOperace}, {"zrRegCis", TZarovnani::zrRegCis},
+        {"zrByte", TZarovnani::zrByte},
+    };
+    const auto i = jmena.find(jmeno);
+    EXPECT_NE(i, jmena.end()) << jmeno;
+    return i == jmena.end() ? TZarovnani::zrByte : i->second;
+}
+
+TEST_F(NapojTest, EveryFactoryCreatesTheBindingOfItsDocumentedCatalogue)
+{
+    const std::vector<RadekKatalogu> dokumentace = dokumentovaneKatalogy();
+    ASSERT_EQ(dokumentace.size(), 60u);
+    // The factories are those of the table, in its order.
+    ASSERT_EQ(KatalogyNapojeni().size(), dokumentace.size());
+    for (std::size_t i = 0; i < dokumentace.size(); ++i) {
+        EXPECT_EQ(KatalogyNapojeni()[i].jmenoDB, dokumentace[i].jmenoDB);
+        EXPECT_EQ(KatalogyNapojeni()[i].jmenoFr, dokumentace[i].jmenoFr);
+    }
+
+    // Every control given: each binding shows exactly the columns of its row.
+    QLineEdit* edits[3];
+    for (auto*& e : edits)
+        e = new QLineEdit(&okno);
+    auto* label = new QLabel(&okno);
+    for (const RadekKatalogu& k : dokumentace)
+        for (const std::string& jmeno : {k.jmenoDB, k.jmenoFr}) {
             SCOPED_TRACE(jmeno);
             TplgQuery ds;
             ds.PridejPole("Hodnota", TplgTypPole::Integer);
             ds.Open();
             TNapojeni p;
             p.combos = {c1, c2, c3};
+            p.edits = {edits[0], edits[1], edits[2]};
+            p.label = label;
             p.field_Name = "Hodnota";
             p.DataSource = &ds;
             p.fieldID = &pole;
             TObjNapojStandard* b = napoj.napoj(jmeno, p);
             EXPECT_EQ(b->HlavniTabulka, k.tabulka);
             EXPECT_EQ(b->SysNazevKey, k.klic);
-            EXPECT_EQ(b->KeyIsInt, std::string(k.klic) == "ID");
-            EXPECT_EQ(b->SysNazevComboX[0], k.combos[0].nazev);
-            EXPECT_EQ(b->JeRada(), k.radaTabulka != nullptr);
-            EXPECT_EQ(dynamic_cast<TObjNapojKmenZbozi*>(b) != nullptr, k.trida == TKatalogNapoje::Trida::KmenZbozi);
-            EXPECT_EQ(&b->value() == &pole, jmeno == std::string(k.jmenoFr));
+            EXPECT_EQ(b->KeyIsInt, k.klic == "ID");
+            for (std::size_t i = 0; i < 3; ++i) {
+                EXPECT_EQ(b->SysNazevComboX[i], i < k.combos.size() ? k.combos[i].first : "") << i;
+                EXPECT_EQ(b->ComboX[i] != nullptr, i < k.combos.size()) << i;
+                if (i < k.combos.size())
+                    EXPECT_EQ(b->ZarovnaniComboX[i], zarovnaniPodleJmena(k.combos[i].second)) << i;
+                EXPECT_EQ(b->SysNazevEditX[i], i < k.edits.size() ? k.edits[i] : "") << i;
+                EXPECT_EQ(b->SysNazevLabelX[i], i < k.labels.size() ? k.labels[i] : "") << i;
+            }
+            EXPECT_EQ(b->Rada_Browse, k.radaBrowse);
+            if (k.radaBrowse) {
+                EXPECT_EQ(b->Rada_HlavniTabulka, k.radaTabulka);
+                EXPECT_EQ(b->Rada_SysNazev, k.radaSloupec.empty() ? k.combos[0].first : k.radaSloupec);
+            }
+            const bool kmen = k.rozdily.find("class TObjNapojKmenZbozi") != std::string::npos;
+            const bool modif = k.rozdily.find("class TObjNapojZakazModif") != std::string::npos;
+            EXPECT_EQ(dynamic_cast<TObjNapojKmenZbozi*>(b) != nullptr, kmen);
+            EXPECT_EQ(dynamic_cast<TObjNapojZakazModif*>(b) != nullptr, modif);
+            EXPECT_EQ(&b->value() == &pole, jmeno == k.jmenoFr);
             napoj.ClearSeznam();
         }
     EXPECT_THROW(napoj.napoj("napoj_NicDB", {}), std::invalid_argument);
+}
+
+TEST_F(NapojTest, WorkplaceSeriesFollowsTheCostCentreOnlyInTheDbFactory)
+{
+    // The DB factory takes the cost-centre condition and sets the series only with a
+    // cost-centre combo; the Fr factory always sets it and takes no condition.
+    const struct {
+        const char* factory;
+        bool costCentreCombo;
+        bool series;
+        bool condition;
+    } pripady[] = {
+        {"napoj_CPracoDB", true, true, true},
+        {"napoj_CPracoDB", false, false, false},
+        {"napoj_CPracoFr", true, true, false},
+        {"napoj_CPracoFr", false, true, false},
+    };
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(testing::Message() << c.factory << " " << c.costCentreCombo);
+        TplgQuery ds;
+        ds.PridejPole("IDPraco", TplgTypPole::Integer);
+        ds.Open();
+        TNapojeni p;
+        p.combos = {c.costCentreCombo ? c1 : nullptr, c2, c3};
+        p.field_Name = "IDPraco";
+        p.DataSource = &ds;
+        p.fieldID = &pole;
+        p.GetWhereSysStrediska = [] { return std::string("TabStrom.Cislo LIKE N'1%'"); };
+        TObjNapojStandard* b = napoj.napoj(c.factory, p);
+        EXPECT_EQ(b->JeRada(), c.series);
+        if (c.series) {
+            EXPECT_EQ(b->Rada_HlavniTabulka, "TabStrom");
+            EXPECT_EQ(b->Rada_Browse, 11006);
+            EXPECT_EQ(b->Rada_SysNazev, "Cislo");
+            EXPECT_EQ(b->Rada_WhereSys, "");
+        }
+        EXPECT_EQ(static_cast<bool>(b->Rada_GetWhereSys), c.condition);
+        napoj.ClearSeznam();
+    }
 }
 
 TEST_F(NapojTest, ManagerFindsByFieldNameAndStopsAtTheFirstInvalidBinding)
