@@ -10,7 +10,9 @@ packages=(
   unixodbc-dev odbcinst tdsodbc libsqliteodbc
   libcurl4-openssl-dev libpugixml-dev
   python3-aiosmtpd
-  clang libclang-rt-14-dev
+  # The release's default clang with the runtime of that same version (libFuzzer, sanitizers):
+  # the unversioned names follow each Debian release.
+  clang libclang-rt-dev
 )
 # The EDIFACT check of the tests needs node and npm: Debian's packages, unless both commands are
 # there already (a nodejs package that bundles npm cannot stand beside Debian's npm).
