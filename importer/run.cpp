@@ -165,9 +165,9 @@ private:
     Taken takeFile(const std::string& name, platform::LockedFile& file, std::string& current);
     // The file's waiting name of the state; raises RunError when the file cannot get it.
     std::string nameForState(const std::string& current, const std::string& name, WaitingState state);
-    // COMMIT; false when its answer was lost with the connection, so that whether the rows
-    // are committed is unknown. Raises when the server answered that it did not commit.
-    bool commit(std::string& lostText);
+    // COMMIT. When its answer was lost with the connection, so that whether the rows are
+    // committed is unknown, lostText gets the error's text. Raises when nothing was committed.
+    void commit(std::string& lostText);
     // The first reader whose detector matches, with its log line; an unrecognised file fails.
     const ReaderEntry& recognize(const LoadedFile& file, const std::string& name);
     void readFile(const ReaderEntry& entry, ReaderContext& ctx);
@@ -295,18 +295,19 @@ void Run::importFile(const std::string& name) {
     const std::string src = s_.AdrOdvolavek + name;
     platform::LockedFile file;   // held until the file has its final place
     std::string current = src;   // where the file is now
+    std::string lostText;        // set when the answer to COMMIT was lost
     try {
+        log_.WriteLog(std::string(40, '-'));
+        log_.WriteLog("Nahrávám soubor: " + src);
         switch (takeFile(name, file, current)) {
         case Taken::Yes:
             break;
         case Taken::Vanished:
             // Removed, or taken by another run, since the folder was listed: nothing to import.
-            log_.WriteLog(std::string(40, '-'));
-            log_.WriteLog("Soubor " + src + " již v adresáři importu není, přeskočen.");
+            log_.WriteLog("Soubor již v adresáři importu není, přeskočen.");
             return;
         case Taken::Busy:
-            log_.WriteLog(std::string(40, '-'));
-            log_.WriteLog("Soubor " + src + " je zamčen jiným procesem, přeskočen; načte se příštím během.");
+            log_.WriteLog("Soubor je zamčen jiným procesem, přeskočen; načte se příštím během.");
             return;
         }
         sql_.BeginTran();
@@ -315,8 +316,6 @@ void Run::importFile(const std::string& name) {
         radek_.Zbozi_ExtCislo.clear();
         radek_.Kontrakt_ExtCislo.clear();
         radek_.CisloOdv = 0;
-        log_.WriteLog(std::string(40, '-'));
-        log_.WriteLog("Nahrávám soubor: " + src);
 
         lines_ = platform::decodeText(file.readAll()).lines;
 
@@ -358,13 +357,13 @@ void Run::importFile(const std::string& name) {
         // Named so before COMMIT is sent: a run killed from here until the file is named
         // committed leaves it under this name, and the next run knows that its fate is unknown.
         current = nameForState(current, name, WaitingState::Committing);
-        std::string lostText;
-        if (!commit(lostText)) {
-            commitUnknown(lostText, name, current);
-            return;
-        }
+        commit(lostText);
     } catch (const std::exception& e) {
         fileFailed(e.what(), name, src, current);
+        return;
+    }
+    if (!lostText.empty()) {
+        commitUnknown(lostText, name, current);
         return;
     }
 
@@ -431,17 +430,15 @@ std::string Run::nameForState(const std::string& current, const std::string& nam
     return target;
 }
 
-bool Run::commit(std::string& lostText) {
+void Run::commit(std::string& lostText) {
     const bool connected = sql_.IsSQLOpen();
     try {
         sql_.CommitTran();
-        return true;
     } catch (const db::DbError& e) {
         // An answer of the server means that nothing was committed, and so does a connection
         // that was gone before COMMIT could be sent; a connection lost on the way leaves it open.
         if (!connected || (!e.connectionLost() && sql_.IsSQLOpen())) throw;
-        lostText = e.what();
-        return false;
+        lostText = *e.what() ? e.what() : "Spojení s SQL serverem bylo ztraceno.";
     }
 }
 

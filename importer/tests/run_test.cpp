@@ -764,8 +764,8 @@ TEST_F(RunTest, FilesLockedByARunningRunAreLeftAlone) {
     EXPECT_EQ(files(in), (std::vector<std::string>{a, b, c, "d.txt"}));
     EXPECT_EQ(batches(), std::vector<std::string>{});
     EXPECT_EQ(logWithoutTime(r), (std::vector<std::string>{
-                                     std::string(40, '-'),
-                                     "Soubor " + in + "d.txt je zamčen jiným procesem, přeskočen; načte se příštím během."}));
+                                     std::string(40, '-'), "Nahrávám soubor: " + in + "d.txt",
+                                     "Soubor je zamčen jiným procesem, přeskočen; načte se příštím během."}));
 
     holder.stop();
     r = run();
@@ -816,7 +816,8 @@ TEST_F(RunTest, FileThatVanishesBeforeItIsOpenedIsPassedOver) {
     EXPECT_EQ(batches(), (std::vector<std::string>{"BEGIN TRAN", insertOf("a.txt"), "COMMIT TRAN",
                                                    "BEGIN TRAN", insertOf("c.txt"), "COMMIT TRAN"}));
     const auto log = logWithoutTime(r);
-    const std::vector<std::string> forB{std::string(40, '-'), "Soubor " + in + "b.txt již v adresáři importu není, přeskočen."};
+    const std::vector<std::string> forB{std::string(40, '-'), "Nahrávám soubor: " + in + "b.txt",
+                                        "Soubor již v adresáři importu není, přeskočen.", std::string(40, '-')};
     EXPECT_NE(std::search(log.begin(), log.end(), forB.begin(), forB.end()), log.end());
 }
 
