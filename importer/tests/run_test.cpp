@@ -595,6 +595,9 @@ TEST_F(RunTest, KilledRunLeavesNoFileLookingDoneAndNoneReadTwice) {
         std::vector<std::string> left{"b.txt"};
         if (c.left) left.insert(left.begin(), WaitingFileName("a.txt", child, *c.left));
         EXPECT_EQ(files(in), left) << label;
+        // In the backup folder only once its rows are committed.
+        EXPECT_EQ(files(zal), c.backup && c.step == FileStep::Archived ? std::vector<std::string>{"a.txt"}
+                                                                        : std::vector<std::string>{}) << label;
 
         options.connectionFactory = storing({});
         const RunResult r = run();
