@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -16,7 +18,6 @@
 #include "importer/services.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "platform/process.h"
 #include "platform/utf8.h"
 
 namespace tamrok {
@@ -27,7 +28,16 @@ const char* const kErrorMailHead = "Došlo k chybě při načítání odvolávek
 const char* const kWaitingMark = ".tamrok-";
 // What a file of an interrupted import is called when it is brought back into view.
 const char* const kInterruptedPrefix = "PRERUSENO_";
-const char* const kUnknownFate = "\rNelze zjistit, zda byly jeho odvolávky načteny.";
+
+struct StateMark {
+    WaitingState state;
+    const char* mark;
+};
+const StateMark kStateMarks[] = {
+    {WaitingState::Reading, "nacita"},
+    {WaitingState::Committing, "potvrzuje"},
+    {WaitingState::Committed, "potvrzeno"},
+};
 
 class RunError : public std::runtime_error {
 public:
@@ -51,18 +61,33 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::st
     return cl;
 }
 
-std::string WaitingFileName(const std::string& name, long pid) {
-    return "." + name + kWaitingMark + std::to_string(pid);
+std::string WaitingFileName(const std::string& name, long pid, WaitingState state) {
+    std::string mark;
+    for (const auto& m : kStateMarks)
+        if (m.state == state) mark = m.mark;
+    return "." + name + kWaitingMark + std::to_string(pid) + "." + mark;
 }
 
-bool ParseWaitingFileName(const std::string& hidden, std::string& name, long& pid) {
+bool ParseWaitingFileName(const std::string& hidden, std::string& name, long& pid, WaitingState& state) {
     const std::size_t mark = hidden.rfind(kWaitingMark);
     if (hidden.size() < 2 || hidden[0] != '.' || mark == std::string::npos || mark < 2) return false;
-    const std::string digits = hidden.substr(mark + std::char_traits<char>::length(kWaitingMark));
+    std::string digits = hidden.substr(mark + std::char_traits<char>::length(kWaitingMark));
+    // A name without a state's mark comes from an older version of the program, which hid the
+    // file just before COMMIT.
+    WaitingState found = WaitingState::Committing;
+    if (const std::size_t dot = digits.find('.'); dot != std::string::npos) {
+        const std::string text = digits.substr(dot + 1);
+        const auto m = std::find_if(std::begin(kStateMarks), std::end(kStateMarks),
+                                    [&](const StateMark& sm) { return text == sm.mark; });
+        if (m == std::end(kStateMarks)) return false;
+        found = m->state;
+        digits.resize(dot);
+    }
     if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
         return false;
     name = hidden.substr(1, mark - 1);
     pid = std::stol(digits);
+    state = found;
     return true;
 }
 
@@ -131,19 +156,44 @@ private:
     void killProgress() {
         if (akce_) TAkce::Kill(akce_);
     }
+    void reached(FileStep step) {
+        if (opt_.fileStepReached) opt_.fileStepReached(step);
+    }
     void importFile(const std::string& name);
+    enum class Taken { Yes, Vanished, Busy };
+    // Locks the file and gives it its waiting name (the path in current).
+    Taken takeFile(const std::string& name, platform::LockedFile& file, std::string& current);
+    // The file's waiting name of the state; raises RunError when the file cannot get it.
+    std::string nameForState(const std::string& current, const std::string& name, WaitingState state);
+    // COMMIT. When its answer was lost with the connection, so that whether the rows are
+    // committed is unknown, lostText gets the error's text. Raises when nothing was committed.
+    void commit(std::string& lostText);
     // The first reader whose detector matches, with its log line; an unrecognised file fails.
     const ReaderEntry& recognize(const LoadedFile& file, const std::string& name);
     void readFile(const ReaderEntry& entry, ReaderContext& ctx);
     void fileFailed(const std::string& text, const std::string& name, const std::string& src,
                     const std::string& current);
+    void commitUnknown(const std::string& text, const std::string& name, const std::string& current);
     void moveToErrorFolder(const std::string& current, const std::string& name);
-    void putBack(const std::string& current, const std::string& src, const std::string& name);
+    // Gives a failed file its own name again; returns where it is.
+    std::string putBack(const std::string& current, const std::string& src);
     std::string moveToFreeName(const std::string& from, const std::string& folder,
                                const std::string& head, const std::string& name);
+    // Gives a file whose rows are committed its final place: the backup folder, or none when no
+    // backup folder is set. Returns the path in the backup folder ("" when deleted); raises
+    // RunError when the file cannot get there (it keeps its name then).
+    std::string archive(const std::string& path, const std::string& name);
     void recoverInterrupted();
-    void bringBack(const std::string& path, const std::string& name, bool toErrorFolder,
-                   const std::string& what);
+    void recoverLeftover(const std::string& path, const std::string& name, long pid, WaitingState state);
+    enum class Fate { NotCommitted, Unknown };
+    // Brings a file that must not stay hidden into view; logs it, tells it in the mail and
+    // returns the text.
+    std::string bringBack(const std::string& path, const std::string& name, bool toErrorFolder,
+                          const std::string& what, Fate fate);
+    void tell(const std::string& text) {
+        log_.WriteLog(text);
+        notices_.push_back(text);
+    }
 
     const RunOptions& opt_;
     RunSettings s_;
@@ -243,35 +293,47 @@ RunResult Run::execute() {
 
 void Run::importFile(const std::string& name) {
     const std::string src = s_.AdrOdvolavek + name;
+    platform::LockedFile file;   // held until the file has its final place
     std::string current = src;   // where the file is now
-    std::string hidden;          // the file's name while it waits for deletion after COMMIT
+    std::string lostText;        // set when the answer to COMMIT was lost
     try {
+        log_.WriteLog(std::string(40, '-'));
+        log_.WriteLog("Nahrávám soubor: " + src);
+        switch (takeFile(name, file, current)) {
+        case Taken::Yes:
+            break;
+        case Taken::Vanished:
+            // Removed, or taken by another run, since the folder was listed: nothing to import.
+            log_.WriteLog("Soubor již v adresáři importu není, přeskočen.");
+            return;
+        case Taken::Busy:
+            log_.WriteLog("Soubor je zamčen jiným procesem, přeskočen; načte se příštím během.");
+            return;
+        }
         sql_.BeginTran();
         radek_.Organizace_ExtCislo.clear();
         radek_.MistoUrceni.clear();
         radek_.Zbozi_ExtCislo.clear();
         radek_.Kontrakt_ExtCislo.clear();
         radek_.CisloOdv = 0;
-        log_.WriteLog(std::string(40, '-'));
-        log_.WriteLog("Nahrávám soubor: " + src);
 
-        lines_ = platform::loadTextFile(src).lines;
+        lines_ = platform::decodeText(file.readAll()).lines;
 
         const ReaderEntry* entry = nullptr;
         {
             // One searchable text for the forbidden texts, the identifier and the detectors; it
             // is gone before the reader runs.
-            const LoadedFile file(lines_);
-            if (FileContainsForbiddenText(file, s_.NeimportovatOdvolavkyObsahujiciText, ","))
+            const LoadedFile loaded(lines_);
+            if (FileContainsForbiddenText(loaded, s_.NeimportovatOdvolavkyObsahujiciText, ","))
                 throw RunError("Soubor nelze zpracovat, z důvodu existence jednoho ze zakázaných řetězců (" +
                                s_.NeimportovatOdvolavkyObsahujiciText + ")");
 
             radek_.Jemna = false;
             const std::string identifier = SearchForm(s_.Identifikator);
-            if (!identifier.empty() && !FileContainsText(file, identifier)) {
+            if (!identifier.empty() && !FileContainsText(loaded, identifier)) {
                 log_.WriteLog("Soubor \"" + name + "\" neobsahuje \"" + s_.Identifikator + "\"");
             } else {
-                entry = &recognize(file, name);
+                entry = &recognize(loaded, name);
             }
         }
         if (entry) {
@@ -281,37 +343,102 @@ void Run::importFile(const std::string& name) {
         }
 
         if (!s_.AdrZaloh.empty()) {
+            // The file gets its backup name only after COMMIT, when it can no longer fail: a name
+            // taken already fails it now, while its rows can still be rolled back.
             const std::string target = s_.AdrZaloh + name;
-            try {
-                platform::moveFileNoReplace(src, target);
-            } catch (const std::exception&) {
+            std::error_code ec;
+            if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)))
                 throw RunError("Soubor nelze přesunout.\r" + src + " => " + target);
-            }
-            current = target;
-        } else {
-            // Out of the import folder's listing now, deleted once COMMIT succeeded.
-            const std::string waiting = s_.AdrOdvolavek + WaitingFileName(name, getpid());
-            try {
-                platform::moveFileNoReplace(src, waiting);
-            } catch (const std::exception&) {
-                throw RunError("Soubor nelze smazat.\r" + src);
-            }
-            current = hidden = waiting;
         }
 
         if (s_.SloucitStejnyTerminOd) sql_.ExecSQL(MergeBatch(firstId_));
-        sql_.CommitTran();
-        ++result_.filesLoaded;
+        reached(FileStep::Read);
+
+        // Named so before COMMIT is sent: a run killed from here until the file is named
+        // committed leaves it under this name, and the next run knows that its fate is unknown.
+        current = nameForState(current, name, WaitingState::Committing);
+        commit(lostText);
     } catch (const std::exception& e) {
         fileFailed(e.what(), name, src, current);
         return;
     }
-    if (!hidden.empty()) {
-        try {
-            platform::deleteFile(hidden);
-        } catch (const std::exception&) {
-            log_.WriteLog("Soubor nelze smazat.\r" + hidden);
+    if (!lostText.empty()) {
+        commitUnknown(lostText, name, current);
+        return;
+    }
+
+    // Committed: the file is never read again, whatever happens from here on.
+    ++result_.filesLoaded;
+    try {
+        current = nameForState(current, name, WaitingState::Committed);
+    } catch (const std::exception& e) {
+        log_.WriteLog(e.what());
+    }
+    reached(FileStep::Committed);
+    try {
+        const std::string target = archive(current, name);
+        if (!target.empty() && target != s_.AdrZaloh + name)
+            log_.WriteLog("Soubor přesunut do adresáře záloh jako " + target);
+    } catch (const std::exception& e) {
+        tell(std::string(e.what()) + "\rOdvolávky souboru byly načteny; soubor zůstává skrytý v adresáři importu a " +
+             (s_.AdrZaloh.empty() ? "příští běh ho smaže." : "příští běh ho přesune do adresáře záloh."));
+    }
+    reached(FileStep::Archived);
+}
+
+Run::Taken Run::takeFile(const std::string& name, platform::LockedFile& file, std::string& current) {
+    // Locked before it is renamed, so that its waiting name never shows a file without its
+    // lock: another run leaves a locked file alone and recovers only what no run holds.
+    const std::string src = s_.AdrOdvolavek + name;
+    const std::string waiting = s_.AdrOdvolavek + WaitingFileName(name, getpid(), WaitingState::Reading);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        switch (file.lock(src)) {
+        case platform::LockedFile::Status::Missing: return Taken::Vanished;
+        case platform::LockedFile::Status::Busy: return Taken::Busy;
+        case platform::LockedFile::Status::Locked: break;
         }
+        try {
+            platform::moveFileNoReplace(src, waiting);
+        } catch (const std::exception&) {
+            if (!platform::fileExists(src)) return Taken::Vanished;
+            throw RunError("Soubor nelze přesunout.\r" + src + " => " + waiting);
+        }
+        if (file.isAt(waiting)) {
+            current = waiting;
+            return Taken::Yes;
+        }
+        // Another file had been given the name between the lock and the rename: it goes back
+        // untouched (else it waits, unlocked, for the next run's recovery) and is taken anew.
+        file.release();
+        try {
+            platform::moveFileNoReplace(waiting, src);
+        } catch (const std::exception& e) {
+            log_.WriteLog(e.what());
+            return Taken::Busy;
+        }
+    }
+    return Taken::Busy;
+}
+
+std::string Run::nameForState(const std::string& current, const std::string& name, WaitingState state) {
+    const std::string target = s_.AdrOdvolavek + WaitingFileName(name, getpid(), state);
+    try {
+        platform::moveFileNoReplace(current, target);
+    } catch (const std::exception&) {
+        throw RunError("Soubor nelze přesunout.\r" + current + " => " + target);
+    }
+    return target;
+}
+
+void Run::commit(std::string& lostText) {
+    const bool connected = sql_.IsSQLOpen();
+    try {
+        sql_.CommitTran();
+    } catch (const db::DbError& e) {
+        // An answer of the server means that nothing was committed, and so does a connection
+        // that was gone before COMMIT could be sent; a connection lost on the way leaves it open.
+        if (!connected || (!e.connectionLost() && sql_.IsSQLOpen())) throw;
+        lostText = *e.what() ? e.what() : "Spojení s SQL serverem bylo ztraceno.";
     }
 }
 
@@ -348,22 +475,37 @@ void Run::fileFailed(const std::string& text, const std::string& name, const std
     if (!s_.ProfilDBMailu.empty() && !s_.EMail.empty())
         SendReportMail(sql_, s_, kErrorMailHead + text, opt_.smtpPort);
 
+    // Back under its own name first, so that whatever fails next leaves it where it came from.
+    const std::string at = putBack(current, src);
     std::optional<std::string> moveError;
     if (!s_.AdrChyb.empty()) {
         try {
-            moveToErrorFolder(current, name);
+            moveToErrorFolder(at, name);
         } catch (const std::exception& e) {
             moveError = e.what();
-            putBack(current, src, name);
         }
-    } else {
-        putBack(current, src, name);
+    }
+    if (at != src && (s_.AdrChyb.empty() || moveError)) {
+        // Its name is taken again (or the folder refuses it): it must not stay out of view.
+        bringBack(at, name, false, "Soubor, který nelze vrátit pod původním názvem,", Fate::NotCommitted);
     }
 
     log_.WriteLog(text);
     message(text, platform::MessageKind::Error);
     if (moveError) throw RunError(*moveError);
     if (fatal) throw RunError(*fatal);
+}
+
+void Run::commitUnknown(const std::string& text, const std::string& name, const std::string& current) {
+    // Not a failed file: its rows may be in the import table. It leaves the import folder as a
+    // file of an interrupted import does, and the user is told to look.
+    ++result_.filesFailed;
+    if (!s_.ProfilDBMailu.empty() && !s_.EMail.empty())
+        SendReportMail(sql_, s_, kErrorMailHead + text, opt_.smtpPort);
+    const std::string told = bringBack(current, name, !s_.AdrChyb.empty(),
+                                       "Soubor, při jehož potvrzení se ztratilo spojení s SQL serverem,", Fate::Unknown);
+    log_.WriteLog(text);
+    message(text + "\r\r" + told, platform::MessageKind::Error);
 }
 
 void Run::moveToErrorFolder(const std::string& current, const std::string& name) {
@@ -389,38 +531,115 @@ std::string Run::moveToFreeName(const std::string& from, const std::string& fold
     throw RunError("Soubor nelze přesunout.\r" + from + " => " + target);
 }
 
-void Run::putBack(const std::string& current, const std::string& src, const std::string& name) {
-    // A failed file belongs in the import folder, not in the backup folder nor hidden.
-    if (current == src) return;
+std::string Run::putBack(const std::string& current, const std::string& src) {
+    // A failed file belongs in the import folder, not hidden.
+    if (current == src) return src;
     try {
         platform::moveFileNoReplace(current, src);
-        return;
+        return src;
     } catch (const std::exception&) {
         log_.WriteLog("Soubor nelze přesunout.\r" + current + " => " + src);
     }
-    // Its name is taken again (or the folder refuses it): it must not stay out of view.
-    bringBack(current, name, false, "Soubor, který nelze vrátit pod původním názvem,");
+    return current;
+}
+
+std::string Run::archive(const std::string& path, const std::string& name) {
+    if (s_.AdrZaloh.empty()) {
+        try {
+            platform::deleteFile(path);
+        } catch (const std::exception&) {
+            throw RunError("Soubor nelze smazat.\r" + path);
+        }
+        return {};
+    }
+    const std::string target = s_.AdrZaloh + name;
+    try {
+        platform::moveFileNoReplace(path, target);
+        return target;
+    } catch (const std::exception&) {
+        if (!platform::fileExists(target) || !platform::fileExists(path))
+            throw RunError("Soubor nelze přesunout.\r" + path + " => " + target);
+    }
+    // The name was taken after the check before COMMIT, or by this very file: a move across
+    // file systems puts the copy in place before it deletes the source, and may have been cut
+    // off in between.
+    bool same = false;
+    try {
+        same = platform::readFileBytes(path) == platform::readFileBytes(target);
+    } catch (const std::exception&) {
+    }
+    if (!same) return moveToFreeName(path, s_.AdrZaloh, "", name);
+    try {
+        platform::deleteFile(path);
+    } catch (const std::exception&) {
+        throw RunError("Soubor nelze smazat.\r" + path);
+    }
+    return target;
 }
 
 void Run::recoverInterrupted() {
-    // A file hidden while its transaction committed stays hidden when its run was killed
-    // before it deleted or restored the file. Whether its rows were committed is unknown.
+    // A file under a waiting name whose lock can be taken was left by a run that ended without
+    // finishing it; one whose lock is held belongs to a run that still works, and stays as it is.
     for (const auto& hidden : platform::listHiddenFiles(s_.AdrOdvolavek)) {
         std::string name;
         long pid = 0;
-        if (!ParseWaitingFileName(hidden, name, pid) || platform::processRunning(pid)) continue;
-        bringBack(s_.AdrOdvolavek + hidden, name, !s_.AdrChyb.empty(),
-                  "Soubor přerušeného importu (proces " + std::to_string(pid) + " již neběží)");
+        WaitingState state{};
+        if (!ParseWaitingFileName(hidden, name, pid, state)) continue;
+        const std::string path = s_.AdrOdvolavek + hidden;
+        platform::LockedFile lock;
+        try {
+            if (lock.lock(path) != platform::LockedFile::Status::Locked) continue;
+        } catch (const std::exception& e) {
+            tell("Soubor přerušeného importu (proces " + std::to_string(pid) + ") nelze převzít.\r" + e.what());
+            continue;
+        }
+        recoverLeftover(path, name, pid, state);
     }
 }
 
-void Run::bringBack(const std::string& path, const std::string& name, bool toErrorFolder, const std::string& what) {
+void Run::recoverLeftover(const std::string& path, const std::string& name, long pid, WaitingState state) {
+    const std::string process = "(proces " + std::to_string(pid) + ")";
+    switch (state) {
+    case WaitingState::Reading: {
+        // Not committed: imported again, under its own name when that is free.
+        const std::string what = "Soubor přerušeného importu " + process + ", jehož odvolávky nebyly načteny,";
+        const std::string target = s_.AdrOdvolavek + name;
+        try {
+            platform::moveFileNoReplace(path, target);
+            tell(what + " vrácen k importu.\r" + path + " => " + target);
+        } catch (const std::exception&) {
+            bringBack(path, name, false, what, Fate::NotCommitted);
+        }
+        return;
+    }
+    case WaitingState::Committing:
+        bringBack(path, name, !s_.AdrChyb.empty(), "Soubor importu přerušeného při potvrzení transakce " + process,
+                  Fate::Unknown);
+        return;
+    case WaitingState::Committed: {
+        const std::string what = "Soubor přerušeného importu " + process + ", jehož odvolávky byly načteny,";
+        try {
+            const std::string target = archive(path, name);
+            tell(target.empty() ? what + " smazán.\r" + path
+                                : what + " přesunut do adresáře záloh.\r" + path + " => " + target);
+        } catch (const std::exception& e) {
+            tell(what + " zůstává skrytý.\r" + e.what());
+        }
+        return;
+    }
+    }
+}
+
+std::string Run::bringBack(const std::string& path, const std::string& name, bool toErrorFolder,
+                           const std::string& what, Fate fate) {
     // Into the error folder as "ERROR_PRERUSENO_" and the name, else (or when that fails) into
-    // the import folder as "PRERUSENO_" and the name; logged and told in the mail.
+    // the import folder as "PRERUSENO_" and the name, where it is read again.
     std::string target;
+    bool inErrorFolder = false;
     if (toErrorFolder) {
         try {
             target = moveToFreeName(path, s_.AdrChyb, "ERROR_", kInterruptedPrefix + name);
+            inErrorFolder = true;
         } catch (const std::exception& e) {
             log_.WriteLog(e.what());
         }
@@ -429,14 +648,25 @@ void Run::bringBack(const std::string& path, const std::string& name, bool toErr
         try {
             target = moveToFreeName(path, s_.AdrOdvolavek, kInterruptedPrefix, name);
         } catch (const std::exception& e) {
-            if (!platform::fileExists(path)) return;  // another run took it meanwhile
+            if (!platform::fileExists(path)) return {};  // another run took it meanwhile
             log_.WriteLog(e.what());
         }
     }
-    const std::string text = target.empty() ? what + " nelze přesunout.\r" + path + kUnknownFate
-                                            : what + " přesunut.\r" + path + " => " + target + kUnknownFate;
-    log_.WriteLog(text);
-    notices_.push_back(text);
+    std::string fateText;
+    if (fate == Fate::NotCommitted)
+        fateText = target.empty() ? "\rJeho odvolávky nebyly načteny." : "\rJeho odvolávky nebyly načteny, načte se znovu.";
+    else if (target.empty())
+        fateText = "\rNelze zjistit, zda byly jeho odvolávky načteny.";
+    else if (inErrorFolder)
+        fateText = "\rNelze zjistit, zda byly jeho odvolávky načteny: než soubor vrátíte k importu, zkontrolujte "
+                   "v tabulce importu odvolávek (TabOdvolavkyImp), zda tam nejsou.";
+    else
+        fateText = "\rNelze zjistit, zda byly jeho odvolávky načteny: soubor se načte znovu, zkontrolujte v tabulce "
+                   "importu odvolávek (TabOdvolavkyImp), zda tam nejsou dvakrát.";
+    const std::string text = target.empty() ? what + " nelze přesunout.\r" + path + fateText
+                                            : what + " přesunut.\r" + path + " => " + target + fateText;
+    tell(text);
+    return text;
 }
 
 }  // namespace

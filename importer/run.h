@@ -28,6 +28,13 @@ struct CommandLine {
 // programFolder ends with "/".
 CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::string& programFolder);
 
+// The steps of an imported file's way that a test may stop a run at (FileStepReached).
+enum class FileStep {
+    Read,       // its rows written inside the open transaction, COMMIT not yet sent
+    Committed,  // COMMIT succeeded, the file not yet in its final place
+    Archived,   // moved to the backup folder or deleted
+};
+
 struct RunOptions {
     bool silent = false;
     std::string iniFile;
@@ -38,6 +45,9 @@ struct RunOptions {
     std::string logFile = "last_log.txt";
     RunLog::Clock clock;                                      // empty: the system clock
     bool progressWindow = true;  // unless silent, show the progress window (needs a QApplication)
+    // A seam for tests only: called when a file reaches a step, so that a test can kill a child
+    // process there and see what the next run makes of what is left. Empty in the program.
+    std::function<void(FileStep)> fileStepReached;
 };
 
 struct RunResult {
@@ -58,12 +68,22 @@ std::string MergeBatch(std::int64_t firstId);
 // file brought back into view) on a line of its own; empty when there is neither.
 std::string SummaryText(int found, int loaded, int failed, const std::vector<std::string>& notices = {});
 
-// A file waits for its deletion after COMMIT under a hidden name that holds the run's process
-// id: "." + name + ".tamrok-" + pid. A run brings such a file of a process that no longer runs
-// back into view at start-up: to the error folder as "ERROR_PRERUSENO_" + name, or, when no
-// error folder is set (or the move fails), to the import folder as "PRERUSENO_" + name.
-std::string WaitingFileName(const std::string& name, long pid);
-// The name and process id of such a hidden name; false for any other name.
-bool ParseWaitingFileName(const std::string& hidden, std::string& name, long& pid);
+// While a run works on a file, the file is out of the import folder's listing under a hidden
+// name that holds the run's process id and tells how far its import has come:
+// "." + name + ".tamrok-" + pid + "." + the state's mark. The run holds an exclusive lock on the
+// file meanwhile; a file under such a name whose lock can be taken was left by a run that was
+// killed, and the next run finishes its way by the state:
+//   Reading    ("nacita")    its rows are not committed: back into the import folder under its
+//                            name, read again;
+//   Committing ("potvrzuje") COMMIT may have been sent, whether it succeeded cannot be known: to
+//                            the error folder as "ERROR_PRERUSENO_" + name, or, when no error
+//                            folder is set (or the move fails), to the import folder as
+//                            "PRERUSENO_" + name, and the user is told to check the import table;
+//   Committed  ("potvrzeno") its rows are committed: to the backup folder, or deleted.
+// The name of an older version of the program, without a mark, counts as Committing.
+enum class WaitingState { Reading, Committing, Committed };
+std::string WaitingFileName(const std::string& name, long pid, WaitingState state);
+// The name, process id and state of such a hidden name; false for any other name.
+bool ParseWaitingFileName(const std::string& hidden, std::string& name, long& pid, WaitingState& state);
 
 }  // namespace tamrok

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -248,17 +249,18 @@ void deleteFile(const std::string& path) {
     if (::unlink(path.c_str()) != 0) fail("Soubor nelze smazat: " + path, errno);
 }
 
-std::string readFileBytes(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) fail("Soubor nelze otevřít: " + path, errno);
+namespace {
+
+// The whole content of an open file from its start.
+std::string readAllFrom(int fd, const std::string& path) {
     std::string out;
     // Room for the whole file at once: growing step by step would hold it twice for a moment.
     struct stat info;
-    if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
         out.reserve(static_cast<std::size_t>(info.st_size));
     char buf[65536];
     for (;;) {
-        ssize_t r = ::read(fd.get(), buf, sizeof buf);
+        ssize_t r = ::pread(fd, buf, sizeof buf, static_cast<off_t>(out.size()));
         if (r < 0) {
             if (errno == EINTR) continue;
             fail("Soubor nelze číst: " + path, errno);
@@ -267,6 +269,58 @@ std::string readFileBytes(const std::string& path) {
         out.append(buf, static_cast<std::size_t>(r));
     }
     return out;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+}  // namespace
+
+std::string readFileBytes(const std::string& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) fail("Soubor nelze otevřít: " + path, errno);
+    return readAllFrom(fd.get(), path);
+}
+
+LockedFile::Status LockedFile::lock(const std::string& path) {
+    release();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (fd.get() < 0) {
+            if (errno == ENOENT) return Status::Missing;
+            fail("Soubor nelze otevřít: " + path, errno);
+        }
+        struct stat st;
+        if (::fstat(fd.get(), &st) != 0) fail("Soubor nelze otevřít: " + path, errno);
+        if (!S_ISREG(st.st_mode)) throw FileError("Soubor nelze otevřít: " + path + ": není to soubor");
+        while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR) continue;
+            if (errno == EWOULDBLOCK) return Status::Busy;
+            fail("Soubor nelze zamknout: " + path, errno);
+        }
+        struct stat now;
+        if (::stat(path.c_str(), &now) == 0 && sameFile(st, now)) {
+            fd_ = fd.release();
+            path_ = path;
+            return Status::Locked;
+        }
+        // Renamed away while we waited for the lock, or replaced by another file.
+    }
+    return Status::Missing;
+}
+
+bool LockedFile::isAt(const std::string& path) const {
+    struct stat mine, there;
+    return fd_ >= 0 && ::fstat(fd_, &mine) == 0 && ::stat(path.c_str(), &there) == 0 && sameFile(mine, there);
+}
+
+std::string LockedFile::readAll() const {
+    if (fd_ < 0) throw FileError("Soubor není otevřen: " + path_);
+    return readAllFrom(fd_, path_);
+}
+
+void LockedFile::release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 std::vector<std::string> splitLines(std::string_view text) {

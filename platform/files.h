@@ -51,6 +51,42 @@ void moveFileNoReplace(const std::string& from, const std::string& to);
 // Deletes a file; a missing file or a failure raises FileError.
 void deleteFile(const std::string& path);
 
+// A file held open under an exclusive advisory lock (flock) for as long as the object holds it.
+// Processes that lock the files they work on can so tell a file that another one works on from
+// one left behind: the system lets the lock go with the process, however it ends. The lock
+// belongs to the file, not to its name: it stays while the file is renamed or moved within its
+// file system.
+class LockedFile {
+public:
+    enum class Status {
+        Locked,   // open, locked, and the path names the locked file
+        Busy,     // another open of the file holds the lock
+        Missing,  // no such file any more (or its name went to other files while it was locked)
+    };
+
+    LockedFile() = default;
+    ~LockedFile() { release(); }
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+
+    // Opens the file for reading and takes the lock without waiting. After locking it checks
+    // that the path still names the locked file (another process may have renamed the file or
+    // put another in its place meanwhile) and tries once more when it names another file.
+    // Any other failure (e.g. no right to read the file) raises FileError.
+    Status lock(const std::string& path);
+    // Whether the path names the locked file (the same file, not one of the same content).
+    bool isAt(const std::string& path) const;
+    // The whole content of the locked file.
+    std::string readAll() const;
+    // Closes the file, which lets the lock go.
+    void release();
+    bool locked() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+    std::string path_;  // where it was locked, for messages
+};
+
 // The whole content of a file as bytes.
 std::string readFileBytes(const std::string& path);
 

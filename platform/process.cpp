@@ -1,7 +1,5 @@
 #include "platform/process.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <stdexcept>
@@ -52,11 +50,5 @@ std::string modulePath(const void* addressInModule) {
 }
 
 std::string moduleFolder(const void* addressInModule) { return folderOf(modulePath(addressInModule)); }
-
-bool processRunning(long pid) {
-    if (pid <= 0 || static_cast<pid_t>(pid) != pid) return false;
-    // Signal 0 only checks: EPERM means the process exists but belongs to someone else.
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
-}
 
 }  // namespace platform

@@ -20,8 +20,4 @@ std::string executableFolder();
 std::string modulePath(const void* addressInModule);
 std::string moduleFolder(const void* addressInModule);
 
-// Whether a process of that id runs on this machine (also one of another user); false for an
-// id that is not a valid process id.
-bool processRunning(long pid);
-
 }  // namespace platform

@@ -51,6 +51,13 @@ std::tm FixedTime() {
 }
 
 const std::string kLogPrefix = "5.3.2024 : 8:05:09 : ";
+// The end of the text about a file whose rows may or may not have been committed.
+const std::string kUnknownInErrorFolder =
+    "\rNelze zjistit, zda byly jeho odvolávky načteny: než soubor vrátíte k importu, zkontrolujte v tabulce importu "
+    "odvolávek (TabOdvolavkyImp), zda tam nejsou.";
+const std::string kUnknownReadAgain =
+    "\rNelze zjistit, zda byly jeho odvolávky načteny: soubor se načte znovu, zkontrolujte v tabulce importu "
+    "odvolávek (TabOdvolavkyImp), zda tam nejsou dvakrát.";
 
 class RunTest : public ::testing::Test {
 protected:
@@ -169,7 +176,7 @@ TEST_F(RunTest, WithoutABackupFolderTheFileGoesOnlyAfterCommit) {
                                                    "BEGIN TRAN", insertOf("b.txt"), "COMMIT TRAN"}));
 }
 
-TEST_F(RunTest, FailureAfterTheMoveToBackupTakesTheFileFromThere) {
+TEST_F(RunTest, FailureBeforeCommitNeverReachesTheBackupFolder) {
     ini = "AdrZaloh=" + zal + "\r\nAdrChyb=" + err + "\r\nSloucitStejnyTerminOd=1\r\n";
     WriteFile(in + "a.txt", "OK\r\n");
     db.on("ISNULL(MAX(ID),0)").returns({"ID"}, {{std::int32_t{41}}});
@@ -371,26 +378,26 @@ long DeadPid() {
     return child;
 }
 
-TEST_F(RunTest, LeftoverOfAKilledRunGoesToTheErrorFolderAndIntoTheMail) {
+TEST_F(RunTest, LeftoverOfAnOlderVersionGoesToTheErrorFolderAndIntoTheMail) {
+    // An older version hid the file just before COMMIT, under a name without a state's mark:
+    // whether its rows were committed cannot be known.
     ini = "AdrChyb=" + err + "\r\n";
     iniMail = "EMail=edi@firma.cz\r\nProfilDBMailu=Helios\r\nAdrPostovnihoServeru=127.0.0.1\r\n";
     const long dead = DeadPid();
-    const std::string killed = WaitingFileName("a.txt", dead);
-    const std::string running = WaitingFileName("b.txt", getpid());  // a run that still goes on
+    const std::string killed = ".a.txt.tamrok-" + std::to_string(dead);
     WriteFile(in + killed, "OK a\r\n");
-    WriteFile(in + running, "OK b\r\n");
     WriteFile(in + ".a.txt.tamrok-x1", "not ours\r\n");
+    WriteFile(in + ".a.txt.tamrok-12.jinak", "not ours\r\n");
     WriteFile(err + "ERROR_PRERUSENO_a.txt", "OK older\r\n");  // never replaced
 
     const RunResult r = run();
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.filesFound, 0);
-    EXPECT_EQ(files(in), (std::vector<std::string>{".a.txt.tamrok-x1", running}));
+    EXPECT_EQ(files(in), (std::vector<std::string>{".a.txt.tamrok-12.jinak", ".a.txt.tamrok-x1"}));
     EXPECT_EQ(files(err), (std::vector<std::string>{"ERROR_2_PRERUSENO_a.txt", "ERROR_PRERUSENO_a.txt"}));
     EXPECT_EQ(ReadFile(err + "ERROR_2_PRERUSENO_a.txt"), "OK a\r\n");
-    const std::string text = "Soubor přerušeného importu (proces " + std::to_string(dead) + " již neběží) přesunut.\r" +
-                             in + killed + " => " + err + "ERROR_2_PRERUSENO_a.txt\r"
-                             "Nelze zjistit, zda byly jeho odvolávky načteny.";
+    const std::string text = "Soubor importu přerušeného při potvrzení transakce (proces " + std::to_string(dead) +
+                             ") přesunut.\r" + in + killed + " => " + err + "ERROR_2_PRERUSENO_a.txt" + kUnknownInErrorFolder;
     EXPECT_EQ(logWithoutTime(r), std::vector<std::string>{text});
     // No file was found, yet the summary goes: it tells of the file.
     ASSERT_EQ(mails().size(), 1u);
@@ -409,15 +416,15 @@ TEST_F(RunTest, LeftoverWithoutAnErrorFolderComesBackToTheImportFolder) {
         zal = dir.sub("zal");
         ini = "AdrZaloh=" + zal + "\r\nAutoImport=1\r\n" + (errorFolder.empty() ? "" : "AdrChyb=" + errorFolder + "\r\n");
         const long dead = DeadPid();
-        const std::string hidden = in + WaitingFileName("a.txt", dead);
+        const std::string hidden = in + WaitingFileName("a.txt", dead, WaitingState::Committing);
         WriteFile(hidden, "OK a\r\n");
 
         const RunResult r = run();
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(files(in), std::vector<std::string>{});
         EXPECT_EQ(files(zal), std::vector<std::string>{"PRERUSENO_a.txt"});
-        const std::string text = "Soubor přerušeného importu (proces " + std::to_string(dead) + " již neběží) přesunut.\r" +
-                                 hidden + " => " + in + "PRERUSENO_a.txt\rNelze zjistit, zda byly jeho odvolávky načteny.";
+        const std::string text = "Soubor importu přerušeného při potvrzení transakce (proces " + std::to_string(dead) +
+                                 ") přesunut.\r" + hidden + " => " + in + "PRERUSENO_a.txt" + kUnknownReadAgain;
         std::vector<std::string> head;
         if (!errorFolder.empty()) head.push_back("Soubor nelze přesunout.\r" + hidden + " => " + nowhere + "ERROR_PRERUSENO_a.txt");
         head.push_back(text);
@@ -461,9 +468,10 @@ TEST_F(RunTest, FileThatCannotGetItsNameBackDoesNotStayHidden) {
     EXPECT_EQ(files(in), (std::vector<std::string>{"PRERUSENO_a.txt", "a.txt"}));
     EXPECT_EQ(ReadFile(in + "a.txt"), "OK second\r\n");
     EXPECT_EQ(ReadFile(in + "PRERUSENO_a.txt"), "OK first\r\n");
-    const std::string hidden = in + WaitingFileName("a.txt", getpid());
+    // The server refused COMMIT: nothing was committed, and the file is read again.
+    const std::string hidden = in + WaitingFileName("a.txt", getpid(), WaitingState::Committing);
     const std::string text = "Soubor, který nelze vrátit pod původním názvem, přesunut.\r" + hidden + " => " + in +
-                             "PRERUSENO_a.txt\rNelze zjistit, zda byly jeho odvolávky načteny.";
+                             "PRERUSENO_a.txt\rJeho odvolávky nebyly načteny, načte se znovu.";
     const auto log = logWithoutTime(r);
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log[log.size() - 3], "Soubor nelze přesunout.\r" + hidden + " => " + in + "a.txt");
@@ -475,26 +483,379 @@ TEST_F(RunTest, FileThatCannotGetItsNameBackDoesNotStayHidden) {
               std::string::npos) << mails()[1];
 }
 
-TEST(WaitingFileName, OnlyTheRunsOwnHiddenNames) {
-    EXPECT_EQ(WaitingFileName("a.vda", 4711), ".a.vda.tamrok-4711");
-    struct Case { std::string hidden; bool ours; std::string name; long pid; };
+// The import table of a database that outlives the process that writes to it: the rows of a
+// transaction are stored in a file when COMMIT arrives (before it is answered) and dropped at
+// ROLLBACK or with a process that dies first, as the server drops a session's open transaction.
+class StoredRows : public test::ForwardingConnection {
+public:
+    StoredRows(db::ScriptedConnection& c, std::string file, std::function<void()> afterCommit)
+        : ForwardingConnection(c), file_(std::move(file)), afterCommit_(std::move(afterCommit)) {}
+    std::int64_t execute(const std::string& b) override {
+        const std::string insert = "INSERT INTO TabOdvolavkyImp (Poznamka) VALUES ('";
+        if (b == "BEGIN TRAN" || b.find("ROLLBACK") != std::string::npos) {
+            pending_.clear();
+        } else if (b.rfind(insert, 0) == 0) {
+            pending_.push_back(b.substr(insert.size(), b.find('\'', insert.size()) - insert.size()));
+        } else if (b == "COMMIT TRAN") {
+            std::ofstream out(file_, std::ios::app);
+            for (const auto& row : pending_) out << row << "\n";
+            out.close();
+            pending_.clear();
+            if (afterCommit_) afterCommit_();
+        }
+        return ForwardingConnection::execute(b);
+    }
+    static std::vector<std::string> In(const std::string& file) {
+        std::vector<std::string> rows;
+        std::istringstream text(ReadFile(file));
+        for (std::string row; std::getline(text, row);) rows.push_back(row);
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+private:
+    std::string file_;
+    std::function<void()> afterCommit_;
+    std::vector<std::string> pending_;
+};
+
+TEST_F(RunTest, KilledRunLeavesNoFileLookingDoneAndNoneReadTwice) {
+    // A run killed at each step of a.txt's way (a power cut, a kill by the operator), then the
+    // next run: every row is stored exactly once and every file ends in its place. Only a kill
+    // between COMMIT and its answer leaves it unknown whether the rows are stored; the file then
+    // goes to the error folder, or, without one, is read again, and the user is told either way.
+    using Step = std::optional<FileStep>;
+    struct Case {
+        const char* what;
+        Step step;          // the child kills itself when a.txt reaches it; none: inside COMMIT
+        bool backup;
+        bool errorFolder;
+        std::optional<WaitingState> left;  // a.txt's waiting name after the kill
+        std::vector<std::string> rowsAfterKill;
+        std::vector<std::string> rows;     // after the next run
+        std::vector<std::string> inZal;
+        std::vector<std::string> inErr;
+        std::string told;                  // the next run's text about a.txt, up to the path
+    };
+    const std::string reading = "Soubor přerušeného importu (proces %), jehož odvolávky nebyly načteny, vrácen k importu.\r";
+    const std::string unknown = "Soubor importu přerušeného při potvrzení transakce (proces %) přesunut.\r";
+    const std::string committedDeleted = "Soubor přerušeného importu (proces %), jehož odvolávky byly načteny, smazán.\r";
+    const std::string committedMoved =
+        "Soubor přerušeného importu (proces %), jehož odvolávky byly načteny, přesunut do adresáře záloh.\r";
     const Case cases[] = {
-        {".a.vda.tamrok-4711", true, "a.vda", 4711},
-        {".x.tamrok-1.tamrok-22", true, "x.tamrok-1", 22},
-        {".a.vda.tamrok-", false, "", 0},
-        {".a.vda.tamrok-12x", false, "", 0},
-        {".a.vda.tamrok-1234567890", false, "", 0},  // beyond any process id
-        {"a.vda.tamrok-12", false, "", 0},
-        {"..tamrok-12", false, "", 0},
-        {".a.vda.tmp0123456789ab", false, "", 0},  // a temporary file of a move
+        {"before COMMIT", FileStep::Read, false, true, WaitingState::Reading, {}, {"a.txt", "b.txt"}, {}, {}, reading},
+        {"before COMMIT", FileStep::Read, true, true, WaitingState::Reading, {}, {"a.txt", "b.txt"}, {"a.txt", "b.txt"}, {}, reading},
+        {"inside COMMIT", std::nullopt, true, true, WaitingState::Committing, {"a.txt"}, {"a.txt", "b.txt"}, {"b.txt"},
+         {"ERROR_PRERUSENO_a.txt"}, unknown},
+        {"inside COMMIT", std::nullopt, false, false, WaitingState::Committing, {"a.txt"},
+         {"PRERUSENO_a.txt", "a.txt", "b.txt"}, {}, {}, unknown},
+        {"after COMMIT", FileStep::Committed, false, true, WaitingState::Committed, {"a.txt"}, {"a.txt", "b.txt"}, {}, {},
+         committedDeleted},
+        {"after COMMIT", FileStep::Committed, true, true, WaitingState::Committed, {"a.txt"}, {"a.txt", "b.txt"},
+         {"a.txt", "b.txt"}, {}, committedMoved},
+        {"after the move", FileStep::Archived, false, true, std::nullopt, {"a.txt"}, {"a.txt", "b.txt"}, {}, {}, ""},
+        {"after the move", FileStep::Archived, true, true, std::nullopt, {"a.txt"}, {"a.txt", "b.txt"}, {"a.txt", "b.txt"}, {}, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string label = std::string(c.what) + (c.backup ? ", backup folder" : ", no backup folder") +
+                                  (c.errorFolder ? "" : ", no error folder");
+        for (const auto& folder : {in, zal, err}) fs::remove_all(folder);
+        in = dir.sub("in");
+        zal = dir.sub("zal");
+        err = dir.sub("err");
+        const std::string rows = dir.path() + "rows.txt";
+        fs::remove(rows);
+        ini = (c.backup ? "AdrZaloh=" + zal + "\r\n" : std::string()) + (c.errorFolder ? "AdrChyb=" + err + "\r\n" : std::string());
+        WriteFile(in + "a.txt", "OK a\r\n");
+        WriteFile(in + "b.txt", "OK b\r\n");
+        auto storing = [&](std::function<void()> afterCommit) {
+            return [this, rows, afterCommit](const SqlConnectSettings&) -> std::unique_ptr<db::Connection> {
+                if (!db.isOpen()) db.reopen();
+                return std::make_unique<StoredRows>(db, rows, afterCommit);
+            };
+        };
+
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (c.step) {
+                options.connectionFactory = storing({});
+                options.fileStepReached = [step = *c.step](FileStep s) {
+                    if (s == step) raise(SIGKILL);
+                };
+            } else {
+                options.connectionFactory = storing([] { raise(SIGKILL); });
+            }
+            run();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << label;
+        EXPECT_EQ(StoredRows::In(rows), c.rowsAfterKill) << label;
+        std::vector<std::string> left{"b.txt"};
+        if (c.left) left.insert(left.begin(), WaitingFileName("a.txt", child, *c.left));
+        EXPECT_EQ(files(in), left) << label;
+        // In the backup folder only once its rows are committed.
+        EXPECT_EQ(files(zal), c.backup && c.step == FileStep::Archived ? std::vector<std::string>{"a.txt"}
+                                                                        : std::vector<std::string>{}) << label;
+
+        options.connectionFactory = storing({});
+        const RunResult r = run();
+        EXPECT_EQ(r.exitCode, 0) << label;
+        EXPECT_EQ(StoredRows::In(rows), c.rows) << label;
+        EXPECT_EQ(files(in), std::vector<std::string>{}) << label;
+        if (c.backup) {
+            EXPECT_EQ(files(zal), c.inZal) << label;
+        }
+        if (c.errorFolder) {
+            EXPECT_EQ(files(err), c.inErr) << label;
+        }
+        const auto log = logWithoutTime(r);
+        ASSERT_FALSE(log.empty()) << label;
+        if (c.told.empty()) {
+            EXPECT_EQ(log[0], std::string(40, '-')) << label;
+            continue;
+        }
+        std::string told = c.told;
+        told.replace(told.find('%'), 1, std::to_string(child));
+        EXPECT_EQ(log[0].substr(0, told.size()), told) << label;
+        EXPECT_EQ(log[0].find(in + WaitingFileName("a.txt", child, *c.left)), told.size()) << label << log[0];
+    }
+}
+
+TEST_F(RunTest, CommitWhoseAnswerIsLostIsNeitherImportedNorFailed) {
+    // The connection breaks while COMMIT is under way: the file must not look imported nor
+    // like a file that was refused, and the run goes on with the next file.
+    ini = "AdrZaloh=" + zal + "\r\nAdrChyb=" + err + "\r\n";
+    WriteFile(in + "a.txt", "OK a\r\n");
+    WriteFile(in + "b.txt", "OK b\r\n");
+    db.on("COMMIT TRAN").losesConnection().thenNoMore();
+    const RunResult r = run();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.filesLoaded, 1);
+    EXPECT_EQ(r.filesFailed, 1);
+    EXPECT_EQ(files(in), std::vector<std::string>{});
+    EXPECT_EQ(files(zal), std::vector<std::string>{"b.txt"});
+    EXPECT_EQ(files(err), std::vector<std::string>{"ERROR_PRERUSENO_a.txt"});
+    const std::string text = "Soubor, při jehož potvrzení se ztratilo spojení s SQL serverem, přesunut.\r" + in +
+                             WaitingFileName("a.txt", getpid(), WaitingState::Committing) + " => " + err +
+                             "ERROR_PRERUSENO_a.txt" + kUnknownInErrorFolder;
+    const auto log = logWithoutTime(r);
+    EXPECT_NE(std::find(log.begin(), log.end(), text), log.end());
+    EXPECT_EQ(batches(), (std::vector<std::string>{"BEGIN TRAN", insertOf("a.txt"), "COMMIT TRAN",
+                                                   "BEGIN TRAN", insertOf("b.txt"), "COMMIT TRAN"}));
+}
+
+TEST_F(RunTest, BackupNameTakenAfterCommitKeepsBothFiles) {
+    // Checked free before COMMIT, taken before the move (another file, or this very one copied
+    // there by a move across file systems that was cut off): the rows stay committed and neither
+    // file is lost or doubled.
+    struct Case { std::string there; std::vector<std::string> zalFiles; std::string logged; };
+    const Case cases[] = {
+        {"OK other\r\n", {"2_a.txt", "a.txt"}, "Soubor přesunut do adresáře záloh jako %2_a.txt"},
+        {"OK a\r\n", {"a.txt"}, ""},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(zal);
+        zal = dir.sub("zal");
+        ini = "AdrZaloh=" + zal + "\r\n";
+        WriteFile(in + "a.txt", "OK a\r\n");
+        options.connectionFactory = [this, &c](const SqlConnectSettings&) -> std::unique_ptr<db::Connection> {
+            if (!db.isOpen()) db.reopen();
+            return std::make_unique<HookedConnection>(db, "COMMIT TRAN", [this, &c] { WriteFile(zal + "a.txt", c.there); });
+        };
+        const RunResult r = run();
+        EXPECT_EQ(r.filesLoaded, 1) << c.there;
+        EXPECT_EQ(files(in), std::vector<std::string>{}) << c.there;
+        EXPECT_EQ(files(zal), c.zalFiles) << c.there;
+        EXPECT_EQ(ReadFile(zal + c.zalFiles.front()), "OK a\r\n");
+        const auto log = logWithoutTime(r);
+        std::string logged = c.logged;
+        if (!logged.empty()) logged.replace(logged.find('%'), 1, zal);
+        EXPECT_EQ(log.back(), logged.empty() ? "Soubor rozpoznán jako VDA 4905" : logged) << c.there;
+    }
+}
+
+TEST_F(RunTest, CommittedFileThatCannotBeArchivedIsNeverReadAgain) {
+    // The backup folder is gone when the file should get there: the file keeps its hidden name
+    // and the next run, with the folder back, puts it there.
+    ini = "AdrZaloh=" + zal + "\r\n";
+    iniMail = "EMail=edi@firma.cz\r\nProfilDBMailu=Helios\r\nAdrPostovnihoServeru=127.0.0.1\r\n";
+    WriteFile(in + "a.txt", "OK a\r\n");
+    const std::string away = dir.path() + "zal-away";
+    options.connectionFactory = [&](const SqlConnectSettings&) -> std::unique_ptr<db::Connection> {
+        if (!db.isOpen()) db.reopen();
+        return std::make_unique<HookedConnection>(db, "COMMIT TRAN", [&] { fs::rename(zal, away); });
+    };
+    RunResult r = run();
+    EXPECT_EQ(r.filesLoaded, 1);
+    const std::string hidden = in + WaitingFileName("a.txt", getpid(), WaitingState::Committed);
+    EXPECT_EQ(files(in), std::vector<std::string>{platform::fileNameOf(hidden)});
+    const std::string text = "Soubor nelze přesunout.\r" + hidden + " => " + zal +
+                             "a.txt\rOdvolávky souboru byly načteny; soubor zůstává skrytý v adresáři importu a příští běh "
+                             "ho přesune do adresáře záloh.";
+    EXPECT_EQ(logWithoutTime(r).back(), text);
+    ASSERT_EQ(mails().size(), 1u);
+    EXPECT_NE(mails()[0].find("@body = 'Byly načteny nové odvolávky (1x).\r\n" + text + "',"), std::string::npos) << mails()[0];
+
+    fs::rename(away, zal);
+    db.clearLog();
+    options.connectionFactory = test::ScriptedFactory(db);
+    r = run();
+    EXPECT_EQ(r.filesFound, 0);
+    EXPECT_EQ(files(in), std::vector<std::string>{});
+    EXPECT_EQ(ReadFile(zal + "a.txt"), "OK a\r\n");
+    EXPECT_EQ(logWithoutTime(r), std::vector<std::string>{
+                                     "Soubor přerušeného importu (proces " + std::to_string(getpid()) +
+                                     "), jehož odvolávky byly načteny, přesunut do adresáře záloh.\r" + hidden + " => " +
+                                     zal + "a.txt"});
+}
+
+// A child process that holds the lock of files until it is stopped (killed), as a run that
+// still works on them does.
+class LockHolder {
+public:
+    explicit LockHolder(const std::vector<std::string>& paths) {
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            std::vector<std::unique_ptr<platform::LockedFile>> held;
+            for (const auto& p : paths) {
+                held.push_back(std::make_unique<platform::LockedFile>());
+                if (held.back()->lock(p) != platform::LockedFile::Status::Locked) _exit(1);
+            }
+            if (write(ready[1], "x", 1) != 1) _exit(1);
+            for (;;) pause();
+        }
+        close(ready[1]);
+        char c = 0;
+        locked_ = read(ready[0], &c, 1) == 1;
+        close(ready[0]);
+    }
+    ~LockHolder() { stop(); }
+    bool locked() const { return locked_; }
+    void stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+private:
+    pid_t pid_ = -1;
+    bool locked_ = false;
+};
+
+TEST_F(RunTest, FilesLockedByARunningRunAreLeftAlone) {
+    // Another run works on these (its lock is held, whatever process id its names hold): this
+    // run touches none of them. Once that run is killed, the next one finishes each by its state.
+    ini = "AdrZaloh=" + zal + "\r\nAdrChyb=" + err + "\r\n";
+    const std::string a = WaitingFileName("a.txt", 77, WaitingState::Reading);
+    const std::string b = WaitingFileName("b.txt", 77, WaitingState::Committing);
+    const std::string c = WaitingFileName("c.txt", 77, WaitingState::Committed);
+    WriteFile(in + a, "OK a\r\n");
+    WriteFile(in + b, "OK b\r\n");
+    WriteFile(in + c, "OK c\r\n");
+    WriteFile(in + "d.txt", "OK d\r\n");  // locked by its writer, or by a run taking it just now
+    LockHolder holder({in + a, in + b, in + c, in + "d.txt"});
+    ASSERT_TRUE(holder.locked());
+
+    RunResult r = run();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.filesLoaded, 0);
+    EXPECT_EQ(r.filesFailed, 0);
+    EXPECT_EQ(files(in), (std::vector<std::string>{a, b, c, "d.txt"}));
+    EXPECT_EQ(batches(), std::vector<std::string>{});
+    EXPECT_EQ(logWithoutTime(r), (std::vector<std::string>{
+                                     std::string(40, '-'), "Nahrávám soubor: " + in + "d.txt",
+                                     "Soubor je zamčen jiným procesem, přeskočen; načte se příštím během."}));
+
+    holder.stop();
+    r = run();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.filesLoaded, 2);  // a.txt read again, d.txt
+    EXPECT_EQ(files(in), std::vector<std::string>{});
+    EXPECT_EQ(files(zal), (std::vector<std::string>{"a.txt", "c.txt", "d.txt"}));
+    EXPECT_EQ(files(err), std::vector<std::string>{"ERROR_PRERUSENO_b.txt"});
+}
+
+TEST_F(RunTest, LeftoverNamedWithALiveProcessIdIsRecovered) {
+    // After a restart the process id in a leftover's name may belong to any process, this run's
+    // own included: only the lock counts.
+    for (const long pid : {1L, static_cast<long>(getppid()), static_cast<long>(getpid())}) {
+        db.clearLog();
+        const std::string hidden = in + WaitingFileName("a.txt", pid, WaitingState::Reading);
+        WriteFile(hidden, "OK a\r\n");
+        const RunResult r = run();
+        EXPECT_EQ(r.filesLoaded, 1) << pid;
+        EXPECT_EQ(files(in), std::vector<std::string>{}) << pid;
+        EXPECT_EQ(batches(), (std::vector<std::string>{"BEGIN TRAN", insertOf("a.txt"), "COMMIT TRAN"})) << pid;
+        const auto log = logWithoutTime(r);
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log[0], "Soubor přerušeného importu (proces " + std::to_string(pid) +
+                              "), jehož odvolávky nebyly načteny, vrácen k importu.\r" + hidden + " => " + in + "a.txt");
+    }
+}
+
+TEST_F(RunTest, FileThatVanishesBeforeItIsOpenedIsPassedOver) {
+    // Taken by another run or removed by its sender between the listing and the opening: not a
+    // failed file, nothing is moved, and the run goes on.
+    ini = "AdrChyb=" + err + "\r\n";
+    iniMail = "EMail=edi@firma.cz\r\nProfilDBMailu=Helios\r\n";
+    WriteFile(in + "a.txt", "OK a\r\n");
+    WriteFile(in + "b.txt", "OK b\r\n");
+    WriteFile(in + "c.txt", "OK c\r\n");
+    options.connectionFactory = [this](const SqlConnectSettings&) -> std::unique_ptr<db::Connection> {
+        if (!db.isOpen()) db.reopen();
+        return std::make_unique<HookedConnection>(db, "VALUES ('a.txt')", [this] { fs::remove(in + "b.txt"); });
+    };
+    const RunResult r = run();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.filesFound, 3);
+    EXPECT_EQ(r.filesLoaded, 2);
+    EXPECT_EQ(r.filesFailed, 0);
+    EXPECT_EQ(files(in), std::vector<std::string>{});
+    EXPECT_EQ(files(err), std::vector<std::string>{});
+    EXPECT_EQ(batches(), (std::vector<std::string>{"BEGIN TRAN", insertOf("a.txt"), "COMMIT TRAN",
+                                                   "BEGIN TRAN", insertOf("c.txt"), "COMMIT TRAN"}));
+    const auto log = logWithoutTime(r);
+    const std::vector<std::string> forB{std::string(40, '-'), "Nahrávám soubor: " + in + "b.txt",
+                                        "Soubor již v adresáři importu není, přeskočen.", std::string(40, '-')};
+    EXPECT_NE(std::search(log.begin(), log.end(), forB.begin(), forB.end()), log.end());
+}
+
+TEST(WaitingFileName, OnlyTheRunsOwnHiddenNames) {
+    EXPECT_EQ(WaitingFileName("a.vda", 4711, WaitingState::Reading), ".a.vda.tamrok-4711.nacita");
+    EXPECT_EQ(WaitingFileName("a.vda", 4711, WaitingState::Committing), ".a.vda.tamrok-4711.potvrzuje");
+    EXPECT_EQ(WaitingFileName("a.vda", 4711, WaitingState::Committed), ".a.vda.tamrok-4711.potvrzeno");
+    using enum WaitingState;
+    struct Case { std::string hidden; bool ours; std::string name; long pid; WaitingState state; };
+    const Case cases[] = {
+        {".a.vda.tamrok-4711.nacita", true, "a.vda", 4711, Reading},
+        {".a.vda.tamrok-4711.potvrzuje", true, "a.vda", 4711, Committing},
+        {".a.vda.tamrok-4711.potvrzeno", true, "a.vda", 4711, Committed},
+        {".a.vda.tamrok-4711", true, "a.vda", 4711, Committing},  // an older version's name
+        {".x.tamrok-1.nacita.tamrok-22.potvrzeno", true, "x.tamrok-1.nacita", 22, Committed},
+        {".a.vda.tamrok-4711.", false, "", 0, Reading},
+        {".a.vda.tamrok-4711.hotovo", false, "", 0, Reading},
+        {".a.vda.tamrok-4711.nacita.nacita", false, "", 0, Reading},
+        {".a.vda.tamrok-.nacita", false, "", 0, Reading},
+        {".a.vda.tamrok-", false, "", 0, Reading},
+        {".a.vda.tamrok-12x", false, "", 0, Reading},
+        {".a.vda.tamrok-1234567890", false, "", 0, Reading},  // beyond any process id
+        {"a.vda.tamrok-12.nacita", false, "", 0, Reading},
+        {"..tamrok-12.nacita", false, "", 0, Reading},
+        {".a.vda.tmp0123456789ab", false, "", 0, Reading},  // a temporary file of a move
     };
     for (const auto& c : cases) {
         std::string name;
         long pid = 0;
-        EXPECT_EQ(ParseWaitingFileName(c.hidden, name, pid), c.ours) << c.hidden;
+        WaitingState state{};
+        EXPECT_EQ(ParseWaitingFileName(c.hidden, name, pid, state), c.ours) << c.hidden;
         if (c.ours) {
             EXPECT_EQ(name, c.name);
             EXPECT_EQ(pid, c.pid);
+            EXPECT_EQ(state, c.state) << c.hidden;
         }
     }
 }

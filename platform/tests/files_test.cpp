@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <filesystem>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -272,16 +273,60 @@ TEST(Process, CommandLineAndFolders) {
     EXPECT_EQ(moduleFolder(reinterpret_cast<const void*>(&commandLineArguments)), executableFolder());
 }
 
-TEST(Process, RunningProcess) {
-    EXPECT_TRUE(processRunning(getpid()));
-    EXPECT_TRUE(processRunning(1));  // another user's process counts too
+TEST(Files, LockedFileTellsAFileInWorkFromALeftover) {
+    TempDir dir;
+    const std::string a = dir.write("a.txt", "obsah");
+    LockedFile mine;
+    ASSERT_EQ(mine.lock(a), LockedFile::Status::Locked);
+    EXPECT_EQ(mine.readAll(), "obsah");
+    EXPECT_TRUE(mine.isAt(a));
+
+    // Another open of the file, in this process or another, finds it busy, also under a new name.
+    LockedFile other;
+    EXPECT_EQ(other.lock(a), LockedFile::Status::Busy);
+    const std::string b = dir.file(".a.txt.jinak");
+    std::filesystem::rename(a, b);
+    EXPECT_FALSE(mine.isAt(a));
+    EXPECT_TRUE(mine.isAt(b));
+    EXPECT_EQ(other.lock(b), LockedFile::Status::Busy);
+    EXPECT_EQ(other.lock(a), LockedFile::Status::Missing);
+    EXPECT_EQ(mine.readAll(), "obsah");
+
+    // A file of the old name is another file.
+    dir.write("a.txt", "nový");
+    EXPECT_FALSE(mine.isAt(a));
+    ASSERT_EQ(other.lock(a), LockedFile::Status::Locked);
+    EXPECT_EQ(other.readAll(), "nový");
+    other.release();
+
+    mine.release();
+    EXPECT_FALSE(mine.locked());
+    ASSERT_EQ(other.lock(b), LockedFile::Status::Locked);
+    other.release();
+
+    // A lock of a process that was killed is free.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
-    if (child == 0) _exit(0);
+    if (child == 0) {
+        LockedFile held;
+        if (held.lock(b) != LockedFile::Status::Locked) _exit(1);
+        if (write(ready[1], "x", 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
     ASSERT_GT(child, 0);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_EQ(other.lock(b), LockedFile::Status::Busy);
+    kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    EXPECT_FALSE(processRunning(child));
-    EXPECT_FALSE(processRunning(0));
-    EXPECT_FALSE(processRunning(-5));
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(other.lock(b), LockedFile::Status::Locked);
+
+    std::filesystem::create_directory(dir.file("sub"));
+    EXPECT_THROW(other.lock(dir.file("sub")), FileError);
 }
 
 }  // namespace
