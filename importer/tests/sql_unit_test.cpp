@@ -117,6 +117,17 @@ TEST(Tsql, FailedOpenGivesTheServersText) {
     EXPECT_EQ(err, "Login failed for user 'sa'.");
 }
 
+// Through FreeTDS a password with "}" and ";" cannot arrive unchanged: the run gets a clear
+// text before anything is sent (the password itself is not in it).
+TEST(Tsql, PasswordFreeTdsCannotTakeIsRefusedBeforeConnecting) {
+    TSQL s(OdbcConnectionFactory(), [](const std::string& n) { return n == "FreeTDS"; });
+    std::string err;
+    EXPECT_FALSE(s.OpenSQLServer("Tamrok", err, "127.0.0.1,1", "Helios", "sa", "Taj};ne", false));
+    EXPECT_EQ(err, "Heslo k SQL serveru nelze ovladačem FreeTDS předat: obsahuje znak \"}\" a zároveň středník, "
+                   "nebo začíná znakem \"{\". Změňte heslo, nebo použijte ovladač Microsoft ODBC Driver for SQL Server.");
+    EXPECT_FALSE(s.IsSQLOpen());
+}
+
 TEST_F(TsqlTest, ExecSqlStopsAtTheFirstFailingBatch) {
     open();
     db.on("B").fails(547, "conflict");
