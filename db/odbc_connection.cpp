@@ -241,14 +241,36 @@ struct Column {
     SQLSMALLINT type = 0;
 };
 
+// A value as FreeTDS takes it. FreeTDS reads a brace-quoted value up to the first "}" that a
+// ";" follows and keeps a doubled "}" doubled, while the driver manager (which finds the
+// driver in the same string) reads it as ODBC specifies; so a value with a "}" would reach the
+// server changed, or could even make the driver manager read a keyword out of it. Such a value
+// goes without braces instead: both read it up to the next ";", as it is. A value with a "}"
+// that cannot go so (it holds a ";", or begins with "{") is refused before connecting.
+std::string freeTdsValue(const std::string& key, const std::string& value)
+{
+    if (value.find('}') == std::string::npos)
+        return braced(value);
+    const std::size_t first = value.find_first_not_of(" \t");
+    if (value.find(';') == std::string::npos && value.find('\0') == std::string::npos
+        && (first == std::string::npos || value[first] != '{'))
+        return value;
+    const std::string why = "obsahuje znak \"}\" a zároveň středník, nebo začíná znakem \"{\"";
+    if (platform::utf8::equalsIgnoreCase(key, "PWD"))
+        throw DbError("Heslo k SQL serveru nelze ovladačem FreeTDS předat: " + why
+                      + ". Změňte heslo, nebo použijte ovladač Microsoft ODBC Driver for SQL Server.");
+    throw DbError("Hodnotu " + key + " nelze ovladačem FreeTDS předat: " + why + ".");
+}
+
 }  // namespace
 
 std::string buildConnectionString(const OdbcSettings& s)
 {
     // Every pair ends with ";": FreeTDS misreads a brace-quoted value that ends the string.
+    const bool freeTds = platform::utf8::equalsIgnoreCase(s.driver, "FreeTDS");
     std::string cs;
-    auto add = [&cs](const std::string& key, const std::string& value) {
-        cs += key + "=" + braced(value) + ";";
+    auto add = [&cs, freeTds](const std::string& key, const std::string& value) {
+        cs += key + "=" + (freeTds ? freeTdsValue(key, value) : braced(value)) + ";";
     };
     add("Driver", s.driver);
     if (!s.server.empty())

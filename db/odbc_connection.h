@@ -48,6 +48,10 @@ struct OdbcSettings {
 // pair ends with ";", keywords in this order: Driver, Server, Database, then
 // Trusted_Connection={yes} or UID and PWD, APP, extra. Empty server, database, user and
 // application name are left out; PWD is there whenever UID is.
+// FreeTDS does not undo a doubled "}", so for it a value holding "}" is written without braces
+// (it then reads up to the next ";", as the driver manager does); such a value that also holds
+// a ";" or begins with "{" cannot reach FreeTDS unchanged and raises DbError with a message
+// that names the setting (the value is never part of it).
 std::string buildConnectionString(const OdbcSettings& settings);
 
 // The keywords that make every SQL Server driver behave alike, for the settings' extra:

@@ -1,8 +1,9 @@
 // The splitter of SQL scripts at "GO" lines, with any script.
-// Checks, against a lexer of its own that reads the whole script at once: the batches rejoined
-// are the script's lines less the GO lines it split at and blank batches; it split at every GO
-// line that stands in plain code and at no other (never inside a literal, a quoted name or a
-// block comment, which nest).
+// Checks, against a lexer of its own that reads the whole script at once: every batch ends with
+// CR LF and is not blank; every line break that the server reads as code (or as the end of a
+// line comment) is CR LF in the batches; the batches are exactly the script's lines less the
+// GO lines in plain code and blank batches, each line followed by CR LF, while line breaks
+// inside a literal, a quoted name or a block comment (which nest) are kept as they are.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,27 +16,25 @@
 
 namespace {
 
-// The script's lines (CR LF, LF or CR end a line), each with whether it begins in plain code.
-struct Line {
-    std::string text;
-    bool startsInCode;
-};
-
-std::vector<Line> lexLines(const std::string& s) {
+// The text's lines as the server reads them: a line ends at a line break (CR LF, LF or CR) that
+// stands in code or ends a line comment; a line break inside a literal, a quoted name or a
+// block comment is text of the line. With breaksInCode, also every such line-ending break as
+// written.
+std::vector<std::string> lexLines(const std::string& s, std::vector<std::string>* breaksInCode = nullptr) {
     enum { Code, LineComment, Literal, Bracket, Quoted, Comment } state = Code;
     int depth = 0;
-    std::vector<Line> lines;
+    std::vector<std::string> lines;
     std::string current;
-    bool startsInCode = true;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
         const char n = i + 1 < s.size() ? s[i + 1] : '\0';
-        if (c == '\r' || c == '\n') {
-            lines.push_back({current, startsInCode});
+        if ((c == '\r' || c == '\n') && (state == Code || state == LineComment)) {
+            lines.push_back(current);
             current.clear();
-            if (c == '\r' && n == '\n') ++i;
-            if (state == LineComment) state = Code;
-            startsInCode = state == Code;
+            const bool crLf = c == '\r' && n == '\n';
+            if (breaksInCode) breaksInCode->push_back(crLf ? "\r\n" : std::string(1, c));
+            if (crLf) ++i;
+            state = Code;
             continue;
         }
         current += c;
@@ -64,12 +63,12 @@ std::vector<Line> lexLines(const std::string& s) {
             break;
         }
     }
-    if (!current.empty()) lines.push_back({current, startsInCode});
+    if (!current.empty()) lines.push_back(current);
     return lines;
 }
 
 bool isGo(const std::string& line) { return platform::utf8::toUpper(platform::utf8::trim(line)) == "GO"; }
-bool isBlank(const std::string& line) { return platform::utf8::trim(line).empty(); }
+bool isBlank(const std::string& text) { return platform::utf8::trim(text).empty(); }
 
 }  // namespace
 
@@ -77,43 +76,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string script(reinterpret_cast<const char*>(data), size);
     const std::vector<std::string> batches = tamrok::SplitGoBatches(script);
 
-    // The batches' lines, each batch ending with CR LF and not blank.
-    std::vector<std::string> kept;
     for (const auto& batch : batches) {
         HELIOS_FUZZ_CHECK(batch.size() >= 2 && batch.compare(batch.size() - 2, 2, "\r\n") == 0, batch);
         HELIOS_FUZZ_CHECK(!isBlank(batch), "a blank batch");
-        std::size_t from = 0;
-        for (std::size_t at; (at = batch.find("\r\n", from)) != std::string::npos; from = at + 2)
-            kept.push_back(batch.substr(from, at - from));
-        HELIOS_FUZZ_CHECK(from == batch.size(), batch);
+        // The server finds no line break of the batch's own other than CR LF.
+        std::vector<std::string> breaks;
+        lexLines(batch, &breaks);
+        for (const auto& b : breaks) HELIOS_FUZZ_CHECK(b == "\r\n", "a line break other than CR LF: " + batch);
     }
 
-    // Walk the script's lines: a line is either the next kept one or left out, and only GO lines
-    // in plain code and blank lines may be left out. A GO line in plain code is never kept.
-    const std::vector<Line> lines = lexLines(script);
-    std::size_t k = 0;
-    for (const Line& line : lines) {
-        const bool splits = line.startsInCode && isGo(line.text);
-        if (!splits && k < kept.size() && kept[k] == line.text) {
-            ++k;
-            continue;
-        }
-        HELIOS_FUZZ_CHECK(splits || isBlank(line.text), "left out: " + line.text);
-    }
-    HELIOS_FUZZ_CHECK(k == kept.size(), "a batch line that the script does not have");
-
-    // The split points, exactly: as many batches as runs of non-blank text between them.
-    std::size_t expected = 0;
-    bool any = false;
-    for (const Line& line : lines) {
-        if (line.startsInCode && isGo(line.text)) {
-            expected += any;
-            any = false;
-        } else if (!isBlank(line.text)) {
-            any = true;
+    // The batches expected from the script's lines.
+    std::vector<std::string> expected;
+    std::string batch;
+    for (const std::string& line : lexLines(script)) {
+        if (isGo(line)) {
+            if (!isBlank(batch)) expected.push_back(batch);
+            batch.clear();
+        } else {
+            batch += line + "\r\n";
         }
     }
-    expected += any;
-    HELIOS_FUZZ_CHECK(batches.size() == expected, "batch count");
+    if (!isBlank(batch)) expected.push_back(batch);
+    HELIOS_FUZZ_CHECK(batches.size() == expected.size(), "batch count");
+    for (std::size_t i = 0; i < batches.size(); ++i)
+        HELIOS_FUZZ_CHECK(batches[i] == expected[i], "batch " + std::to_string(i) + ": " + batches[i]);
     return 0;
 }

@@ -234,8 +234,8 @@ void SendReportMail(TSQL& sql, const RunSettings& settings, const std::string& t
     try {
         if (!sql.IsSQLOpen()) return;
         if (!settings.ProfilDBMailu.empty()) {
-            // One batch as it is: the text may hold a line "GO".
-            sql.ExecuteBatch(DatabaseMailBatch(settings.ProfilDBMailu, settings.EMail, text));
+            // One batch: a line "GO" of the text stands inside the @body literal and ends nothing.
+            sql.ExecSQL(DatabaseMailBatch(settings.ProfilDBMailu, settings.EMail, text));
         } else {
             TMailSender::QuickSendEmail(settings.AdrPostovnihoServeru, ReportSender(), settings.EMail,
                                         {}, {}, kReportSubject, text, smtpPort);

@@ -175,8 +175,7 @@ void SqlLineStore::SaveVdaScheduleLine(TRadekOdvolavky& radek)
         return;
     CheckReceivedQuantities(radek, s);
     const std::string destination = AdjustDestination(radek, s.UpravaExtMistaUrceni, log_);
-    // Sent as one batch: a value is never split at a line that reads "GO".
-    sql_.ExecuteBatch(SaveVdaScheduleLineSql(radek, s, destination));
+    sql_.ExecSQL(SaveVdaScheduleLineSql(radek, s, destination));
 }
 
 void SqlLineStore::UpdateCallOffNote(const TRadekOdvolavky& radek)
@@ -185,7 +184,7 @@ void SqlLineStore::UpdateCallOffNote(const TRadekOdvolavky& radek)
         return;
     const std::string destination =
         AdjustDestination(radek, settings_.UpravaExtMistaUrceni, log_);
-    sql_.ExecuteBatch(
+    sql_.ExecSQL(
         UpdateCallOffNoteSql(radek, destination, settings_.GenerovatCisloOvolavkyHeliosem));
 }
 
@@ -193,7 +192,7 @@ void SqlLineStore::SaveDelforLine(const TRadekOdvolavky& radek)
 {
     const std::string destination =
         AdjustDestination(radek, settings_.UpravaExtMistaUrceni, log_);
-    sql_.ExecuteBatch(SaveDelforLineSql(radek, settings_.GenerovatCisloOvolavkyHeliosem, destination));
+    sql_.ExecSQL(SaveDelforLineSql(radek, settings_.GenerovatCisloOvolavkyHeliosem, destination));
 }
 
 void SqlLineStore::UpdateLineNote(const TRadekOdvolavky& radek)
@@ -202,17 +201,17 @@ void SqlLineStore::UpdateLineNote(const TRadekOdvolavky& radek)
         return;
     const std::string destination =
         AdjustDestination(radek, settings_.UpravaExtMistaUrceni, log_);
-    sql_.ExecuteBatch(UpdateLineNoteSql(radek, destination));
+    sql_.ExecSQL(UpdateLineNoteSql(radek, destination));
 }
 
 void SqlLineStore::SaveDeljitLine(const TRadekOdvolavky& radek, DeljitDirectory directory)
 {
     const bool generovat = settings_.GenerovatCisloOvolavkyHeliosem;
-    sql_.ExecuteBatch(directory == DeljitDirectory::D96A ? SaveDeljitD96ALineSql(radek, generovat)
+    sql_.ExecSQL(directory == DeljitDirectory::D96A ? SaveDeljitD96ALineSql(radek, generovat)
                                                          : SaveDeljitD97ALineSql(radek, generovat));
     // The note update finds the rows by the destination as this save stored it.
     if (radek.CisloOdv > 0 && !radek.Zbozi_ExtCislo.empty())
-        sql_.ExecuteBatch(
+        sql_.ExecSQL(
             UpdateCallOffNoteSql(radek, DeljitStoredDestination(radek, directory), generovat));
 }
 
@@ -220,14 +219,14 @@ void SqlLineStore::SaveDelinsLine(const TRadekOdvolavky& radek, int goodsId, boo
 {
     const bool generovat = settings_.GenerovatCisloOvolavkyHeliosem;
     if (DelinsLineIsSaved(radek, goodsId, generovat))
-        sql_.ExecuteBatch(SaveDelinsLineSql(radek, goodsId, firm, generovat));
+        sql_.ExecSQL(SaveDelinsLineSql(radek, goodsId, firm, generovat));
 }
 
 void SqlLineStore::SaveX12Line(const TRadekOdvolavky& radek)
 {
     const std::string destination =
         AdjustDestination(radek, settings_.UpravaExtMistaUrceni, log_);
-    sql_.ExecuteBatch(
+    sql_.ExecSQL(
         SaveDelforLineSql(radek, settings_.GenerovatCisloOvolavkyHeliosem, destination, false));
 }
 
@@ -239,7 +238,7 @@ void SqlLineStore::UpdateLastDelivery(const TRadekOdvolavky& radek, const std::s
     // The destination as the save stores it (adjusted).
     const std::string destination =
         AdjustDestination(radek, settings_.UpravaExtMistaUrceni, log_);
-    sql_.ExecuteBatch(UpdateLastDeliverySql(radek, destination, number, quantity, date));
+    sql_.ExecSQL(UpdateLastDeliverySql(radek, destination, number, quantity, date));
 }
 
 }  // namespace tamrok

@@ -133,7 +133,8 @@ public:
                                     double quantity, double date) = 0;
 };
 
-// The program's store: the batches above on the run's connection.
+// The program's store: the batches above on the run's connection, each sent through
+// TSQL::ExecSQL (CR LF after every line; a line break inside a value stays as it is).
 class SqlLineStore : public LineStore {
 public:
     SqlLineStore(TSQL& sql, const RunSettings& settings, RunLog& log);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "db/odbc_connection.h"
-#include "platform/files.h"
 #include "platform/utf8.h"
 
 namespace tamrok {
@@ -83,67 +82,79 @@ const std::string& AfterConnectBatch() {
 
 namespace {
 
-// Where a line ends inside the text of a batch: in plain code, or still inside a string
-// literal, a quoted identifier or a block comment that goes on in the next line. Block comments
-// nest as the server reads them ("/* /* */ ' */" is one comment), so their depth is kept.
-enum class Lex { Code, Literal, Bracket, DoubleQuoted, BlockComment };
-struct LexState {
-    Lex lex = Lex::Code;
-    std::size_t depth = 0;  // open block comments
-};
+// Where the reading of a script stands: in plain code, in a line comment, or inside a string
+// literal, a quoted identifier or a block comment. Block comments nest as the server reads them
+// ("/* /* */ ' */" is one comment), so their depth is kept.
+enum class Lex { Code, LineComment, Literal, Bracket, DoubleQuoted, BlockComment };
 
-LexState scanLine(const std::string& line, LexState state) {
-    Lex& lex = state.lex;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        const char n = i + 1 < line.size() ? line[i + 1] : '\0';
-        switch (lex) {
-        case Lex::Code:
-            if (c == '\'') lex = Lex::Literal;
-            else if (c == '[') lex = Lex::Bracket;
-            else if (c == '"') lex = Lex::DoubleQuoted;
-            else if (c == '-' && n == '-') return state;  // the rest of the line is a comment
-            else if (c == '/' && n == '*') { lex = Lex::BlockComment; state.depth = 1; ++i; }
-            break;
-        case Lex::Literal:  // '' inside a literal is an apostrophe: leave and enter again
-            if (c == '\'') lex = Lex::Code;
-            break;
-        case Lex::Bracket:
-            if (c == ']') { if (n == ']') ++i; else lex = Lex::Code; }
-            break;
-        case Lex::DoubleQuoted:
-            if (c == '"') lex = Lex::Code;
-            break;
-        case Lex::BlockComment:
-            if (c == '/' && n == '*') { ++state.depth; ++i; }
-            else if (c == '*' && n == '/') { if (--state.depth == 0) lex = Lex::Code; ++i; }
-            break;
-        }
-    }
-    return state;
+bool isGoLine(const std::string& line) {
+    return platform::utf8::toUpper(platform::utf8::trim(line)) == "GO";
 }
 
 }  // namespace
 
 std::vector<std::string> SplitGoBatches(const std::string& script) {
     std::vector<std::string> batches;
-    std::string batch;
-    LexState state;
+    std::string batch, line;
     auto flush = [&] {
         if (!platform::utf8::trim(batch).empty()) batches.push_back(batch);
         batch.clear();
     };
-    for (const auto& line : platform::splitLines(script)) {
-        // A "GO" line inside a literal, a quoted name or a comment is text of the batch, so
-        // that no value can end a batch early.
-        if (state.lex == Lex::Code && platform::utf8::toUpper(platform::utf8::trim(line)) == "GO") {
+    // A line ends only at a line break in code or in a line comment, so a line always starts
+    // in code and a "GO" inside a literal, a quoted name or a comment never ends a batch.
+    auto endLine = [&] {
+        if (isGoLine(line)) {
             flush();
         } else {
-            state = scanLine(line, state);
             batch += line;
             batch += kCrLf;
         }
+        line.clear();
+    };
+    Lex lex = Lex::Code;
+    std::size_t depth = 0;  // open block comments
+    const std::size_t size = script.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = script[i];
+        const char n = i + 1 < size ? script[i + 1] : '\0';
+        if ((c == '\r' || c == '\n') && (lex == Lex::Code || lex == Lex::LineComment)) {
+            // The batch's own line break (CR LF, LF or CR): sent as CR LF. It also ends a
+            // line comment.
+            if (c == '\r' && n == '\n') ++i;
+            lex = Lex::Code;
+            endLine();
+            continue;
+        }
+        // Anything else, line breaks inside a literal, a quoted name or a block comment
+        // included, is text of the line as it stands.
+        line += c;
+        auto takeNext = [&] { line += n; ++i; };  // the second character of a two-character token
+        switch (lex) {
+        case Lex::Code:
+            if (c == '\'') lex = Lex::Literal;
+            else if (c == '[') lex = Lex::Bracket;
+            else if (c == '"') lex = Lex::DoubleQuoted;
+            else if (c == '-' && n == '-') { lex = Lex::LineComment; takeNext(); }
+            else if (c == '/' && n == '*') { lex = Lex::BlockComment; depth = 1; takeNext(); }
+            break;
+        case Lex::LineComment:
+            break;
+        case Lex::Literal:  // '' inside a literal is an apostrophe: leave and enter again
+            if (c == '\'') lex = Lex::Code;
+            break;
+        case Lex::Bracket:
+            if (c == ']') { if (n == ']') takeNext(); else lex = Lex::Code; }
+            break;
+        case Lex::DoubleQuoted:  // "" likewise
+            if (c == '"') lex = Lex::Code;
+            break;
+        case Lex::BlockComment:
+            if (c == '/' && n == '*') { ++depth; takeNext(); }
+            else if (c == '*' && n == '/') { if (--depth == 0) lex = Lex::Code; takeNext(); }
+            break;
+        }
     }
+    if (!line.empty()) endLine();
     flush();
     return batches;
 }

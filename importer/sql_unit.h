@@ -47,9 +47,11 @@ std::string ChooseSqlServerDriver(const std::function<bool(const std::string&)>&
 const std::string& AfterConnectBatch();
 
 // Splits a script into the batches ExecSQL sends: lines (CR LF, LF or CR) gathered with CR LF
-// after each; a line that trimmed and in upper case is "GO" ends a batch and belongs to none,
-// unless it stands inside a string literal, a quoted name or a block comment of the batch
-// (block comments nest, as the server reads them).
+// after each; a line that trimmed and in upper case is "GO" ends a batch and belongs to none.
+// A line break inside a string literal, a quoted name or a block comment (block comments nest,
+// as the server reads them) is text of its value and stays as it is: a note's own CR arrives in
+// the note unchanged, and a "GO" there ends nothing. A line comment ends at its line break,
+// which is sent as CR LF like every line break of the batch's own.
 // A batch of nothing but blanks and line ends (two GO lines in a row) is not sent.
 std::vector<std::string> SplitGoBatches(const std::string& script);
 
@@ -117,8 +119,9 @@ public:
     void CloseSQLServer();
     bool IsSQLOpen() const;
 
-    // Runs a script of one or more batches split at "GO" lines; the first failing batch raises
-    // db::DbError and the rest are not sent.
+    // Runs a script of one or more batches split at "GO" lines (SplitGoBatches), each sent with
+    // CR LF after every line; the first failing batch raises db::DbError and the rest are not
+    // sent. Every batch the importer builds goes this way.
     void ExecSQL(const std::string& sql);
 
     // Runs the query and copies the first row's columns into the variables, as far as both
@@ -139,7 +142,8 @@ public:
     void RollbackTranIfOpen();
     bool TransactionOpen() const { return transactionOpen_; }
 
-    // Low level: one batch as it is (no GO splitting), with the loss and error-121 handling.
+    // Low level: one batch exactly as given (no GO splitting, line breaks untouched), with the
+    // loss and error-121 handling; for the run's one-line transaction statements.
     std::int64_t ExecuteBatch(const std::string& batch);
     db::ResultSet QueryBatch(const std::string& batch);
 

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "db/odbc_connection.h"
+#include "db/tests/support/tds_login_listener.h"
 #include "db/tests/variant_print.h"
 
 namespace {
@@ -261,8 +262,12 @@ TEST(OdbcConnectionString, EveryValueBraceQuoted)
     bare.user = "u=1";
     bare.extra = {{"ClientCharset", "UTF-8"}};
     db::OdbcSettings injected;
-    injected.driver = "FreeTDS";
+    injected.driver = "ODBC Driver 17 for SQL Server";
     injected.database = "x};Driver={Evil";
+    // FreeTDS keeps a doubled "}" doubled: a value with "}" goes without braces.
+    db::OdbcSettings freeTds = bare;
+    freeTds.database = "Helios}";
+    freeTds.password = "Ta}jne={x";
     const Case cases[] = {
         {"full", full,
          "Driver={ODBC Driver 18 for SQL Server};Server={srv\\HELIOS};Database={Helios001};UID={sa};"
@@ -272,10 +277,35 @@ TEST(OdbcConnectionString, EveryValueBraceQuoted)
          "Trusted_Connection={yes};APP={Tamrok};TrustServerCertificate={yes};AutoTranslate={no};"},
         {"empty values left out, empty password kept", bare,
          "Driver={FreeTDS};Server={10.0.0.5,1433};UID={u=1};PWD={};ClientCharset={UTF-8};"},
-        {"a brace in a value cannot end it", injected, "Driver={FreeTDS};Database={x}};Driver={Evil};"},
+        {"a brace in a value cannot end it", injected, "Driver={ODBC Driver 17 for SQL Server};Database={x}};Driver={Evil};"},
+        {"FreeTDS: a value with a brace goes without braces", freeTds,
+         "Driver={FreeTDS};Server={10.0.0.5,1433};Database=Helios};UID={u=1};PWD=Ta}jne={x;ClientCharset={UTF-8};"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(db::buildConnectionString(c.settings), c.expected) << c.what;
+
+    // What FreeTDS cannot be given unchanged is refused, naming the setting and not its value.
+    const std::string why = "obsahuje znak \"}\" a zároveň středník, nebo začíná znakem \"{\"";
+    struct Refused {
+        std::string database, password, message;
+    };
+    const Refused refused[] = {
+        {"x};Driver={Evil", "", "Hodnotu Database nelze ovladačem FreeTDS předat: " + why + "."},
+        {"{Helios}", "", "Hodnotu Database nelze ovladačem FreeTDS předat: " + why + "."},
+        {"Helios", "Taj}ne;", "Heslo k SQL serveru nelze ovladačem FreeTDS předat: " + why +
+                                  ". Změňte heslo, nebo použijte ovladač Microsoft ODBC Driver for SQL Server."},
+    };
+    for (const auto& r : refused) {
+        db::OdbcSettings s = bare;
+        s.database = r.database;
+        s.password = r.password;
+        try {
+            db::buildConnectionString(s);
+            ADD_FAILURE() << "accepted: " << r.database << " / " << r.password;
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.what(), r.message);
+        }
+    }
 }
 
 // The importer connects with whichever SQL Server driver is installed; each must behave the same.
@@ -442,6 +472,66 @@ TEST(OdbcConnection, FailedConnectShowsNoPasswordOrConnectionString)
         FAIL() << "connected";
     } catch (const db::DbError& e) {
         EXPECT_EQ(std::string(e.what()).find("Tajne123"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The login as FreeTDS sends it to a stand-in server on 127.0.0.1: user name and password
+// arrive exactly as configured, whatever characters the password holds. The few passwords
+// that FreeTDS cannot be given unchanged (a "}" together with a ";", or a "{" first) are refused
+// before anything is sent, with a message that does not show them.
+TEST(OdbcConnection, FreeTdsSendsThePasswordAsConfigured)
+{
+    if (!db::odbcDriverInstalled("FreeTDS"))
+        GTEST_SKIP() << "the FreeTDS ODBC driver (tdsodbc) is not installed";
+    struct Case {
+        std::string password;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"Tajne123", false}, {"Ta}jne", false}, {"}", false}, {"abc}", false}, {"}}", false},
+        {"}{", false}, {"a}DRIVER={Evil", false}, {" a}b ", false}, {"a=b}", false},
+        {"a;b", false}, {";", false}, {"{x", false}, {"p=q", false}, {"x;Driver={Evil", false},
+        {"Heslo:ěščřžýáíé€}", false}, {"\xF0\x9F\x94\x91}", false}, {"", false},
+        {"a};b", true}, {"x;Driver={Evil}", true}, {"{x}", true}, {" {x}", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("password: " + c.password);
+        db::test_support::TdsLoginListener server;
+        ASSERT_NE(server.port(), 0);
+        db::OdbcSettings s;
+        s.driver = "FreeTDS";
+        s.server = "127.0.0.1";
+        s.database = "Helios}001";
+        s.user = "sa";
+        s.password = c.password;
+        s.applicationName = "Tamrok";
+        s.loginTimeoutSeconds = 5;
+        s.extra = {{"Port", std::to_string(server.port())}, {"TDS_Version", "7.4"}};
+        db::OdbcConnection conn;
+        std::string error;
+        try {
+            conn.open(s);
+        } catch (const db::DbError& e) {
+            error = e.what();
+        }
+        EXPECT_FALSE(conn.isOpen());
+        if (c.refused) {
+            EXPECT_EQ(error, "Heslo k SQL serveru nelze ovladačem FreeTDS předat: obsahuje znak \"}\" a "
+                             "zároveň středník, nebo začíná znakem \"{\". Změňte heslo, nebo použijte "
+                             "ovladač Microsoft ODBC Driver for SQL Server.");
+            EXPECT_FALSE(server.login(std::chrono::seconds(0)).has_value());
+            continue;
+        }
+        const auto login = server.login();
+        ASSERT_TRUE(login.has_value()) << "no login arrived; " << error;
+        EXPECT_EQ(login->password, c.password);
+        EXPECT_EQ(login->user, "sa");
+        EXPECT_EQ(login->application, "Tamrok");
+        EXPECT_EQ(login->database, "Helios}001");
     }
 }
 

@@ -555,8 +555,8 @@ TEST(DelforSave, HostileValuesStayInsideLiterals)
     store.SaveDelforLine(bad);
     store.UpdateLineNote(bad);
     ASSERT_EQ(s.db().batches().size(), 2u);
-    EXPECT_EQ(s.db().batches()[0], SaveDelforLineSql(bad, false, hostile[4]));
-    EXPECT_EQ(s.db().batches()[1], UpdateLineNoteSql(bad, hostile[4]));
+    EXPECT_EQ(s.db().batches()[0], AsSent(SaveDelforLineSql(bad, false, hostile[4])));
+    EXPECT_EQ(s.db().batches()[1], AsSent(UpdateLineNoteSql(bad, hostile[4])));
 }
 
 // The same through a file: released apostrophes and separators, wildcards and a lone "GO" reach

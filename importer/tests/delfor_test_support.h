@@ -109,24 +109,4 @@ inline std::vector<std::string> FixtureLines(const std::string& name)
     return platform::loadTextFile(std::string(TEST_DATA_DIR) + "/" + name).lines;
 }
 
-// How BatchesText takes line breaks: batch lines end with CR alone (checked), or a CR LF counts
-// as one line break.
-enum class BatchLineEnds { Cr, CrOrCrLf };
-
-// The batches sent, each line break shown as "\n", each batch followed by a line "----".
-inline std::string BatchesText(const db::ScriptedConnection& db, BatchLineEnds ends = BatchLineEnds::Cr)
-{
-    std::string text;
-    for (std::string b : db.batches()) {
-        if (ends == BatchLineEnds::Cr)
-            EXPECT_EQ(b.find('\n'), std::string::npos) << "batch lines end with CR alone: " << b;
-        else
-            for (std::size_t p = 0; (p = b.find("\r\n", p)) != std::string::npos;)
-                b.erase(p, 1);
-        std::replace(b.begin(), b.end(), '\r', '\n');
-        text += b + "\n----\n";
-    }
-    return text;
-}
-
 }  // namespace tamrok::testing

@@ -56,7 +56,7 @@ TEST(DeljitReader, FileOfEachDirectoryReadToExactBatches)
         SqlLineStore store(h.s.sql(), h.settings, h.log);
         Read(h, c.reader, FixtureLines(c.file), &store);
         EXPECT_TRUE(h.s.db().unmatched().empty());
-        EXPECT_EQ(BatchesText(h.s.db(), BatchLineEnds::CrOrCrLf), ReadTestFile(c.golden));
+        EXPECT_EQ(BatchesText(h.s.db()), ReadTestFile(c.golden));
     }
 }
 

@@ -58,7 +58,8 @@ TEST_F(ReportMailTest, DatabaseMailIsOneBatchEvenWithALineGo) {
     settings.AdrPostovnihoServeru = "127.0.0.1";
     SendReportMail(sql, settings, "x\r\nGO\r\ny");
     ASSERT_EQ(db.batches().size(), 1u);
-    EXPECT_EQ(db.batches()[0], DatabaseMailBatch("Helios", "a@b.cz", "x\r\nGO\r\ny"));
+    // Sent as ExecSQL sends it: CR LF after the last line too.
+    EXPECT_EQ(db.batches()[0], DatabaseMailBatch("Helios", "a@b.cz", "x\r\nGO\r\ny") + "\r\n");
 }
 
 TEST_F(ReportMailTest, NothingGoesWithoutAConnection) {

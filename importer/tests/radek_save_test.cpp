@@ -1,9 +1,15 @@
 // The save of a VDA schedule line and the extension step: exact batch text, the skip and
-// negative-quantity rules, the record reset between files, and hostile values in every builder.
+// negative-quantity rules, the record reset between files, hostile values in every builder, and
+// the line breaks of the batches as the store sends them.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "db/tests/support/sql_variables.h"
+#include "importer/delfor_save.h"
+#include "importer/delins_save.h"
+#include "importer/deljit_save.h"
 #include "importer/radek_odvolavky.h"
 #include "importer/run_log.h"
 #include "importer/run_settings.h"
@@ -245,21 +251,66 @@ TEST(RadekSave, HostileValuesStayInsideOneLiteralInEveryBuilder)
     }
 }
 
-TEST(RadekSave, ValueWithALineGoIsSentAsOneBatch)
+// The store sends every batch as ExecSQL sends a script: the builder's own line breaks go as
+// CR LF and the batch ends with one, so a line comment ends where the builder ends it; a
+// value's own line breaks (CR, CR LF, LF, a line "GO") stay inside its literal unchanged and
+// split nothing.
+TEST(RadekSave, StoreSendsEveryBatchWithCrLfAndItsValuesUnchanged)
 {
+    const std::string note = "první\r\nGO\r\ndruhá\rtřetí\n-- čtvrtá";
+    const std::string stock = "Sklad\rGO\r";
+    // Builders take placeholders; the expected batch is their text as sent, the placeholders
+    // then replaced by the real values.
+    auto wire = [&](const std::string& text) {
+        std::string out = AsSent(text);
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"Xnote1X", note}, {"Xstock1X", stock}})
+            for (std::size_t at; (at = out.find(from)) != std::string::npos;)
+                out.replace(at, from.size(), to);
+        return out;
+    };
+    TRadekOdvolavky placeholders = SampleLine();
+    placeholders.Poznamka = "Xnote1X";
+    placeholders.PoznamkaOdvolavky = "Xnote1X";
+    placeholders.MistoSkladu = "Xstock1X";
+    TRadekOdvolavky r = placeholders;
+    r.Poznamka = note;
+    r.PoznamkaOdvolavky = note;
+    r.MistoSkladu = stock;
+
     ScriptedSql s;
     RunSettings settings;
     RunLog log;
     SqlLineStore store(s.sql(), settings, log);
-    TRadekOdvolavky r = SampleLine();
-    r.Poznamka = "první\r\nGO\r\ndruhá";
-    r.PoznamkaOdvolavky = r.Poznamka;
+    struct Case {
+        const char* what;
+        std::function<void()> save;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"VDA schedule line", [&] { store.SaveVdaScheduleLine(r); },
+         wire(SaveVdaScheduleLineSql(placeholders, {}, "P01"))},
+        {"call-off note", [&] { store.UpdateCallOffNote(r); }, wire(UpdateCallOffNoteSql(placeholders, "P01", false))},
+        {"DELFOR line", [&] { store.SaveDelforLine(r); }, wire(SaveDelforLineSql(placeholders, false, "P01"))},
+        {"DELFOR line note", [&] { store.UpdateLineNote(r); }, wire(UpdateLineNoteSql(placeholders, "P01"))},
+        {"DELJIT D96A line", [&] { store.SaveDeljitLine(r, DeljitDirectory::D96A); },
+         wire(SaveDeljitD96ALineSql(placeholders, false))},
+        {"DELINS line of the firm", [&] { store.SaveDelinsLine(r, -1, true); },
+         wire(SaveDelinsLineSql(placeholders, -1, true, false))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.db().clearLog();
+        c.save();
+        ASSERT_FALSE(s.db().batches().empty());
+        EXPECT_EQ(s.db().batches()[0], c.expected);
+    }
+    // The DELINS firm's comment ends at the CR LF after it: the statement after it runs.
+    EXPECT_NE(s.db().batches()[0].find("\r\n-- cislo faktury misto dodaku\r\nIF EXISTS("), std::string::npos);
+    // The values arrived as they are.
+    s.db().clearLog();
     store.SaveVdaScheduleLine(r);
-    store.UpdateCallOffNote(r);
-    const auto batches = s.db().batches();
-    ASSERT_EQ(batches.size(), 2u);
-    EXPECT_EQ(batches[0], SaveVdaScheduleLineSql(r, {}, "P01"));
-    EXPECT_EQ(batches[1], UpdateCallOffNoteSql(r, "P01", false));
+    EXPECT_NE(s.db().batches()[0].find("@Poznamka=N'" + note + "'\r\n"), std::string::npos);
+    EXPECT_NE(s.db().batches()[0].find("=N''" + stock + "'' WHERE ID="), std::string::npos);
 }
 
 TEST(RadekRecord, ClearForNewFileKeepsOnlyJemna)

@@ -20,6 +20,47 @@
 
 namespace tamrok::testing {
 
+// A builder's batch as the store sends it (through ExecSQL), for a batch none of whose values
+// holds a CR alone: the builder's own line breaks, CR alone, become CR LF, and a CR LF ends
+// the batch.
+inline std::string AsSent(const std::string& batch)
+{
+    std::string out;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        out += batch[i];
+        if (batch[i] == '\r' && (i + 1 == batch.size() || batch[i + 1] != '\n'))
+            out += '\n';
+    }
+    if (!out.ends_with("\r\n"))
+        out += "\r\n";
+    return out;
+}
+
+// The batches sent, each followed by a line "----", every line break shown: a CR LF as a line
+// end, a CR alone as "<CR>" and a line end, an LF alone as "<LF>" and a line end. Save batches
+// go through ExecSQL and so end every line with CR LF, the last one too (an empty line stands
+// before their "----"); queries go as they were written.
+inline std::string BatchesText(const db::ScriptedConnection& db)
+{
+    std::string text;
+    for (const std::string& b : db.batches()) {
+        for (std::size_t i = 0; i < b.size(); ++i) {
+            if (b[i] == '\r' && i + 1 < b.size() && b[i + 1] == '\n') {
+                text += '\n';
+                ++i;
+            } else if (b[i] == '\r') {
+                text += "<CR>\n";
+            } else if (b[i] == '\n') {
+                text += "<LF>\n";
+            } else {
+                text += b[i];
+            }
+        }
+        text += "\n----\n";
+    }
+    return text;
+}
+
 // A TSQL connected to a ScriptedConnection (owned by the TSQL; db() reaches it).
 class ScriptedSql {
 public:

@@ -23,14 +23,24 @@ TEST(SplitGoBatches, CaseTable) {
         {"last line GO", "A\r\nB\r\nGO", {"A\r\nB\r\n"}},
         {"GO twice", "A\nGO\nGO\nB", {"A\r\n", "B\r\n"}},
         {"GO as a part of a word", "GOTO x\nGO2", {"GOTO x\r\nGO2\r\n"}},
-        {"GO inside a literal", "SELECT 'x\nGO\ny'\nGO\nB", {"SELECT 'x\r\nGO\r\ny'\r\n", "B\r\n"}},
-        {"doubled apostrophe keeps the literal open", "SELECT 'it''s\nGO\n'", {"SELECT 'it''s\r\nGO\r\n'\r\n"}},
-        {"GO inside a block comment", "/* a\nGO\n*/ B", {"/* a\r\nGO\r\n*/ B\r\n"}},
-        {"block comments nest", "/* /* */ ' */ SELECT 'a\nGO\nb'", {"/* /* */ ' */ SELECT 'a\r\nGO\r\nb'\r\n"}},
-        {"GO inside the outer of two comments", "/* /* */\nGO\n*/ A\nGO\nB", {"/* /* */\r\nGO\r\n*/ A\r\n", "B\r\n"}},
-        {"\"/*/\" opens a comment only", "/*/ A\nGO\n*/ B", {"/*/ A\r\nGO\r\n*/ B\r\n"}},
+        {"GO inside a literal", "SELECT 'x\nGO\ny'\nGO\nB", {"SELECT 'x\nGO\ny'\r\n", "B\r\n"}},
+        {"doubled apostrophe keeps the literal open", "SELECT 'it''s\nGO\n'", {"SELECT 'it''s\nGO\n'\r\n"}},
+        // A value's own line breaks stay as they are, only the batch's own become CR LF.
+        {"CR, CR LF and LF inside a literal", "A\rSET @p=N'a\rb\r\nc\nd'\rB",
+         {"A\r\nSET @p=N'a\rb\r\nc\nd'\r\nB\r\n"}},
+        {"CR LF GO CR LF inside a literal", "SELECT 'x\r\nGO\r\n'\r\nGO\r\nB",
+         {"SELECT 'x\r\nGO\r\n'\r\n", "B\r\n"}},
+        {"a literal that ends right after its own CR", "SELECT 'a\r'\rB", {"SELECT 'a\r'\r\nB\r\n"}},
+        {"GO inside a block comment", "/* a\nGO\n*/ B", {"/* a\nGO\n*/ B\r\n"}},
+        {"block comments nest", "/* /* */ ' */ SELECT 'a\nGO\nb'", {"/* /* */ ' */ SELECT 'a\nGO\nb'\r\n"}},
+        {"GO inside the outer of two comments", "/* /* */\nGO\n*/ A\nGO\nB", {"/* /* */\nGO\n*/ A\r\n", "B\r\n"}},
+        {"\"/*/\" opens a comment only", "/*/ A\nGO\n*/ B", {"/*/ A\nGO\n*/ B\r\n"}},
+        // A line comment ends at its line break, which goes as CR LF: the next line is code.
         {"apostrophe in a line comment", "A -- don't\nGO\nB", {"A -- don't\r\n", "B\r\n"}},
-        {"GO inside brackets", "SELECT [a\nGO\n]", {"SELECT [a\r\nGO\r\n]\r\n"}},
+        {"line comment ended by CR alone", "-- note\rSELECT 'a'\rGO\rB", {"-- note\r\nSELECT 'a'\r\n", "B\r\n"}},
+        {"a comment opener inside a line comment opens nothing", "A -- /*\nGO\nB", {"A -- /*\r\n", "B\r\n"}},
+        {"GO inside brackets", "SELECT [a\nGO\n]", {"SELECT [a\nGO\n]\r\n"}},
+        {"GO inside double quotes", "SELECT \"a\rGO\r\"\rGO\rB", {"SELECT \"a\rGO\r\"\r\n", "B\r\n"}},
         {"empty script", "", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(SplitGoBatches(c.script), c.batches) << c.name;
@@ -105,6 +115,17 @@ TEST(Tsql, FailedOpenGivesTheServersText) {
     std::string err;
     EXPECT_FALSE(s.OpenSQLServer("Tamrok", err, "srv", "Helios", "sa", "Heslo", false));
     EXPECT_EQ(err, "Login failed for user 'sa'.");
+}
+
+// Through FreeTDS a password with "}" and ";" cannot arrive unchanged: the run gets a clear
+// text before anything is sent (the password itself is not in it).
+TEST(Tsql, PasswordFreeTdsCannotTakeIsRefusedBeforeConnecting) {
+    TSQL s(OdbcConnectionFactory(), [](const std::string& n) { return n == "FreeTDS"; });
+    std::string err;
+    EXPECT_FALSE(s.OpenSQLServer("Tamrok", err, "127.0.0.1,1", "Helios", "sa", "Taj};ne", false));
+    EXPECT_EQ(err, "Heslo k SQL serveru nelze ovladačem FreeTDS předat: obsahuje znak \"}\" a zároveň středník, "
+                   "nebo začíná znakem \"{\". Změňte heslo, nebo použijte ovladač Microsoft ODBC Driver for SQL Server.");
+    EXPECT_FALSE(s.IsSQLOpen());
 }
 
 TEST_F(TsqlTest, ExecSqlStopsAtTheFirstFailingBatch) {

@@ -69,16 +69,6 @@ struct Harness {
     }
 };
 
-std::string BatchesText(const db::ScriptedConnection& db)
-{
-    std::string text;
-    for (std::string b : db.batches()) {
-        b.erase(std::remove(b.begin(), b.end(), '\r'), b.end());
-        text += b + "\n----\n";
-    }
-    return text;
-}
-
 }  // namespace
 
 TEST(Vda4915Reader, FileReadToExactBatches)
