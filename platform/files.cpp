@@ -389,7 +389,8 @@ std::string encodeText(std::string_view utf8Text, TextEncoding encoding) {
     return std::string(utf8Text);
 }
 
-void writeFileAtomic(const std::string& path, std::string_view bytes, IfExists ifExists) {
+StagedFile::StagedFile(const std::string& path, std::string_view bytes, IfExists ifExists)
+    : path_(path), ifExists_(ifExists) {
     struct stat existing;
     bool exists = ::stat(path.c_str(), &existing) == 0;
     if (exists && ifExists == IfExists::Refuse) throw FileError("Soubor již existuje: " + path);
@@ -402,16 +403,36 @@ void writeFileAtomic(const std::string& path, std::string_view bytes, IfExists i
         if (exists && ifExists == IfExists::Replace) ::fchmod(fd.get(), existing.st_mode & 07777);
         if (::fsync(fd.get()) != 0) fail("Soubor nelze zapsat: " + path, errno);
         if (::close(fd.release()) != 0) fail("Soubor nelze zapsat: " + path, errno);
-        if (ifExists == IfExists::Replace) {
-            if (::rename(temp.c_str(), path.c_str()) != 0) fail("Soubor nelze zapsat: " + path, errno);
-        } else if (!linkNoReplace(temp, path)) {
-            throw FileError("Soubor již existuje: " + path);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    temp_ = std::move(temp);
+}
+
+StagedFile::~StagedFile() {
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void StagedFile::publish() {
+    if (temp_.empty()) throw FileError("Soubor nelze zapsat: " + path_);
+    const std::string temp = std::move(temp_);
+    temp_.clear();
+    try {
+        if (ifExists_ == IfExists::Replace) {
+            if (::rename(temp.c_str(), path_.c_str()) != 0) fail("Soubor nelze zapsat: " + path_, errno);
+        } else if (!linkNoReplace(temp, path_)) {
+            throw FileError("Soubor již existuje: " + path_);
         }
     } catch (...) {
         ::unlink(temp.c_str());
         throw;
     }
-    syncFolder(folderOf(path));
+    syncFolder(folderOf(path_));
+}
+
+void writeFileAtomic(const std::string& path, std::string_view bytes, IfExists ifExists) {
+    StagedFile(path, bytes, ifExists).publish();
 }
 
 std::string withTrailingSlash(std::string_view folder) {

@@ -118,6 +118,29 @@ enum class IfExists { Replace, Refuse };
 void writeFileAtomic(const std::string& path, std::string_view bytes,
                      IfExists ifExists = IfExists::Replace);
 
+// writeFileAtomic in two steps, for a file that may take its name only once something else has
+// succeeded (the export's number stored): the constructor writes the bytes complete to the
+// hidden temporary file beside the target and flushes them (the checks and failures of
+// writeFileAtomic), publish() gives it the target name in one rename. Until then the folder
+// holds what it held before, an existing file of that name included; a kill leaves at most the
+// hidden temporary file. Destroyed unpublished, or when publish() fails, the temporary file is
+// removed.
+class StagedFile {
+public:
+    StagedFile(const std::string& path, std::string_view bytes, IfExists ifExists = IfExists::Replace);
+    ~StagedFile();
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    void publish();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string temp_;  // empty once published or removed
+    IfExists ifExists_;
+};
+
 // The folder with "/" appended when it does not end with one (an empty folder stays empty).
 std::string withTrailingSlash(std::string_view folder);
 // Folder and name joined with exactly one "/" (an empty folder gives the name).

@@ -215,25 +215,24 @@ void TEdiExport::UlozText(const std::string& cesta, const std::string& text) {
         throw std::runtime_error("Soubor " + platform::fileNameOf(cesta) + " nelze uložit v kódové stránce " +
                                  platform::ansiCodePage() + ": " + e.what());
     }
-    platform::writeFileAtomic(cesta, bytes, platform::IfExists::Replace);
-    FUlozenySoubor = cesta;
+    FSoubor.reset();
+    FSoubor = std::make_unique<platform::StagedFile>(cesta, bytes, platform::IfExists::Replace);
 }
 
 void TEdiExport::LogujExport() {
-    try {
-        FHelios.ProvedSQL(SqlLogujExport(IDOrg, CisloZpravy, IDDoklad));
-    } catch (...) {
-        // The number was not stored: the file must not stay as if it had been exported.
-        if (!FUlozenySoubor.empty()) {
-            try {
-                platform::deleteFile(FUlozenySoubor);
-            } catch (...) {
-            }
-            FUlozenySoubor.clear();
+    // The written message takes its name only once its number and the export time are stored:
+    // until then an earlier file of that name (perhaps a message not yet sent) stays as it was,
+    // and a failed store leaves the folder as it found it.
+    const std::unique_ptr<platform::StagedFile> soubor = std::move(FSoubor);
+    FHelios.ProvedSQL(SqlLogujExport(IDOrg, CisloZpravy, IDDoklad));
+    if (soubor) {
+        try {
+            soubor->publish();
+        } catch (const std::exception& e) {
+            throw std::runtime_error(std::string(e.what()) + ". Číslo zprávy " + std::to_string(CisloZpravy) +
+                                     " a čas exportu již byly uloženy.");
         }
-        throw;
     }
-    FUlozenySoubor.clear();
     if (IDOrg == 0) Poznamka = "Číslo zprávy nebylo uloženo: doklad nemá organizaci kontraktu.";
 }
 

@@ -6,10 +6,12 @@
 // export time, and the value of a computed user attribute.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/helios.h"
+#include "platform/files.h"
 #include "platform/variant.h"
 
 namespace lessar {
@@ -32,13 +34,16 @@ public:
     const std::string& AdresarOut() const { return FAdresarOUT; }
     void SetAdresarOut(const std::string& Value);
 
-    // Writes the message lines to AdresarOut + FFileOut in the ANSI code page (see the .cpp).
-    // The list is left holding the lines as written. The file appears only complete.
+    // Writes the message lines for AdresarOut + FFileOut in the ANSI code page (see the .cpp).
+    // The list is left holding the lines as written. The file is written complete under a hidden
+    // temporary name beside its target; LogujExport gives it its name.
     void UlozSoubor(std::vector<std::string>& aStrList);
 
-    // Stores CisloZpravy on the contract organisation and the export time on the note. When
-    // that fails after UlozSoubor wrote the file, the file is removed again, so that the number
-    // is not used twice for files that left the house.
+    // Stores CisloZpravy on the contract organisation and the export time on the note, and only
+    // then gives the file that UlozSoubor wrote its name, replacing an earlier file of that name.
+    // When the store fails, the written file is dropped and the folder keeps what it held, an
+    // earlier file of that name included: no file of a number that was not stored leaves the
+    // house, and no earlier message is lost.
     void LogujExport();
 
     // Value of a computed user attribute of one row; false (aHodnota unchanged) when the
@@ -69,8 +74,9 @@ public:
     std::string Poznamka;
 
 protected:
-    // Writes the text to the path in the ANSI code page, complete or not at all, and remembers
-    // the file, so that LogujExport removes it again when the number cannot be stored.
+    // Writes the text for the path in the ANSI code page, complete, under a hidden temporary
+    // name; LogujExport gives it the path once the number is stored. A file written and never
+    // stored is removed with the writer.
     void UlozText(const std::string& cesta, const std::string& text);
 
     host::Helios FHelios;
@@ -102,7 +108,7 @@ public:
     std::string ICOVlastni;
 
 private:
-    std::string FUlozenySoubor;  // the file UlozSoubor wrote, until LogujExport stored it
+    std::unique_ptr<platform::StagedFile> FSoubor;  // the file UlozSoubor wrote, until LogujExport
 };
 
 }  // namespace lessar

@@ -53,6 +53,9 @@ std::string SqlVlozStitek(const std::string& hodnoty) {
 }
 
 const char* const kSqlImportCisloDokladu = "SELECT top 1  pz.IDDoklad FROM TabPohybyZbozi pz WHERE pz.ID=";
+const char* const kOtazkaImportu =
+    "Dojde k importu obalů ze Ombrevar. Všechny obaly a štítky položek dokladu, i ručně zadané, budou smazány "
+    "a nahrazeny. Pokračovat ?";
 
 // One packaging row to enter on a line.
 struct VlozeniObalu {
@@ -179,7 +182,7 @@ void TdmPlgExtTabObalyPZ::PoradiPlus() { ZmenPoradi(false); }
 // ---- labels -----------------------------------------------------------------------------------
 
 std::string TdmPlgExtTabObalyPZ::TextCislaStitku(std::int64_t cislo) {
-    if (cislo > 999999999)
+    if (cislo > kPosledniCisloStitku)
         throw std::runtime_error("Číslo štítku " + std::to_string(cislo) + " má více než 9 číslic.");
     return std::to_string(cislo);
 }
@@ -227,6 +230,10 @@ std::string TdmPlgExtTabObalyPZ::SqlCislovaniStitku(const std::string& mnozina, 
 
 std::string TdmPlgExtTabObalyPZ::SqlRadaStitku(std::int64_t idObalu, std::int32_t rok, std::int32_t prvni,
                                                std::int32_t pocet) {
+    // A label 0 (what a cleared field gives) would be written as a real package number by some
+    // message variants and read as "no labels" by others.
+    if (prvni < kPrvniCisloStitku || prvni > kPosledniCisloStitku)
+        throw std::runtime_error("První číslo v řadě musí být od 1 do 999999999. Štítky nebyly vygenerovány.");
     const std::int64_t posledni = std::int64_t(prvni) + pocet - 1;
     const std::string od = TextCislaStitku(prvni), po = TextCislaStitku(posledni), r = std::to_string(rok);
     return plg::SqlAsOneUnit(plg::SpojCR({
@@ -359,7 +366,9 @@ void TdmPlgExtTabObalyPZ::ImportujObaly() {
         Helios().ObnovPrehled(-1);
         return;
     }
-    if (!Helios().DotazAnoNe("Dojde k importu obalů ze Ombrevar. Pokračovat ?", true)) return;
+    // Nothing in a packaging row tells an imported row from one typed by hand, so the import
+    // replaces them all and the question says so.
+    if (!Helios().DotazAnoNe(kOtazkaImportu, true)) return;
 
     const auto struktura = TStrukturaPolozekVirek::Create(Helios(), idDoklad, 0);
     // The note's packaging is replaced as a whole, so a second import gives the same rows again;

@@ -38,7 +38,8 @@ public:
     void SmazStitky();
     void KopirujObaly();
     // The packaging of the whole delivery note of the browse's line from the warehouse system,
-    // replacing the packaging the note had.
+    // replacing all the packaging and labels the note's lines had, typed ones too; the question
+    // before it says so.
     void ImportujObaly();
 
     // Numbers the labels of the marked rows of the calling browse: the own browse "Obaly" (its
@@ -52,8 +53,14 @@ public:
     // keep their labels. With the existing labels deleted first (smazatStavajici) the whole
     // batch is one transaction: a failure leaves the labels as they were.
     static std::string SqlCislovaniStitku(const std::string& mnozina, bool smazatStavajici);
+    // Label numbers run from 1 to 999999999 (nine digits, as the label table keeps them).
+    static constexpr std::int64_t kPrvniCisloStitku = 1;
+    static constexpr std::int64_t kPosledniCisloStitku = 999999999;
+
     // A series of labels for one packaging row, highest first, in one transaction; refused when
-    // a number of the series is already used in that year.
+    // a number of the series is already used in that year. A first number outside the label
+    // numbers, or a last one past them, raises std::runtime_error with the user's message before
+    // anything is sent.
     static std::string SqlRadaStitku(std::int64_t idObalu, std::int32_t rok, std::int32_t prvni,
                                      std::int32_t pocet);
     // The label number as its text (at most 9 digits, as the label table keeps it); a longer

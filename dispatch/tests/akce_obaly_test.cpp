@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -460,7 +461,7 @@ TEST_F(AkceObaluTest, LabelSeriesOfTheUsersChoice) {
 }
 
 // A series that reaches numbers already used that year is refused with the server's message; a
-// number past 9 digits is refused before anything is sent.
+// series that leaves the label numbers (1 to 999999999) is refused before anything is sent.
 TEST_F(AkceObaluTest, LabelSeriesOverlapAndLength) {
     const std::string rada = TdmPlgExtTabObalyPZ::SqlRadaStitku(12, 2026, 40, 5);
     EXPECT_NE(rada.find("IF EXISTS(SELECT * FROM hvw_ExtStitkyObalu s WHERE s.Rok=2026 AND "
@@ -484,15 +485,80 @@ TEST_F(AkceObaluTest, LabelSeriesOverlapAndLength) {
         EXPECT_STREQ(e.what(), "Čísla štítků 40 až 44 jsou v roce 2026 již zčásti použita. Štítky nebyly vygenerovány.");
     }
 
-    host_->clearLog();
-    m.odpovedRada = {999999999, 2};
+    // Numbers outside 1 to 999999999: refused before anything is sent, whatever the dialog gave.
+    const char* const mimoRozsah = "První číslo v řadě musí být od 1 do 999999999. Štítky nebyly vygenerovány.";
+    const std::pair<std::pair<int, int>, const char*> mimo[] = {
+        {{0, 5}, mimoRozsah},
+        {{0, 1}, mimoRozsah},
+        {{-3, 5}, mimoRozsah},
+        {{1000000000, 1}, mimoRozsah},
+        {{999999999, 2}, "Číslo štítku 1000000000 má více než 9 číslic."},
+    };
+    for (const auto& [rada, zprava] : mimo) {
+        SCOPED_TRACE(std::to_string(rada.first) + "+" + std::to_string(rada.second));
+        host_->clearLog();
+        m.odpovedRada = rada;
+        try {
+            m.GenerujStitkySVyberem();
+            ADD_FAILURE() << "the series was accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), zprava);
+        }
+        EXPECT_EQ(host_->count("ProvedSQL"), 0u);
+    }
+    // The edges of the range are numbers like any other.
+    for (const auto& [prvni, pocet] : {std::pair{1, 1}, std::pair{999999999, 1}})
+        EXPECT_NE(TdmPlgExtTabObalyPZ::SqlRadaStitku(12, 2026, prvni, pocet).find("WHILE @CisloBaliku>=" + std::to_string(prvni)),
+                  std::string::npos);
+}
+
+// The real label-series dialog with "První číslo v řadě" cleared: whatever number the dialog
+// gives back for the blank field, no label below 1 is sent; a number below 1 is refused before
+// anything is sent.
+TEST_F(AkceObaluTest, BlankFirstNumberInTheDialogNeverStoresLabelZero) {
+    class SDialogem : public TdmPlgExtTabObalyPZ {
+    public:
+        using TdmPlgExtTabObalyPZ::TdmPlgExtTabObalyPZ;
+        std::optional<int> vracenePrvni;
+
+    protected:
+        bool RadaStitku(int& prvni, int& pocet) override {
+            const bool ok = TdmPlgExtTabObalyPZ::RadaStitku(prvni, pocet);
+            if (ok) vracenePrvni = prvni;
+            return ok;
+        }
+    };
+    plg::testqt::aplikace();
+    plg::HGlob().Reset();
+    db_.on("FROM TabHGlob").returns({"DelkaPoziceKV", "ZarovnaniPoziceKV", "DelkaRegCislaZbozi", "ZarovnaniRegCislaZbozi"},
+                                    {{std::int32_t{0}, std::int32_t{0}, std::int32_t{0}, std::int32_t{0}}});
+    db_.on("SELECT IDObalu=o.ID")
+        .returns({"IDObalu", "MnozstviBaleni", "Rok", "PosledniCisloBaliku"},
+                 {{std::int32_t(12), std::int32_t(3), std::int32_t(2026), std::int32_t(41)}});
+    host_->setAktualniID(std::int32_t(12));
+    QTimer::singleShot(0, [] {
+        auto* d = dynamic_cast<TformGenerovaniStitku*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        plg::testqt::zaostri(d->cPoradoveCislo());
+        d->cPoradoveCislo()->setText("");
+        d->Generuj()->click();
+    });
+    SDialogem m(helios_, bExtTabObalyPZ, nullptr);
+    std::string chyba;
     try {
         m.GenerujStitkySVyberem();
-        ADD_FAILURE() << "a 10-digit label was accepted";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Číslo štítku 1000000000 má více než 9 číslic.");
+        chyba = e.what();
     }
-    EXPECT_EQ(host_->count("ProvedSQL"), 0u);
+    ASSERT_TRUE(m.vracenePrvni.has_value());
+    if (*m.vracenePrvni < 1) {
+        EXPECT_EQ(chyba, "První číslo v řadě musí být od 1 do 999999999. Štítky nebyly vygenerovány.");
+        EXPECT_EQ(host_->count("ProvedSQL"), 0u);
+    } else {
+        EXPECT_EQ(chyba, "");
+        EXPECT_EQ(host_->firstArguments("ProvedSQL"),
+                  std::vector<std::string>{TdmPlgExtTabObalyPZ::SqlRadaStitku(12, 2026, *m.vracenePrvni, 3)});
+    }
 }
 
 // ---- show, delete and copy ---------------------------------------------------------------------
@@ -587,6 +653,12 @@ protected:
     }
 };
 
+// Nothing in a packaging row tells an imported row from one typed by hand: the question says that
+// all the note's packaging and labels, typed ones too, will be replaced.
+const char* const kOtazkaImportu =
+    "DotazAnoNe(Dojde k importu obalů ze Ombrevar. Všechny obaly a štítky položek dokladu, i ručně zadané, budou "
+    "smazány a nahrazeny. Pokračovat ?, True)";
+
 // The browse opened without the line, or for another firm, imports nothing; a line without its
 // note only refreshes; No to the question stops.
 TEST_F(ImportObaluTest, OnlyForTheWarehouseFirmsLine) {
@@ -595,7 +667,7 @@ TEST_F(ImportObaluTest, OnlyForTheWarehouseFirmsLine) {
         const char* ico;
         std::vector<std::string> kroky;
     };
-    const std::string otazka = "DotazAnoNe(Dojde k importu obalů ze Ombrevar. Pokračovat ?, True)";
+    const std::string otazka = kOtazkaImportu;
     const Case cases[] = {
         {0, "81527346", {}},
         {7001, "", {}},
@@ -616,9 +688,10 @@ TEST_F(ImportObaluTest, OnlyForTheWarehouseFirmsLine) {
     }
 }
 
-// One unit replaces the note's packaging: the loose packages first, then each pallet followed by
-// what lies on it; the mixed pallet once on each line of its units; the labels with their
-// warehouse numbers. Run twice, it sends the same unit again, which leaves one set of rows.
+// After the question that says so, one unit replaces all the note's packaging and labels: the
+// loose packages first, then each pallet followed by what lies on it; the mixed pallet once on
+// each line of its units; the labels with their warehouse numbers. Run twice, it sends the same
+// unit again, which leaves one set of rows.
 TEST_F(ImportObaluTest, ImportReplacesTheNotesPackaging) {
     skladem(sklad());
     NastavAktualniIDPohybyZbozi(7001);
@@ -630,6 +703,10 @@ TEST_F(ImportObaluTest, ImportReplacesTheNotesPackaging) {
     ASSERT_EQ(z.size(), 2u);
     EXPECT_EQ(z[0], z[1]);
     EXPECT_EQ(jakoRadky(z[0]), golden("obaly_import.sql"));
+    const auto k = kroky(*host_);
+    const auto otazka = std::find(k.begin(), k.end(), kOtazkaImportu);
+    ASSERT_NE(otazka, k.end());
+    EXPECT_LT(otazka - k.begin(), std::find(k.begin(), k.end(), "ProvedSQL(" + z[0] + ")") - k.begin());
     EXPECT_EQ(host_->firstArguments("ObnovPrehled"), (std::vector<std::string>{"-1", "-1"}));
 }
 

@@ -199,6 +199,39 @@ TEST_F(DesadvBehTest, CharacterOutsideTheCodePageFailsTheNote) {
     EXPECT_FALSE(zalogovano());
 }
 
+// A file of the message's name already in the folder (an earlier message, perhaps not yet sent)
+// stays as it was when the new message's number cannot be stored or the message cannot be
+// written; only a stored message replaces it.
+TEST_F(DesadvBehTest, AnEarlierFileOfTheSameNameStaysUntilTheNewMessageIsStored) {
+    struct Case {
+        const char* name;
+        bool ulozeniSelze;
+        bool znakMimoKodovouStranku;
+        bool ulozeniPoslano;
+        bool nahrazen;
+    };
+    const Case cases[] = {
+        {"store fails", true, false, true, false},
+        {"write fails", false, true, false, false},
+        {"stored", false, false, true, true},
+    };
+    const fs::path cesta = out_ / ("123_00042_" + doklad_["ParovaciZnak"].toString() + ".edi");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        db_ = db::ScriptedConnection();
+        if (c.znakMimoKodovouStranku) doklad_["ExtMistoUrceni"] = "W12→3";
+        if (c.ulozeniSelze) db_.on("UPDATE TabCisOrg_Ext SET _Lessar_NumMsg").fails(1205, "Transaction was deadlocked");
+        skriptuj();
+        writeBytes(cesta, "UNB+earlier message'");
+        const std::string e = chyba(17);
+        EXPECT_EQ(e.empty(), c.nahrazen) << e;
+        EXPECT_EQ(soubory(), std::vector<fs::path>{cesta});  // nothing else, no hidden file either
+        EXPECT_EQ(readBytes(cesta), c.nahrazen ? golden("desadv_17.edi") : "UNB+earlier message'");
+        EXPECT_EQ(zalogovano(), c.ulozeniPoslano);
+    }
+}
+
 // The run's set-up: the marked notes into the temporary table, the schema switches shape the
 // document query; the own number of the warehouse firm counts its labels.
 TEST_F(DesadvBehTest, SwitchesShapeTheDocumentQuery) {

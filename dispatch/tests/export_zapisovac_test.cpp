@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <map>
 #include <stdexcept>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "db/tests/support/sql_variables.h"
 #include "dispatch/export/edi_export.h"
@@ -290,6 +297,9 @@ TEST_F(ExportZapisovacTest, UlozSouborLineBreaks) {
         std::vector<std::string> lines{"711Čeština", "712 žluťoučký kůň", "719"};
         z.UlozSoubor(lines);
         EXPECT_EQ(lines, c.lines);
+        // The file takes its name once the number is stored.
+        EXPECT_EQ(platform::listFiles(out_.string(), "*").size(), 0u);
+        z.LogujExport();
         EXPECT_EQ(test::readBytes(z.CestaSouboru()), test::golden(c.golden));
         // Nothing but the file itself is left in the folder.
         EXPECT_EQ(platform::listFiles(out_.string(), "*").size(), 1u);
@@ -303,14 +313,7 @@ TEST_F(ExportZapisovacTest, UlozSouborFailures) {
     nastaveni(n);
     Zapisovac z(helios_, 1, 0);
 
-    // An existing file of that name is replaced.
-    test::writeBytes(z.CestaSouboru(), "old content");
-    std::vector<std::string> lines{"A"};
-    z.UlozSoubor(lines);
-    EXPECT_EQ(test::readBytes(z.CestaSouboru()), "A\r\n");
-
     // A character the ANSI code page cannot hold fails the note and writes nothing.
-    fs::remove(z.CestaSouboru());
     std::vector<std::string> bad{"price 5 €", "snowman \xE2\x98\x83 here"};
     EXPECT_THROW(z.UlozSoubor(bad), std::runtime_error);
     EXPECT_TRUE(fs::is_empty(out_));
@@ -362,7 +365,7 @@ TEST_F(ExportZapisovacTest, LogujExportStoresNumberAndTime) {
     EXPECT_TRUE(fs::exists(z.CestaSouboru()));
 }
 
-TEST_F(ExportZapisovacTest, FailedRecordRemovesTheWrittenFile) {
+TEST_F(ExportZapisovacTest, FailedRecordLeavesNoFile) {
     Nastaveni n;
     n.AdresarAkce = out_.string();
     nastaveni(n);
@@ -370,20 +373,179 @@ TEST_F(ExportZapisovacTest, FailedRecordRemovesTheWrittenFile) {
     Zapisovac z(helios_, 31, 0);
     std::vector<std::string> lines{"A"};
     z.UlozSoubor(lines);
-    ASSERT_TRUE(fs::exists(z.CestaSouboru()));
+    EXPECT_FALSE(fs::exists(z.CestaSouboru()));
     try {
         z.LogujExport();
         ADD_FAILURE() << "no failure";
     } catch (const std::exception& e) {
         EXPECT_NE(std::string(e.what()).find("conflicted"), std::string::npos);
     }
-    EXPECT_FALSE(fs::exists(z.CestaSouboru()));
+    EXPECT_TRUE(fs::is_empty(out_));
     // The failing upsert and the one after it went as one unit, which the server rolls back
     // whole: the note is not marked as exported, and nothing else was sent.
     ASSERT_EQ(db_.batches().size(), 2u);
     EXPECT_EQ(db_.batches()[1], TEdiExport::SqlLogujExport(7, 42, 31));
     EXPECT_TRUE(db_.batches()[1].starts_with("BEGIN TRY BEGIN TRANSACTION\r"));
     EXPECT_NE(db_.batches()[1].find("_DatumExpEDI=GETDATE()"), std::string::npos);
+}
+
+// Lowers the largest file this process may write, so that a write fails part-way as on a full
+// disk (EFBIG instead of the signal); restores the limit on leaving.
+class MalyLimitSouboru {
+public:
+    explicit MalyLimitSouboru(rlim_t bajty) {
+        ::getrlimit(RLIMIT_FSIZE, &puvodni_);
+        signal_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit maly = puvodni_;
+        maly.rlim_cur = bajty;
+        ::setrlimit(RLIMIT_FSIZE, &maly);
+    }
+    ~MalyLimitSouboru() {
+        ::setrlimit(RLIMIT_FSIZE, &puvodni_);
+        ::signal(SIGXFSZ, signal_);
+    }
+
+private:
+    rlimit puvodni_{};
+    sighandler_t signal_;
+};
+
+// Everything in the folder, hidden files included, with its content.
+std::map<std::string, std::string> obsahSlozky(const fs::path& slozka) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(slozka))
+        out[e.path().filename().string()] = fs::is_directory(e.path()) ? "<složka>" : test::readBytes(e.path());
+    return out;
+}
+
+// An earlier file of the message's name (an earlier message, perhaps not yet sent) gives way
+// only to the complete new message whose number is stored; every failure on the way leaves it as
+// it was, and nothing else behind.
+TEST_F(ExportZapisovacTest, AnEarlierFileOfTheSameNameIsReplacedOnlyOnceStored) {
+    enum class Krok { Ulozeno, UlozeniSelze, ZapisSelze, NeulozenoVubec };
+    struct Case {
+        const char* name;
+        Krok krok;
+        const char* soubor;  // the file of that name afterwards
+    };
+    const Case cases[] = {
+        {"store succeeds", Krok::Ulozeno, "NEW MESSAGE 711\r\n"},
+        {"store fails", Krok::UlozeniSelze, "earlier message"},
+        {"write fails part-way", Krok::ZapisSelze, "earlier message"},
+        {"writer dropped before the store", Krok::NeulozenoVubec, "earlier message"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(out_);
+        fs::create_directories(out_);
+        db::ScriptedConnection db;
+        auto h = host::HostDouble::create(db);
+        Nastaveni n;
+        n.AdresarAkce = out_.string();
+        skriptujNastaveni(db, n);
+        if (c.krok == Krok::UlozeniSelze)
+            db.on("UPDATE TabCisOrg_Ext SET _Lessar_NumMsg").fails(1205, "Transaction was deadlocked");
+        std::string cesta;
+        std::string chyba;
+        {
+            Zapisovac z(host::Helios(platform::ComPtr<host::IHelios>(h)), 31, 0);
+            cesta = z.CestaSouboru();
+            test::writeBytes(cesta, "earlier message");
+            std::vector<std::string> lines{"NEW MESSAGE 711"};
+            try {
+                if (c.krok == Krok::ZapisSelze) {
+                    MalyLimitSouboru limit(8);
+                    z.UlozSoubor(lines);
+                } else {
+                    z.UlozSoubor(lines);
+                }
+                EXPECT_EQ(test::readBytes(cesta), "earlier message");
+                if (c.krok != Krok::NeulozenoVubec) z.LogujExport();
+            } catch (const std::exception& e) {
+                chyba = e.what();
+            }
+        }
+        EXPECT_EQ(obsahSlozky(out_), (std::map<std::string, std::string>{{fs::path(cesta).filename(), c.soubor}}));
+        switch (c.krok) {
+        case Krok::Ulozeno:
+        case Krok::NeulozenoVubec: EXPECT_EQ(chyba, ""); break;
+        case Krok::UlozeniSelze: EXPECT_EQ(chyba, "Transaction was deadlocked"); break;
+        case Krok::ZapisSelze:
+            EXPECT_EQ(chyba.rfind("Soubor nelze zapsat: " + cesta + ": ", 0), 0u) << chyba;
+            break;
+        }
+        // The store went to the database only after a complete write.
+        const bool ulozeniPoslano = c.krok == Krok::Ulozeno || c.krok == Krok::UlozeniSelze;
+        EXPECT_EQ(db.batches().size(), ulozeniPoslano ? 2u : 1u);
+    }
+}
+
+// The store succeeded but the name cannot be given (a folder took it meanwhile): the note's row
+// says that the number and the export time are stored although no file came of them.
+TEST_F(ExportZapisovacTest, NameTakenAfterTheStoreIsReported) {
+    Nastaveni n;
+    n.AdresarAkce = out_.string();
+    nastaveni(n);
+    Zapisovac z(helios_, 31, 0);
+    std::vector<std::string> lines{"A"};
+    z.UlozSoubor(lines);
+    fs::create_directory(z.CestaSouboru());
+    try {
+        z.LogujExport();
+        ADD_FAILURE() << "no failure";
+    } catch (const std::exception& e) {
+        const std::string text = e.what();
+        EXPECT_EQ(text.rfind("Soubor nelze zapsat: " + z.CestaSouboru() + ": ", 0), 0u) << text;
+        EXPECT_TRUE(text.ends_with(". Číslo zprávy 42 a čas exportu již byly uloženy.")) << text;
+    }
+    EXPECT_EQ(db_.batches().back(), TEdiExport::SqlLogujExport(7, 42, 31));
+    EXPECT_EQ(obsahSlozky(out_), (std::map<std::string, std::string>{{fs::path(z.CestaSouboru()).filename(), "<složka>"}}));
+}
+
+// A database connection that kills its process when the export's number is being stored, as a
+// power cut or a killed host would at that moment.
+class SmrtPriUlozeni : public db::ScriptedConnection {
+public:
+    std::int64_t execute(const std::string& batch) override {
+        if (batch.find("_Lessar_NumMsg=@NumMsg") != std::string::npos) ::raise(SIGKILL);
+        return db::ScriptedConnection::execute(batch);
+    }
+};
+
+// Killed while the number is being stored: the earlier file of that name is there as it was and
+// no file carries the new message's name; the new message is at most a hidden temporary file.
+TEST_F(ExportZapisovacTest, KillDuringTheStoreKeepsTheEarlierFile) {
+    Nastaveni n;
+    n.AdresarAkce = out_.string();
+    std::string cesta;
+    {
+        db::ScriptedConnection db;
+        skriptujNastaveni(db, n);
+        auto h = host::HostDouble::create(db);
+        cesta = Zapisovac(host::Helios(platform::ComPtr<host::IHelios>(h)), 31, 0).CestaSouboru();
+    }
+    test::writeBytes(cesta, "earlier message");
+    std::fflush(nullptr);
+    const pid_t dite = ::fork();
+    ASSERT_GE(dite, 0);
+    if (dite == 0) {
+        SmrtPriUlozeni db;
+        skriptujNastaveni(db, n);
+        auto h = host::HostDouble::create(db);
+        Zapisovac z(host::Helios(platform::ComPtr<host::IHelios>(h)), 31, 0);
+        std::vector<std::string> lines{"NEW MESSAGE 711"};
+        z.UlozSoubor(lines);
+        z.LogujExport();
+        ::_exit(3);  // not reached: the store kills the process
+    }
+    int stav = 0;
+    ASSERT_EQ(::waitpid(dite, &stav, 0), dite);
+    ASSERT_TRUE(WIFSIGNALED(stav) && WTERMSIG(stav) == SIGKILL) << stav;
+    EXPECT_EQ(test::readBytes(cesta), "earlier message");
+    EXPECT_EQ(platform::listFiles(out_.string()), std::vector<std::string>{fs::path(cesta).filename()});
+    const std::vector<std::string> skryte = platform::listHiddenFiles(out_.string());
+    ASSERT_EQ(skryte.size(), 1u);
+    EXPECT_EQ(test::readBytes(out_ / skryte[0]), "NEW MESSAGE 711\r\n");
 }
 
 TEST_F(ExportZapisovacTest, AFailingDocumentRecordIsReportedWhole) {

@@ -1,7 +1,7 @@
 // The VDA 4913 writer through the host double: a realistic delivery note written as golden
 // files (form B with batches, form A with the 716 texts), the line-break rule, the statements
 // as exact text, the checks and their messages, values that do not fit their fields, and a
-// failure after the file was written that leaves no file.
+// failed store that leaves the folder as it was.
 
 #include <gtest/gtest.h>
 
@@ -452,17 +452,32 @@ TEST_F(Vda4913Test, StoreWithoutContractOrganisationLeavesOrganisationsAlone) {
     EXPECT_EQ(w.Poznamka, "Číslo zprávy nebylo uloženo: doklad nemá organizaci kontraktu.");
 }
 
-TEST_F(Vda4913Test, FailureAfterTheFileWasWrittenLeavesNoFile) {
-    skriptuj();
-    db_->on("UPDATE TabDokladyZbozi_Ext").fails(1205, "Transaction was deadlocked");
-    try {
-        exportuj(0);
-        ADD_FAILURE() << "no failure";
-    } catch (const std::exception& e) {
-        EXPECT_NE(std::string(e.what()).find("Transaction was deadlocked"), std::string::npos);
+// A failed store leaves the folder as it was: no file of the new message, and an earlier file of
+// its name (an earlier message, perhaps not yet sent) untouched.
+TEST_F(Vda4913Test, FailedStoreLeavesTheFolderAsItWas) {
+    for (const bool driveSoubor : {false, true}) {
+        SCOPED_TRACE(driveSoubor);
+        fs::remove_all(out_);
+        fs::create_directories(out_);
+        znovu();
+        skriptuj();
+        db_->on("UPDATE TabDokladyZbozi_Ext").fails(1205, "Transaction was deadlocked");
+        const fs::path cesta = out_ / "123_00042_DL2026-00042.lessar";
+        if (driveSoubor) writeBytes(cesta, "711 earlier message");
+        try {
+            exportuj(0);
+            ADD_FAILURE() << "no failure";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("Transaction was deadlocked"), std::string::npos);
+        }
+        std::vector<fs::path> slozka;
+        for (const auto& e : fs::directory_iterator(out_)) slozka.push_back(e.path());
+        EXPECT_EQ(slozka, driveSoubor ? std::vector<fs::path>{cesta} : std::vector<fs::path>{});
+        if (driveSoubor) {
+            EXPECT_EQ(readBytes(cesta), "711 earlier message");
+        }
+        EXPECT_EQ(host_->operations().back(), "ObnovPrehled");
     }
-    EXPECT_TRUE(fs::is_empty(out_));
-    EXPECT_EQ(host_->operations().back(), "ObnovPrehled");
 }
 
 TEST_F(Vda4913Test, ChecksFailTheNoteWithTheirMessagesAndWriteNothing) {

@@ -342,7 +342,7 @@ void TLessar::ExportujZpravu(const host::HeQuery& h, bool rozdeleni, std::string
     IDOrg = idOrg;
     UlozText(cesta, obsah);
 
-    // 13. The number and the export time; the file is removed again when they cannot be stored.
+    // 13. The number and the export time; only then does the file take its name.
     LogujExport();
     ZapisLogExportu(FHelios, idDoklad);
 }

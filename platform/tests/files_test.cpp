@@ -212,6 +212,40 @@ TEST(Files, WriteFileAtomicCompleteOrNotAtAll) {
     EXPECT_EQ(names, (std::vector<std::string>{"folder", "new.txt", "out.txt"}));
 }
 
+// Written now, named later: until publish() the folder shows what it held (a file of that name
+// included); unpublished, nothing is left; published, the file replaces the earlier one, or,
+// when refusing, is not published over a file that appeared meanwhile.
+TEST(Files, StagedFileTakesItsNameOnlyWhenPublished) {
+    TempDir dir;
+    const std::string path = dir.file("out.txt");
+    auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            names.push_back(e.path().filename().string() + "=" + TempDir::read(e.path().string()));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    writeFileAtomic(path, "earlier");
+    {
+        StagedFile f(path, "new");
+        EXPECT_EQ(f.path(), path);
+        EXPECT_EQ(TempDir::read(path), "earlier");
+        EXPECT_EQ(listHiddenFiles(dir.path()).size(), 1u);  // the complete new bytes, hidden
+    }
+    EXPECT_EQ(entries(), std::vector<std::string>{"out.txt=earlier"});
+
+    StagedFile f(path, "new");
+    f.publish();
+    EXPECT_EQ(entries(), std::vector<std::string>{"out.txt=new"});
+    EXPECT_THROW(f.publish(), FileError);  // once only
+
+    const std::string other = dir.file("other.txt");
+    StagedFile g(other, "mine", IfExists::Refuse);
+    writeFileAtomic(other, "theirs");
+    EXPECT_THROW(g.publish(), FileError);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"other.txt=theirs", "out.txt=new"}));
+}
+
 TEST(Files, PathHelpers) {
     EXPECT_EQ(withTrailingSlash("/srv/edi"), "/srv/edi/");
     EXPECT_EQ(withTrailingSlash("/srv/edi/"), "/srv/edi/");
