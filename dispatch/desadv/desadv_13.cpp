@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -46,12 +47,16 @@ bool pocitany(const TBaleni& b, const TPolDokladu& L) {
     return b.BalikTyp == "S" && b.MnozstviVObalu > 0 && b.IDPolozky == L.IDPolozky;
 }
 
-const platform::Variant& rodic(const Varianta& v, const TBaleni& b) {
-    return v.clen == Clen::Grupo ? b.IDNadrizene : b.IDPalety;
-}
-
-bool stejnyRodic(const platform::Variant& a, const platform::Variant& b) {
-    return !plg::JePrazdny(a) && !plg::JePrazdny(b) && a.toInt64() == b.toInt64();
+// The parent link: the package that holds it (types 13 and 22) or its pallet (28 and 32);
+// none when Null. The warehouse loader marks a package without a holding package with 0, which
+// is no package either: such a package is merged with nothing and names no parent.
+std::optional<std::int32_t> rodic(const Varianta& v, const TBaleni& b) {
+    if (v.clen == Clen::Grupo) {
+        if (b.Nadrizene() == 0) return std::nullopt;
+        return b.Nadrizene();
+    }
+    if (plg::JePrazdny(b.IDPalety)) return std::nullopt;
+    return static_cast<std::int32_t>(b.IDPalety.toInt64());
 }
 
 // The label line of a package (its first label): never for a package without labels.
@@ -72,13 +77,13 @@ void baliky(const Varianta& v, const TPolDokladu& L) {
     for (std::size_t i = 0; i < v.s.Baleni.size(); ++i) {
         TBaleni& P = *v.s.Baleni[i];
         if (!pocitany(P, L)) continue;
-        const platform::Variant& nadrizeny = rodic(v, P);
-        if (!plg::JePrazdny(nadrizeny)) {
+        const std::optional<std::int32_t> nadrizeny = rodic(v, P);
+        if (nadrizeny) {
             // Like packages on one parent go as one: the first carries them all.
             for (std::size_t j = 0; j < v.s.Baleni.size(); ++j) {
                 TBaleni& Q = *v.s.Baleni[j];
                 if (j == i || !pocitany(Q, L) || Q.NazevObaluBuyer != P.NazevObaluBuyer ||
-                    Q.MnozstviVObalu != P.MnozstviVObalu || !stejnyRodic(rodic(v, Q), nadrizeny))
+                    Q.MnozstviVObalu != P.MnozstviVObalu || rodic(v, Q) != nadrizeny)
                     continue;
                 P.Mnozstvi += Q.Mnozstvi;
                 P.oStitky.insert(P.oStitky.end(), Q.oStitky.begin(), Q.oStitky.end());
@@ -88,8 +93,8 @@ void baliky(const Varianta& v, const TPolDokladu& L) {
         }
         r.push_back(Segment("PAC").e(std::to_string(P.Mnozstvi)).e("").e(w.UpravTextEDI(P.NazevObaluBuyer)));
         r.push_back(Segment("QTY").e("52").c(plg::FloatNaTextTecka(P.MnozstviVObalu)).c(v.s.Polozka(P.IDPolozky).mj));
-        if (!plg::JePrazdny(nadrizeny)) {
-            const TBaleni& R = v.s.Balik(static_cast<std::int32_t>(nadrizeny.toInt64()));
+        if (nadrizeny) {
+            const TBaleni& R = v.s.Balik(*nadrizeny);
             r.push_back(pci(R.BalikTyp));
             radekStitku(v, R);
         } else {

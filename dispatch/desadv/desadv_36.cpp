@@ -135,8 +135,8 @@ void DESADV_D97A_36(TDESADVBeh& beh) {
             r.push_back(Segment("PCI").e("16"));
             // Each auxiliary package is listed by the labels of the package that holds it.
             for (const auto& A : s->Baleni)
-                if (A->BalikTyp == druh.BalikTyp && A->IDKZObal == druh.IDKZObal && !plg::JePrazdny(A->IDNadrizene))
-                    PridejRozsahStitku(r, s->Balik(static_cast<std::int32_t>(A->IDNadrizene.toInt64())), gir);
+                if (A->BalikTyp == druh.BalikTyp && A->IDKZObal == druh.IDKZObal && A->Nadrizene() != 0)
+                    PridejRozsahStitku(r, s->Balik(A->Nadrizene()), gir);
         }
     }
 

@@ -268,7 +268,8 @@ TPolozkyList TStrukturaPolozek::NactiPolozky() {
         p->Batch1 = q.HodnotaPodleJmena("Batch1").toString();
         p->Batch1DatPorizeni = q.HodnotaPodleJmena("Batch1DatPorizeni").toDateTime();
         p->Batch1DatExpirace = q.HodnotaPodleJmena("Batch1DatExpirace").toDateTime();
-        p->Nazev2 = q.HodnotaPodleJmena("Nazev2").toString();
+        // Goods without a second name come as Null: an empty name, not a failed note.
+        p->Nazev2 = plg::SloupecNVL(q, "Nazev2", "").toString();
         p->PCPolkontraktu = q.HodnotaPodleJmena("_DESADV_PoradoveCislo").toString();
         list.push_back(std::move(p));
         q.Dalsi();

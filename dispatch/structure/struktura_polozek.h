@@ -57,6 +57,10 @@ public:
     // "M" or "G".
     bool JePaleta() const;
 
+    // The IDObalu of the row this one belongs to, 0 when it belongs to none: the standard
+    // loader marks no parent with Null, the warehouse loader with 0, and 0 names no row.
+    std::int32_t Nadrizene() const { return IDNadrizene.isNullOrEmpty() ? 0 : IDNadrizene.toInt(); }
+
     // Fills oStitky from the label range read from the database: every number from the first
     // to the last. A row without labels (either end Null, or 0 as the warehouse loader writes
     // for rows that carry none) has an empty list: no message carries a label 0.

@@ -60,9 +60,13 @@ std::string TStrukturaPolozekVirek::SqlBaleniVirek(std::int32_t aIDDoklad) {
         "DECLARE @ID INT, @Label bigint, @ID1 INT",
         "WHILE EXISTS(SELECT * FROM #Input)",
         "BEGIN",
+        // A label row the warehouse system deleted meanwhile is found no more: the loop ends
+        // when no row is found, rather than taking the last one again.
+        "  SET @ID=NULL",
         "  SELECT TOP 1 @ID=e.ID, @Label=CONVERT(bigint, " + kTextStitku + ")",
         "  FROM #Input i INNER JOIN Ombre_Vydej_Etikety e ON e.ID=i.ID",
         "  ORDER BY " + kTextStitku + " ASC, e.ID ASC",
+        "  IF @ID IS NULL BREAK",
         "  SET @ID1=NULL",
         "  SELECT TOP 1 @ID1=g.ID1",
         "  FROM #GroupBox g",
@@ -330,7 +334,9 @@ void TStrukturaPolozekVirek::SloucitBaleni(TBaleniList& aList) const {
         }
     }
 
-    // Equal packages (units, or rows of auxiliary packaging, each only with its own kind).
+    // Equal packages (units, or rows of auxiliary packaging, each only with its own kind): units
+    // of one lot, so that an item split by batch keeps its own packages and labels, and
+    // auxiliary packaging of one card, so that no card's weight is lost.
     for (std::size_t r = aList.size() - 1; r >= 1 && r < aList.size(); --r) {
         TBaleni& br = *aList[r];
         if (br.BalikTyp != "S" && !br.BalikTyp.empty()) continue;
@@ -341,9 +347,13 @@ void TStrukturaPolozekVirek::SloucitBaleni(TBaleniList& aList) const {
                                           : JeIDPalety(bs.IDPalety, br.IDPalety.toInt());
             if (br.IDPolozky != bs.IDPolozky || br.IDDoklad != bs.IDDoklad || !stejnaPaleta ||
                 br.NazevObaluBuyer != bs.NazevObaluBuyer || br.MnozstviVObalu != bs.MnozstviVObalu ||
-                bs.BalikTyp != br.BalikTyp)
+                bs.BalikTyp != br.BalikTyp || br.Sarze != bs.Sarze ||
+                (br.BalikTyp.empty() && br.IDKZObal != bs.IDKZObal))
                 continue;
             pripoj(bs, br);
+            // What belonged to the merged package now belongs to the one that stands for both.
+            for (auto& x : aList)
+                if (x.get() != &br && JeIDPalety(x->IDNadrizene, br.IDObalu)) x->IDNadrizene = bs.IDObalu;
             aList.erase(aList.begin() + static_cast<std::ptrdiff_t>(r));
             break;
         }

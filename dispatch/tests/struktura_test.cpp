@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -374,6 +375,24 @@ TEST_F(StrukturaTest, AFailingQueryFailsTheConstruction) {
         EXPECT_STREQ(e.what(), "Invalid object name 'hvw_ExtTabObalyPZ'.");
     }
     EXPECT_EQ(host_->count("OtevriSQL"), 1u);
+}
+
+// Goods without a second name: the server answers the column with Null, which is an empty
+// name, not a failure of the note.
+TEST_F(StrukturaTest, GoodsWithoutASecondNameHaveAnEmptyOne) {
+    auto p1 = polozkaRadek(kPolozky[0]);
+    auto p2 = polozkaRadek(kPolozky[1]);
+    const auto sloupce = polozkaSloupce();
+    const std::size_t nazev2 = std::find(sloupce.begin(), sloupce.end(), "Nazev2") - sloupce.begin();
+    ASSERT_LT(nazev2, sloupce.size());
+    p1[nazev2] = kNull;
+    p2[nazev2] = "Víko horní";
+    db_.on("SELECT BalikTyp=o.Lessar_715_13_LabelIndicator").returns(obalSloupce(), {});
+    db_.on("SELECT Poradi=").returns(sloupce, {p1, p2});
+    auto s = nacti();
+    ASSERT_EQ(s->Polozky.size(), 2u);
+    EXPECT_EQ(s->Polozky[0]->Nazev2, "");
+    EXPECT_EQ(s->Polozky[1]->Nazev2, "Víko horní");
 }
 
 TEST(ObalKmenList, KindsAreKeyedByCardAndQuantityPerPackage) {

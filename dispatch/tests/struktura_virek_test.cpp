@@ -37,8 +37,9 @@ protected:
         db_ = std::make_unique<db::ScriptedConnection>();
         host_ = host::HostDouble::create(*db_);
         helios_ = host::Helios(platform::ComPtr<host::IHelios>(host_));
-        db_->on("SELECT Poradi=").returns(polozkaSloupce(), {polozkaRadek({7001, 1, "FGA001", 200, "PCE", 0.1, "L1"}),
-                                                              polozkaRadek({7002, 2, "FGB002", 12, "PCE", 1, "L1"})});
+        std::vector<std::vector<Variant>> p;
+        for (const auto& x : polozky_) p.push_back(polozkaRadek(x));
+        db_->on("SELECT Poradi=").returns(polozkaSloupce(), p);
         std::vector<std::vector<Variant>> r;
         for (const auto& x : rows) r.push_back(virekRadek(x));
         db_->on("DECLARE @POOmbre").returns(virekSloupce(), r);
@@ -49,6 +50,7 @@ protected:
         return TStrukturaPolozekVirek::Create(helios_, 700, typ);
     }
 
+    std::vector<PolozkaRow> polozky_ = {{7001, 1, "FGA001", 200, "PCE", 0.1, "L1"}, {7002, 2, "FGB002", 12, "PCE", 1, "L1"}};
     std::unique_ptr<db::ScriptedConnection> db_;
     platform::ComPtr<host::HostDouble> host_;
     host::Helios helios_;
@@ -176,6 +178,81 @@ TEST_F(StrukturaVirekTest, AParentThatNamesNoRowFailsTheConstruction) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Nenalezeno balení s ID: 999");
     }
+}
+
+// After merging every parent and pallet a row names is a row of the list.
+void odkazyVedouKRadkum(const TStrukturaPolozek& s) {
+    for (const auto& b : s.Baleni) {
+        if (b->Nadrizene() != 0) EXPECT_NO_THROW(s.Balik(b->Nadrizene())) << b->IDObalu;
+        if (!b->IDPalety.isNullOrEmpty()) EXPECT_NO_THROW(s.Balik(b->IDPalety.toInt())) << b->IDObalu;
+    }
+}
+
+// Export type 29 splits line 7001 by batch; two units of lots L1 and L2 alike on one pallet stay
+// two packages, each with its own labels under its own item.
+TEST_F(StrukturaVirekTest, UnitsOfTwoLotsOnOnePalletAreNotMerged) {
+    polozky_ = {{7001, 1, "FGA001", 20, "PCE", 0.1, "L1"}, {7001, 1, "FGA001", 30, "PCE", 0.1, "L2"}};
+    const std::vector<VirekRow> rows = {
+        {"S", 1001, 1002, 2, "KLT", 10, 7001, 501, std::int32_t(601), 1775, 0.5, 100, 0, "L1"},
+        {"S", 1003, 1005, 3, "KLT", 10, 7001, 503, std::int32_t(601), 1775, 0.5, 100, 0, "L2"},
+        {"M", 2001, 2001, 1, "EUR", 0, 0, 601, kNull, 900, 25, 150, 0},
+    };
+    auto s = nacti(rows, true, 29);
+    EXPECT_EQ(popis(s->Baleni),
+              "S:501 7001 2 [1001,1002] on:601 up:0\n"
+              "S:503 7001 3 [1003,1004,1005] on:601 up:0\n"
+              "M:601 7001 1 [2001] on:- up:0\n");
+    EXPECT_EQ(s->Balik(503).Sarze, "L2");
+    EXPECT_EQ(s->ZpravaONezabaleni, "");
+    EXPECT_TRUE(s->ExistujeBalikNaPalete(7001, "L2"));
+
+    // Units of one lot are still merged.
+    auto jedna = rows;
+    jedna[1].sarze = "L1";
+    polozky_ = {{7001, 1, "FGA001", 50, "PCE", 0.1, "L1"}};
+    s = nacti(jedna, true, 29);
+    EXPECT_EQ(popis(s->Baleni),
+              "S:501 7001 5 [1001,1002,1003,1004,1005] on:601 up:0\n"
+              "M:601 7001 1 [2001] on:- up:0\n");
+}
+
+// A warehouse packaging row that belongs to a unit merged into another belongs to the one that
+// stands for both.
+TEST_F(StrukturaVirekTest, WhatBelongedToAMergedUnitBelongsToTheKeptOne) {
+    auto rows = pickovani();
+    rows.resize(6);                        // the picking's packaging rows instead of lids
+    rows[1].idPalety = std::int32_t(601);  // both units on the first pallet
+    // A carton (card 960, packaging row 77) under the main label of unit 506.
+    rows.push_back({"", 0, 0, 1, "KARTON", 0, 0, -96077, std::int32_t(601), 960, 0.2, 10, 506});
+    auto s = nacti(rows, true);
+    EXPECT_EQ(popis(s->Baleni),
+              "S:501 7001 20 [1001,1002,1003,1004,1005,1006,1007,1008,1009,1010] on:601 up:0\n"
+              "S:511 7002 2 [1011,1012] on:603 up:0\n"
+              "M:601 7001 1 [2001] on:- up:0\n"
+              "M:602 0 1 [2002] on:- up:0\n"
+              "G:603 0 1 [2003] on:- up:0\n"
+              "-:-96077 7001 1 [] on:601 up:501\n");
+    odkazyVedouKRadkum(*s);
+}
+
+// Two auxiliary cards of one name on one pallet stay two rows, each with its own weight; rows of
+// one card are merged.
+TEST_F(StrukturaVirekTest, AuxiliaryRowsOfTwoCardsAreNotMerged) {
+    auto rows = pickovani();
+    rows[7] = {"", 0, 0, 1, "DECKEL", 0, 0, -8002, std::int32_t(602), 951, 5, 20, 602};
+    auto s = nacti(rows, true);
+    EXPECT_EQ(popis(s->Baleni),
+              "S:501 7001 20 [1001,1002,1003,1004,1005,1006,1007,1008,1009,1010] on:601 up:0\n"
+              "S:511 7002 2 [1011,1012] on:603 up:0\n"
+              "M:601 7001 2 [2001,2002] on:- up:0\n"
+              "G:603 0 1 [2003] on:- up:0\n"
+              "-:-8001 7001 1 [] on:601 up:601\n"
+              "-:-8002 7001 1 [] on:601 up:601\n");
+    EXPECT_DOUBLE_EQ(s->Balik(-8001).hmotnost, 3);
+    EXPECT_DOUBLE_EQ(s->Balik(-8002).hmotnost, 5);
+    // Two pallets, one lid of each card.
+    EXPECT_NEAR(s->CelkovaHmotnostObalu(), 20 * 0.5 + 2 * 0.4 + 2 * 25 + 20 + 3 + 5, 1e-9);
+    odkazyVedouKRadkum(*s);
 }
 
 }  // namespace

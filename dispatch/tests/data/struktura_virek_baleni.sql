@@ -15,9 +15,11 @@ WHERE e.IDPicking=(SELECT dz.ParovaciZnak FROM TabDokladyZbozi dz WHERE dz.ID=@I
 DECLARE @ID INT, @Label bigint, @ID1 INT
 WHILE EXISTS(SELECT * FROM #Input)
 BEGIN
+  SET @ID=NULL
   SELECT TOP 1 @ID=e.ID, @Label=CONVERT(bigint, CASE WHEN ISNUMERIC(e.LabelNumber+'e0')=1 THEN e.LabelNumber ELSE SUBSTRING(e.LabelNumber,2,LEN(e.LabelNumber)) END)
   FROM #Input i INNER JOIN Ombre_Vydej_Etikety e ON e.ID=i.ID
   ORDER BY CASE WHEN ISNUMERIC(e.LabelNumber+'e0')=1 THEN e.LabelNumber ELSE SUBSTRING(e.LabelNumber,2,LEN(e.LabelNumber)) END ASC, e.ID ASC
+  IF @ID IS NULL BREAK
   SET @ID1=NULL
   SELECT TOP 1 @ID1=g.ID1
   FROM #GroupBox g

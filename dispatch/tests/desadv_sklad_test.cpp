@@ -1,0 +1,157 @@
+// The DESADV writer for the firm that picks in the warehouse system: its packages come from the
+// warehouse batch, where a package without a holding package has 0 as its parent. Types 13, 22
+// and 28 to their golden interchanges (loose units and units on pallets), type 29 with two lots
+// on one pallet, type 36 with warehouse packaging rows with and without a parent.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "dispatch/desadv/desadv.h"
+#include "dispatch/desadv/desadv_dotaz.h"
+#include "dispatch/tests/desadv_beh_fixture.h"
+#include "dispatch/tests/desadv_test_support.h"
+
+namespace lessar {
+namespace {
+
+using namespace test;
+namespace fs = std::filesystem;
+
+// Note 500 picked in the warehouse: line 1001 has a loose unit (label 1003) and two units of one
+// kind on an EUR pallet (labels 1001-1002 and 1005; pallet label 2001) with a lid; line 1002
+// has a unit (labels 1011-1012) on a mixed pallet (label 2003). No unit has a holding package.
+class DesadvSkladA01051Test : public DesadvBehTest {
+protected:
+    void skriptujSklad(const std::vector<VirekRow>& baleni, bool sloucit = false) {
+        std::vector<std::vector<Variant>> v;
+        for (const VirekRow& x : baleni) v.push_back(virekRadek(x));
+        db_.on("DECLARE @POOmbre").returns(virekSloupce(), v);
+        if (sloucit)
+            db_.on("SELECT slouceni=").returns({"slouceni"}, {{std::int32_t(1)}});
+        else
+            db_.on("SELECT slouceni=").returns({"slouceni"}, {});
+        // The customer prints labels of type "GRUPOBLAVA" (type 22 asks otherwise).
+        db_.on("N'_TypStitku'").returns({"x"}, {{std::int32_t(1)}});
+        db_.on("coe._TypStitku = 'GRUPOBLAVA'").returns({"x"}, {{std::int32_t(1)}});
+        obaly_.clear();  // the plug-in's own packaging rows are not the warehouse firm's
+        doklad_["OdbIdentifikator"] = std::int32_t(123);
+        skriptuj();
+    }
+
+    // The lines of the file written, each without its segment terminator.
+    std::vector<std::string> segmenty() {
+        std::vector<std::string> r;
+        const std::string f = soubor();
+        std::size_t od = 0;
+        for (std::size_t k; (k = f.find("'\r\n", od)) != std::string::npos; od = k + 3) r.push_back(f.substr(od, k - od));
+        return r;
+    }
+
+    static const std::vector<VirekRow>& pickovani() {
+        static const std::vector<VirekRow> r = {
+            {"S", 1003, 1003, 1, "KLT4147", 20, 1001, 503, kNull, 201, 0.8, 100, 0},
+            {"S", 1001, 1002, 2, "KLT4147", 20, 1001, 501, std::int32_t(601), 201, 0.8, 100, 0},
+            {"S", 1005, 1005, 1, "KLT4147", 20, 1001, 505, std::int32_t(601), 201, 0.8, 100, 0},
+            {"S", 1011, 1012, 2, "KLT6147", 15, 1002, 511, std::int32_t(603), 202, 0.6, 120, 0},
+            {"M", 2001, 2001, 1, "EUR", 0, 0, 601, kNull, 900, 25, 150, 0},
+            {"G", 2003, 2003, 1, "MIX", 0, 0, 603, kNull, 901, 20, 140, 0},
+            {"", 0, 0, 1, "DECKEL", 0, 0, -900950, std::int32_t(601), 950, 3, 20, 601},
+        };
+        return r;
+    }
+};
+
+// Types 13 and 22 name no parent for a unit without one (never package 0): each unit its own
+// group with its own label, type 22's labels with "K"; type 28 merges like units on one pallet
+// and names the pallet.
+TEST_F(DesadvSkladA01051Test, WarehouseTypes13And22And28WriteTheirGoldenInterchange) {
+    struct Case { std::uint8_t typ; const char* golden; };
+    for (const Case& c : {Case{13, "desadv_13_sklad.edi"}, Case{22, "desadv_22_sklad.edi"},
+                          Case{28, "desadv_28_sklad.edi"}}) {
+        SCOPED_TRACE(c.golden);
+        SetUp();
+        db_ = db::ScriptedConnection();
+        polozky_ = {{1001, 1, "A100-1", "FGA001", "Drzak levy", 80, "PCE", "WE3", 0.5},
+                    {1002, 2, "A100-2", "FGB002", "Viko", 30, "PCE", "WE3", 1.2}};
+        skriptujSklad(pickovani());
+        exportuj(c.typ, kICOVirek);
+        const std::string f = soubor();
+        EXPECT_EQ(f, golden(c.golden));
+        if (f != golden(c.golden)) writeBytes(fs::path(TEST_BINARY_DIR) / (std::string(c.golden) + ".actual"), f);
+        EXPECT_TRUE(zalogovano());
+        EXPECT_EQ(host_->count("DotazAnoNe"), 0u);
+        EXPECT_TRUE(db_.unmatched().empty());
+        bool typStitku = false;
+        for (const auto& b : db_.batches()) {
+            typStitku = typStitku || b.find("WHERE co.CisloOrg = 123\r      AND coe._TypStitku = 'GRUPOBLAVA'") !=
+                                         std::string::npos;
+            EXPECT_EQ(b.find("so.CisloBaliku"), std::string::npos);  // labels come from the structure
+        }
+        EXPECT_EQ(typStitku, c.typ == 22);
+        for (const auto& x : soubory()) fs::remove(x);
+    }
+}
+
+// Type 29 splits line 1001 by batch: units of lots L1 and L2 alike on one pallet, with the
+// customer's wish to merge, stay each under its own item with its own labels; nothing is
+// reported as unpacked. The L2 goods have no second name (Null from the server).
+TEST_F(DesadvSkladA01051Test, Type29KeepsTwoLotsOnOnePalletApart) {
+    doklad_["Dod_Lessar_DUNS"] = "12345";
+    auto l1 = desadvPolozkaRadek({1001, 1, "A100-1", "FGA001", "Drzak levy", 20, "PCE", "WE3", 0.5});
+    auto l2 = desadvPolozkaRadek({1001, 1, "A100-1", "FGA001", "Drzak levy", 30, "PCE", "WE3", 0.5});
+    l1[17] = "L1";
+    l1[18] = "Kovovyroba";
+    l2[17] = "L2";
+    l2[18] = kNull;
+    db_.on("SELECT Poradi=").returns(polozkaSloupce(), {l1, l2});
+    db_.on("SELECT Param3=MAX").returns({"Param3"}, {});
+    skriptujSklad({{"S", 1001, 1002, 2, "KLT4147", 10, 1001, 501, std::int32_t(601), 201, 0.8, 100, 0, "L1"},
+                   {"S", 1003, 1005, 3, "KLT4147", 10, 1001, 503, std::int32_t(601), 201, 0.8, 100, 0, "L2"},
+                   {"M", 2001, 2001, 1, "EUR", 0, 0, 601, kNull, 900, 25, 150, 0}},
+                  true);
+    exportuj(29, kICOVirek);
+    EXPECT_EQ(host_->count("DotazAnoNe"), 0u);
+    const auto seg = segmenty();
+    auto kde = [&](const std::string& x) { return std::find(seg.begin(), seg.end(), x) - seg.begin(); };
+    const long pia1 = kde("PIA+1+FGA001:SA+L1:NB+Kovovyroba:MF+2019/65/EU:X01");
+    const long pia2 = kde("PIA+1+FGA001:SA+L2:NB+:MF+2019/65/EU:X01");
+    ASSERT_LT(pia2, static_cast<long>(seg.size()));
+    ASSERT_LT(pia1, pia2);
+    for (const char* l : {"1001", "1002"}) {
+        const long gin = kde(std::string("GIN+ML+UN00001234500000") + l);
+        EXPECT_LT(gin, pia1) << l;
+    }
+    for (const char* l : {"1003", "1004", "1005"}) {
+        const long gin = kde(std::string("GIN+ML+UN00001234500000") + l);
+        EXPECT_GT(gin, pia1) << l;
+        EXPECT_LT(gin, pia2) << l;
+    }
+    EXPECT_NE(std::find(seg.begin(), seg.end(), "PAC+2+++F:000KLT4147:IN:000KLT4147:SA"), seg.end());
+    EXPECT_NE(std::find(seg.begin(), seg.end(), "PAC+3+++F:000KLT4147:IN:000KLT4147:SA"), seg.end());
+    EXPECT_NE(std::find(seg.begin(), seg.end(), "QTY+189:5:PCE"), seg.end());
+}
+
+// Type 36: a warehouse packaging row whose main label the label table does not have comes with
+// parent 0; it is listed without labels, while a row under the pallet's label lists that label.
+TEST_F(DesadvSkladA01051Test, Type36ListsAuxiliaryPackagingWithoutAParent) {
+    polozky_ = {{1001, 1, "A100-1", "FGA001", "Drzak levy", 20, "PCE", "WE3", 0.5}};
+    db_.on("SELECT dodano = o.CelkemDodano").returns({"dodano"}, {});
+    skriptujSklad({{"S", 1001, 1002, 2, "KLT4147", 10, 1001, 501, std::int32_t(601), 201, 0.8, 100, 0},
+                   {"M", 2001, 2001, 1, "EUR", 0, 0, 601, kNull, 900, 25, 150, 0},
+                   {"", 0, 0, 1, "KARTON", 0, 0, -96077, std::int32_t(601), 960, 0.2, 10, 0},
+                   {"", 0, 0, 2, "FOLIE", 0, 0, -96178, std::int32_t(601), 961, 0.1, 0, 601}});
+    exportuj(36, kICOVirek);
+    const auto seg = segmenty();
+    const auto karton = std::find(seg.begin(), seg.end(), "PAC+1+::12+KARTON");
+    ASSERT_NE(karton, seg.end());
+    ASSERT_LT(karton + 3, seg.end());
+    EXPECT_EQ(*(karton + 1), "PCI+16");
+    EXPECT_EQ(*(karton + 2), "PAC+2+::12+FOLIE");
+    EXPECT_EQ(*(karton + 3), "PCI+16");
+    EXPECT_EQ(*(karton + 4), "GIR+3+000002001:AW");
+}
+
+}  // namespace
+}  // namespace lessar
