@@ -531,9 +531,9 @@ protected:
         auto p1 = desadvPolozkaRadek({1001, 1, "A100-1", "FGA001", "Držák levý", 80, "PCE", "WE3", 0.5});
         p1[17] = "L1";
         p1[18] = "Kovovýroba Šumava";
+        p1[19] = DateTime::fromDate(2026, 11, 2);
+        p1[20] = DateTime::fromDate(2027, 11, 2);
         auto p2 = desadvPolozkaRadek({1002, 2, "A100-2", "FGB002", "Víko", 70, "PCE", "WE3", 1.2});
-        p2[19] = DateTime();
-        p2[20] = DateTime();
         db_.on("SELECT Poradi=").returns(polozkaSloupce(), {p1, p2});
         std::vector<std::vector<Variant>> v;
         for (const VirekRow& x : std::vector<VirekRow>{
