@@ -116,7 +116,8 @@ protected:
         std::string r;
         for (const Dotaz& d : seznam) {
             const auto& b = db_.batches();
-            const auto it = std::find_if(b.begin(), b.end(), [&](const std::string& x) { return x.find(d.fragment) != std::string::npos; });
+            const auto it = std::find_if(b.begin(), b.end(),
+                                         [&](const std::string& x) { return x.find(d.fragment) != std::string::npos; });
             if (it == b.end()) ADD_FAILURE() << "no batch holds " << d.fragment;
             r += std::string("-- ") + d.popis + "\n" + (it == b.end() ? std::string("\n") : jakoRadky(*it));
         }

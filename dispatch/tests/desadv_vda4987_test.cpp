@@ -81,14 +81,20 @@ TEST_F(VDA4987Test, EachTypeWritesItsGoldenInterchange) {
 }
 
 
-// The header's own queries, whole: the unloading point of a note of another firm (the
-// call-offs' stock location known), the transport order number of type 24 for the warehouse
-// firm.
+// The header's own queries, whole: the unloading point of a note of another firm (with and
+// without the call-offs' stock location), the transport order number of type 24 for the
+// warehouse firm.
 TEST_F(VDA4987Test, HeaderQueriesAsDocumented) {
     skriptujVDA();
     exportuj(9);
     std::string dotaz = dotazy({{"unloading point of the note (the call-offs' stock location known)",
                                  "SELECT mistovykladky=max(ISNULL("}});
+
+    SetUp();
+    db_.on("Name='_VDA_StockLocation'").returns({"x"}, {});
+    skriptujVDA();
+    exportuj(9);
+    dotaz += dotazy({{"unloading point of the note (no stock location)", "SELECT mistovykladky=max(ISNULL("}});
 
     SetUp();
     polozky_ = {kPolozky[0]};
