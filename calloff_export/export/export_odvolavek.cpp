@@ -310,7 +310,9 @@ void TdmPlgEAExportOdvolavky::ExportOdvolavekVDA4905() {
                         v.callOffDate = datum(o.HodnotaPodleJmena("DatumOdv_X"));
                         if (const std::int64_t stara = o.HodnotaPodleJmena("CisloOdvOld").toInt64(); stara != -1) {
                             v.previousCallOffNumber = stara;
-                            v.previousCallOffDate = datum(o.HodnotaPodleJmena("DatumOdvOld_X"));
+                            // The query answers a missing date as the server's zero date.
+                            if (const platform::Variant d = o.HodnotaPodleJmena("DatumOdvOld_X"); !plg::JePrazdneDatum(d))
+                                v.previousCallOffDate = datum(d);
                         }
                         v.partNumber = text(o, "ExtCisloZbozi");
                         v.partName2 = text(o, "Nazev2");

@@ -201,6 +201,31 @@ TEST_F(ExportOdvolavekTest, NumberAfter99999IsOneAndAMissingNumberStartsAtOne) {
     }
 }
 
+// The previous call-off's date as the query answers it: ISNULL(date,0) comes back from the
+// server as 1900-01-01, which is no date (six blanks), never "000101".
+TEST_F(ExportOdvolavekTest, PreviousCallOffWithoutADateHasBlanks) {
+    struct Case { std::int32_t cislo; Variant datum; const char* pole; };
+    for (const Case& c : {Case{4705, den(2024, 2, 23), "000004705240223"}, Case{4705, den(1900, 1, 1), "000004705      "},
+                          Case{-1, den(1900, 1, 1), "000000000      "}}) {
+        SCOPED_TRACE(c.pole);
+        znovu();
+        Organizace o;
+        o.adresar = out_.string();
+        organizace({o});
+        cisloZpravy(1, std::int32_t(41));
+        Odvolavka v;
+        v.cisloOdvOld = c.cislo;
+        v.datumOdvOld = c.datum;
+        odvolavky(100, {v});
+        terminy(11, {});
+        run();
+        const std::string bytes = readBytes(out_ / "100_20240315_00042.");
+        ASSERT_EQ(bytes.substr(128, 3), "512");
+        EXPECT_EQ(bytes.substr(128 + 23, 15), c.pole);
+        std::filesystem::remove(out_ / "100_20240315_00042.");
+    }
+}
+
 TEST(ExportOdvolavekNazev, FileNameOfPrefixOrganisationDayNumberAndExtension) {
     const vda4905::Date d{2024, 3, 5};
     EXPECT_EQ(TdmPlgEAExportOdvolavky::NazevSouboru("DF", 123, d, 17, "txt"), "DF123_20240305_00017.txt");

@@ -80,8 +80,9 @@ struct Bosch {
         if (typ29) {
             if (i.Batch1DatExpirace.days > platform::DateTime::fromDate(2000, 1, 1).days)
                 r.push_back(Segment("DTM").e("36").c(edi::YYYYMMDD(i.Batch1DatExpirace)).c("102"));
-            // An item without a batch has no production date: no DTM 94 (never 18991230).
-            if (i.Batch1DatPorizeni.days > 0)
+            // An item without a batch has no production date: no DTM 94 (never 18991230, nor the
+            // server's zero date 19000101).
+            if (i.Batch1DatPorizeni.days > 0 && !plg::JePrazdneDatum(i.Batch1DatPorizeni))
                 r.push_back(Segment("DTM").e("94").c(edi::YYYYMMDD(i.Batch1DatPorizeni)).c("102"));
             r.push_back(Segment("NAD").e("MF").e(w.HodnotaPoleEDI(beh.DotazDokladu, "Dod_Lessar_DUNS")));
         } else {

@@ -39,7 +39,8 @@ void skupinaPolozky(TDESADVBeh& beh, const TStrukturaPolozek& s, const TPolDokla
             const std::int64_t idPalety = plg::NVL(B->IDPalety, std::int32_t(0)).toInt64();
             if (idPalety > 0)
                 r.push_back(Segment("RFF").e("AAT").c(std::to_string(s.Balik(static_cast<std::int32_t>(idPalety)).StitekPrvni)));
-            if (B->SarzeDatPorizeni.days != 0)
+            // A package without a batch has no production date (the server's zero date).
+            if (!plg::JePrazdneDatum(B->SarzeDatPorizeni))
                 r.push_back(Segment("DTM").e("94").c(edi::YYYYMMDD(B->SarzeDatPorizeni)).c("102"));
             for (std::int64_t stitek : B->oStitky)
                 r.push_back(Segment("GIR").e("3").e(std::to_string(stitek)).c("AW").e(B->Sarze).c("BX"));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "dispatch/desadv/desadv.h"
@@ -37,6 +38,9 @@ inline const std::vector<DesadvPolozka> kPolozky = {
     {1003, 3, "A100-3", "FGC003", "Trubka 40'", 25, "MTR", "WE4", 2.0},
     {1004, 4, "A100-4", "FGD004", "Podložka", 10, "PCE", "WE4", 0.1},
 };
+
+// A query of a run to be compared whole: its caption and a fragment that finds it.
+struct Dotaz { const char* popis; std::string fragment; };
 
 class DesadvBehTest : public ::testing::Test {
 protected:
@@ -105,6 +109,19 @@ protected:
         const auto s = soubory();
         EXPECT_EQ(s.size(), 1u);
         return s.empty() ? std::string() : readBytes(s[0]);
+    }
+    // The queries of the run, each the first batch that holds its fragment, under a caption line,
+    // as a person reads them beside the variant's description.
+    std::string dotazy(const std::vector<Dotaz>& seznam) const {
+        std::string r;
+        for (const Dotaz& d : seznam) {
+            const auto& b = db_.batches();
+            const auto it = std::find_if(b.begin(), b.end(),
+                                         [&](const std::string& x) { return x.find(d.fragment) != std::string::npos; });
+            if (it == b.end()) ADD_FAILURE() << "no batch holds " << d.fragment;
+            r += std::string("-- ") + d.popis + "\n" + (it == b.end() ? std::string("\n") : jakoRadky(*it));
+        }
+        return r;
     }
     bool zalogovano() const {
         for (const auto& b : db_.batches())

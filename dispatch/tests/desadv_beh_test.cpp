@@ -372,6 +372,22 @@ TEST_F(DesadvBehTest, A01051VariantsWriteTheirGoldenInterchange) {
     }
 }
 
+// Types 13 and 22 (of another firm than the warehouse firm) find a package's label row by the
+// note and the package number: the statement whole.
+TEST_F(DesadvBehTest, GrupoFindsTheLabelRowAsDocumented) {
+    for (std::uint8_t typ : {13, 22}) {
+        SCOPED_TRACE(int(typ));
+        SetUp();
+        db_ = db::ScriptedConnection();
+        skriptujStitky(db_);
+        skriptuj();
+        exportuj(typ);
+        EXPECT_EQ(dotazy({{"label row of a package", "so.CisloBaliku = 101)"}}), golden("desadv_13_stitky.sql"));
+        EXPECT_TRUE(db_.unmatched().empty());
+        for (const auto& f : soubory()) fs::remove(f);
+    }
+}
+
 // What the members of the A01051 family write differently in the header: the lines from MEA on
 // up to the first CPS. Type 22 of another firm than the warehouse firm is type 13.
 TEST_F(DesadvBehTest, A01051MembersDifferInTheirHeader) {
@@ -564,9 +580,9 @@ protected:
         auto p1 = desadvPolozkaRadek({1001, 1, "A100-1", "FGA001", "Držák levý", 80, "PCE", "WE3", 0.5});
         p1[17] = "L1";
         p1[18] = "Kovovýroba Šumava";
+        p1[19] = DateTime::fromDate(2026, 11, 2);
+        p1[20] = DateTime::fromDate(2027, 11, 2);
         auto p2 = desadvPolozkaRadek({1002, 2, "A100-2", "FGB002", "Víko", 70, "PCE", "WE3", 1.2});
-        p2[19] = DateTime();
-        p2[20] = DateTime();
         db_.on("SELECT Poradi=").returns(polozkaSloupce(), {p1, p2});
         std::vector<std::vector<Variant>> v;
         for (const VirekRow& x : std::vector<VirekRow>{
@@ -662,6 +678,15 @@ protected:
     }
 };
 
+// The queries of types 8 and 35 in the order the golden text lists them.
+const std::vector<Dotaz> kDotazy8 = {
+    {"loose packages", "paleta.ID IS NULL and  pz.IDDoklad=500"},
+    {"pallets", "in ('G') AND pz.IDDoklad=500"},
+    {"content of the mixed pallet", "ISNULL(paleta.StitekPrvni,'')=N'000000301'"},
+    {"content of a pallet", "AND paleta.ID=9001"},
+    {"line", " WHERE pz.ID=1001"},
+};
+
 // Type 8 to its golden interchange: the mixed pallet once with the packages of both lines, no
 // label lines for a package without labels, no RFF+AAT under a pallet without labels.
 TEST_F(DesadvObalyTest, Type8WritesItsGoldenInterchange) {
@@ -669,6 +694,7 @@ TEST_F(DesadvObalyTest, Type8WritesItsGoldenInterchange) {
     EXPECT_EQ(golden8(8, "desadv_8.edi"), golden("desadv_8.edi"));
     EXPECT_EQ(host_->count("DotazAnoNe"), 0u);
     EXPECT_TRUE(db_.unmatched().empty());
+    EXPECT_EQ(dotazy(kDotazy8), golden("desadv_8_dotazy.sql"));
 }
 
 // Type 35 writes the segments of type 8 but for UNB's syntax level and the auxiliary packaging
@@ -677,6 +703,7 @@ TEST_F(DesadvObalyTest, Type35DiffersFromType8OnlyInSyntaxLevelAndAuxiliaryPacka
     skriptujObaly();
     const auto s8 = segmenty(golden8(8, "desadv_8.edi"));
     const auto s35 = segmenty(golden8(35, "desadv_35.edi"));
+    EXPECT_EQ(dotazy(kDotazy8), golden("desadv_8_dotazy.sql"));
     std::vector<std::string> ocekavane;
     for (const std::string& x : s8) {
         if (x.rfind("PAC+", 0) == 0 && x.find("+:37+") != std::string::npos) continue;
@@ -699,6 +726,14 @@ TEST_F(DesadvObalyTest, Type7WritesItsGoldenInterchange) {
     skriptujObaly(true);
     EXPECT_EQ(golden8(7, "desadv_7.edi"), golden("desadv_7.edi"));
     EXPECT_TRUE(db_.unmatched().empty());
+    EXPECT_EQ(dotazy({{"packages and the unpacked rest", "paleta.ID IS NULL and  pz.IDDoklad=500"},
+                      {"labels of a package", "WHERE IDExtTabObalyPZ=7\r"},
+                      {"pallets", "in ('G') AND pz.IDDoklad=500"},
+                      {"content of the mixed pallet", "ISNULL(paleta.StitekPrvni,'')=N'000000301'"},
+                      {"labels of a package on a pallet", "WHERE IDExtTabObalyPZ=14\r"},
+                      {"content of a pallet", "AND paleta.ID=9001"},
+                      {"line", " WHERE pz.ID=1001"}}),
+              golden("desadv_7_dotazy.sql"));
 }
 
 // Type 11 to its golden interchange: the functional group, label lines from the label rows,
@@ -728,6 +763,12 @@ TEST_F(DesadvObalyTest, Type11WritesItsGoldenInterchange) {
     // UNT counts from UNH: every line but UNB, UNG, UNE and UNZ.
     EXPECT_EQ(seg[seg.size() - 3], "UNT+" + std::to_string(seg.size() - 4) + "+2600042");
     EXPECT_TRUE(db_.unmatched().empty());
+    EXPECT_EQ(dotazy({{"loose packages and the unpacked rest", "paleta.ID IS NULL and  pz.IDDoklad=500"},
+                      {"pallets", "in ('G') AND pz.IDDoklad=500"},
+                      {"content of the mixed pallet", "ISNULL(paleta.StitekPrvni,'')=N'000000301'"},
+                      {"content of a pallet", "AND paleta.ID=9001"},
+                      {"line", " WHERE pz.ID=1001"}}),
+              golden("desadv_11_dotazy.sql"));
 }
 
 // Type 12 to its golden interchange: the auxiliary packaging (quantity per package 0) written
@@ -763,9 +804,13 @@ TEST_F(DesadvObalyTest, Type12WritesItsGoldenInterchange) {
     skriptujObaly(true);
     EXPECT_EQ(golden8(12, "desadv_12.edi"), golden("desadv_12.edi"));
     EXPECT_TRUE(db_.unmatched().empty());
-    for (const auto& b : db_.batches())
-        if (b.find("SELECT o2.Mnozstvi") != std::string::npos)
-            EXPECT_NE(b.find("INNER JOIN TabKmenZbozi kzobal on kzobal.ID=o2.IDObalu"), std::string::npos);
+    EXPECT_EQ(dotazy({{"loose packages and the unpacked rest", "paleta.ID IS NULL and  pz.IDDoklad=500"},
+                      {"auxiliary packaging", "WHERE o.ID=11"},
+                      {"pallets", "in ('G') AND pz.IDDoklad=500"},
+                      {"content of the mixed pallet", "ISNULL(paleta.StitekPrvni,'')=N'000000301'"},
+                      {"content of a pallet", "AND paleta.ID=9001"},
+                      {"line", " WHERE pz.ID=1001"}}),
+              golden("desadv_12_dotazy.sql"));
 }
 
 // Type 10: a note whose lines are not all packed asks first; No ends it with nothing written.

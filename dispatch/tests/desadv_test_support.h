@@ -15,7 +15,8 @@
 
 namespace lessar::test {
 
-// One item of the note, with the texts a variant writes.
+// One item of the note, with the texts a variant writes; it has no batch, so its batch dates are
+// the server's zero date.
 struct DesadvPolozka {
     int id;
     int poradi;
@@ -26,13 +27,13 @@ struct DesadvPolozka {
     const char* mj;
     const char* misto;    // unloading point of the call-off
     double hmotnost;
+    const char* pcPolozky = "";  // the contract line's own position number (_DESADV_PoradoveCislo)
 };
 
 inline std::vector<Variant> desadvPolozkaRadek(const DesadvPolozka& p) {
     return {std::int32_t(p.poradi), std::int32_t(p.id), p.ext, p.cislo, p.mnozstvi, p.mj,
             DateTime::fromDate(2026, 12, 15), p.misto, "K-2026/77", "CZ", p.nazev, std::int32_t(p.poradi * 10),
-            "", "11", p.hmotnost, "", "2019/65/EU", "", "", DateTime::fromDate(2026, 11, 2),
-            DateTime::fromDate(2027, 11, 2), ""};
+            "", "11", p.hmotnost, "", "2019/65/EU", "", "", kNulaServeru, kNulaServeru, p.pcPolozky};
 }
 
 // The document query's row of a realistic note; tests change single columns.

@@ -61,11 +61,14 @@ protected:
 // One realistic note per export type (loose packages, a pallet with packages and a lid, a
 // mixed pallet over two lines, a package without labels, production status on the first line
 // only), to a golden interchange to be read beside the type's description.
+// Line 1001's contract line has a position number of its own: types 9 and 30 write it in
+// RFF+ON, the others the contract number alone.
 TEST_F(VDA4987Test, EachTypeWritesItsGoldenInterchange) {
     for (int typ : {9, 30, 21, 24, 20}) {
         const std::string jmeno = "desadv_" + std::to_string(typ) + ".edi";
         SCOPED_TRACE(jmeno);
         SetUp();
+        polozky_[0].pcPolozky = "0010";
         skriptujVDA();
         exportuj(static_cast<std::uint8_t>(typ));
         const std::string f = soubor();
@@ -77,6 +80,35 @@ TEST_F(VDA4987Test, EachTypeWritesItsGoldenInterchange) {
     }
 }
 
+
+// The header's own queries, whole: the unloading point of a note of another firm (with and
+// without the call-offs' stock location), the transport order number of type 24 for the
+// warehouse firm.
+TEST_F(VDA4987Test, HeaderQueriesAsDocumented) {
+    skriptujVDA();
+    exportuj(9);
+    std::string dotaz = dotazy({{"unloading point of the note (the call-offs' stock location known)",
+                                 "SELECT mistovykladky=max(ISNULL("}});
+
+    SetUp();
+    db_.on("Name='_VDA_StockLocation'").returns({"x"}, {});
+    skriptujVDA();
+    exportuj(9);
+    dotaz += dotazy({{"unloading point of the note (no stock location)", "SELECT mistovykladky=max(ISNULL("}});
+
+    SetUp();
+    polozky_ = {kPolozky[0]};
+    db_.on("DECLARE @POOmbre")
+        .returns(virekSloupce(), {virekRadek({"S", 101, 102, 2, "KLT", 20, 1001, 501, kNull, 201, 0.8, 100, 0})});
+    db_.on("SELECT slouceni=").returns({"slouceni"}, {});
+    db_.on("SELECT coe._ShipToLocation").returns({"_ShipToLocation"}, {{"HALLE-7"}});
+    db_.on("SELECT dze._TransportOrderNum").returns({"_TransportOrderNum"}, {{"TO-4711"}});
+    skriptujVDA();
+    exportuj(24, kICOVirek);
+    dotaz += dotazy({{"transport order number (type 24, the warehouse firm)", "dze._TransportOrderNum"}});
+    EXPECT_EQ(dotaz, golden("desadv_vda4987_dotazy.sql"));
+    EXPECT_TRUE(db_.unmatched().empty());
+}
 
 // The package weights with VDA4987_PridatHmotnostiBaleni on and off, and a zero weight with and
 // without INI_VDA4987_Nahradit0HmotnostTextem: the replacement reaches every package and pallet

@@ -20,7 +20,11 @@ using platform::Variant;
 
 inline const Variant kNull = Variant::null();
 
-// One row of the standard package statement.
+// What SQL Server answers for ISNULL(date,0) when there is no date: the datetime 1900-01-01,
+// not day 0.
+inline const DateTime kNulaServeru = DateTime::fromDate(1900, 1, 1);
+
+// One row of the standard package statement; a row without a batch has the server's zero date.
 struct ObalRow {
     const char* typ;
     Variant prvni, posledni;  // label numbers as the view gives them: text or Null
@@ -65,10 +69,11 @@ inline std::vector<Variant> obalRadek(const ObalRow& o, int idDoklad) {
     return {o.typ, o.prvni, o.posledni, std::int32_t(o.mnozstvi), o.nazev,
             *o.sarze ? Variant(o.sarze) : kNull, o.vObalu, std::int32_t(idDoklad), std::int32_t(o.idPolozky),
             std::int32_t(o.idObalu), "AAA", o.hmotnost, std::int32_t(0), "", "", std::int32_t(o.karta),
-            DateTime::fromDate(2026, 11, 2), DateTime::fromDate(2027, 11, 2)};
+            *o.sarze ? DateTime::fromDate(2026, 11, 2) : kNulaServeru,
+            *o.sarze ? DateTime::fromDate(2027, 11, 2) : kNulaServeru};
 }
 
-// One row of the item statement.
+// One row of the item statement; an item without a batch has the server's zero date.
 struct PolozkaRow {
     int id;
     int poradi;
@@ -90,7 +95,8 @@ inline std::vector<Variant> polozkaRadek(const PolozkaRow& p) {
     return {std::int32_t(p.poradi), std::int32_t(p.id), std::string("X-") + p.cislo, p.cislo, p.mnozstvi,
             p.mj, DateTime::fromDate(2026, 12, 15), "WE3", "K-77", "CZ", std::string("Díl ") + p.cislo,
             std::int32_t(p.poradi * 10), "", "11", p.hmotnost, "", "2019/65/EU", p.batch, "",
-            DateTime::fromDate(2026, 11, 2), DateTime::fromDate(2027, 11, 2), ""};
+            *p.batch ? DateTime::fromDate(2026, 11, 2) : kNulaServeru,
+            *p.batch ? DateTime::fromDate(2027, 11, 2) : kNulaServeru, ""};
 }
 
 // The statement as a person reads it in a golden file: carriage returns as line ends.
@@ -128,8 +134,8 @@ inline std::vector<std::string> virekSloupce() {
 inline std::vector<Variant> virekRadek(const VirekRow& r) {
     const bool s = std::string(r.typ) == "S";
     return {r.typ, r.prvni, r.posledni, std::int32_t(r.mnozstvi), r.nazev, s ? r.sarze : "",
-            s && *r.sarze ? DateTime::fromDate(2026, 10, 1) : DateTime::fromDate(1900, 1, 1),
-            s && *r.sarze ? DateTime::fromDate(2027, 10, 1) : DateTime::fromDate(1900, 1, 1), r.vObalu, std::int32_t(700),
+            s && *r.sarze ? DateTime::fromDate(2026, 10, 1) : kNulaServeru,
+            s && *r.sarze ? DateTime::fromDate(2027, 10, 1) : kNulaServeru, r.vObalu, std::int32_t(700),
             std::int32_t(r.id), std::int32_t(r.idObalu), "AAC", r.idPalety, r.hmotnost, std::int32_t(r.vyska),
             std::int32_t(800), std::int32_t(1200), "", "", std::int32_t(r.karta), std::int32_t(r.idHlavniObal)};
 }

@@ -333,6 +333,8 @@ TEST_F(Vda4913Test, VariantsChangeTheirFields) {
         {"target arrival of the note", 0, jm("_DatumEDITargetArrival", DateTime::fromCivil({2026, 12, 18, 14, 45})),
          1, 112, 10, "2612181445"},
         {"arrival time of the organisation", 0, jm("TargetArrivalTime", "1400"), 1, 112, 10, "2612161400"},
+        {"target arrival stored as zero is none", 0, jm("_DatumEDITargetArrival", DateTime::fromDate(1900, 1, 1)), 1,
+         112, 10, "2612160730"},
         {"type 1: own number in 713", 1, [](Vda4913Test&) {}, 2, 77, 9, "S0815    "},
         {"type 1: Nazev2 in form B", 1, [](Vda4913Test&) {}, 4, 28, 22, "BOX-4147              "},
         {"type 15: own number in 713", 15, [](Vda4913Test&) {}, 2, 77, 9, "S0815    "},

@@ -27,7 +27,8 @@ namespace {
 // in binary just above a whole number does not gain a kilogram.
 double nahoru(double kg) { return std::ceil(plg::ZaokrouhliNaPresne(kg, 6)); }
 
-bool jeDatum(const Variant& v) { return !v.isNullOrEmpty() && v.toDouble() != 0; }
+// A date stored as 0 reads back as 1900-01-01: no date either.
+bool jeDatum(const Variant& v) { return !plg::JePrazdneDatum(v); }
 
 // Refreshes the host browse on every way out of the export.
 class Obnova {

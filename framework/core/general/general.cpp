@@ -34,6 +34,17 @@ bool JePrazdny(const platform::Variant& v)
     return v.isNullOrEmpty();
 }
 
+bool JePrazdneDatum(platform::DateTime d)
+{
+    // The server's zero date lies two days after ours.
+    return d.days == 0.0 || d.days == 2.0;
+}
+
+bool JePrazdneDatum(const platform::Variant& v)
+{
+    return v.isNullOrEmpty() || JePrazdneDatum(v.toDateTime());
+}
+
 // ---- texts ---------------------------------------------------------------------------------
 
 std::string ZnakyText(int count, char32_t character)

@@ -27,6 +27,12 @@ platform::Variant NVL(const platform::Variant& a, const platform::Variant& b);
 // V is Null or Empty.
 bool JePrazdny(const platform::Variant& v);
 
+// The date stands for no date: day 0 (1899-12-30, a date never set) or 1900-01-01 00:00, which
+// SQL Server answers for ISNULL(column,0) of a datetime column and for a datetime stored as 0.
+// The Variant form also takes Null and Empty as no date; a value that is no date raises.
+bool JePrazdneDatum(platform::DateTime d);
+bool JePrazdneDatum(const platform::Variant& v);
+
 // ---- texts ---------------------------------------------------------------------------------
 
 // The character repeated count times; empty for a count of 0 or less.

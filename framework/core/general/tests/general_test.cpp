@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 using platform::Variant;
 
@@ -26,6 +27,24 @@ TEST(Hodnoty, NvlAndJePrazdnyTreatNullAndEmptyAlike)
     EXPECT_EQ(IIfVariant(false, Variant(1), Variant::null()), Variant::null());
     EXPECT_EQ(IIfText(true, "a", "b"), "a");
     EXPECT_EQ(IIfText(false, "a", "b"), "b");
+}
+
+// A date read through ISNULL(column,0) comes back from SQL Server as 1900-01-01, not as day 0:
+// both are no date; the day after, a time on that day and a real date are dates.
+TEST(Hodnoty, JePrazdneDatumKnowsTheServersZeroDate)
+{
+    using platform::DateTime;
+    struct Case { Variant v; bool prazdne; };
+    for (const Case& c : {Case{DateTime::fromDate(1900, 1, 1), true}, Case{DateTime{}, true},
+                          Case{Variant::null(), true}, Case{Variant(), true}, Case{Variant(0), true},
+                          Case{Variant(2.0), true}, Case{DateTime::fromDate(1900, 1, 2), false},
+                          Case{DateTime::fromCivil({1900, 1, 1, 6}), false},
+                          Case{DateTime::fromDate(1899, 12, 31), false}, Case{DateTime::fromDate(2026, 11, 2), false}}) {
+        SCOPED_TRACE(c.v.isNullOrEmpty() ? std::string("Null/Empty") : c.v.toDateTime().toText());
+        EXPECT_EQ(JePrazdneDatum(c.v), c.prazdne);
+        if (!c.v.isNullOrEmpty()) EXPECT_EQ(JePrazdneDatum(c.v.toDateTime()), c.prazdne);
+    }
+    EXPECT_THROW(JePrazdneDatum(Variant("no date")), platform::VariantError);
 }
 
 struct PadCase {

@@ -1,0 +1,104 @@
+-- loose packages and the unpacked rest
+SELECT IDPohyb=pz.ID, BalikTyp=ISNULL(o.Lessar_715_13_LabelIndicator,''), StitekPrvni=ISNULL(o.StitekPrvni, ''), StitekPosledni=ISNULL(o.StitekPosledni,''), o.Mnozstvi, o.MnozstviVObalu, NazevObaluBuyer=kzobal.Nazev3, Sarze=vc.Nazev1
+,PaletaTyp=paleta.Lessar_715_13_LabelIndicator, PaletaStitekOd=paleta.StitekPrvni, PaletaStitekDo=paleta.StitekPosledni, IDExtTabObalyPZ=o.ID
+FROM hvw_ExtTabObalyPZ o
+INNER JOIN TabPohybyZbozi pz on pz.ID=o.IDPohybyZbozi
+ INNER JOIN TabPohybyZbozi pzK on pzK.ID=pz.IDPrikaz and pz.TypVyrobnihoDokladu=7 
+ INNER JOIN TabDokladyZbozi dzK on dzK.ID=pzk.IDDoklad 
+ INNER JOIN TabParKontr parK on parK.IDDoklad=CASE WHEN dzK.DruhPohybuZbo=11 THEN dzK.ID ELSE (SELECT CASE WHEN MIN(ISNULL(PK.IDDoklad,-1))=MAX(ISNULL(PK.IDDoklad,-2)) THEN MAX(PK.IDDoklad) END FROM TabPohybyZbozi PZ LEFT OUTER JOIN TabPohybyZbozi PK ON (PK.ID=PZ.IDPrikaz AND PZ.TypVyrobnihoDokladu IN (7,8)) WHERE PZ.IDDoklad=dzK.ID AND PZ.JeObal=0) END 
+ INNER JOIN TabParPolKontr ppk on ppk.IDPolozka=CASE WHEN pzK.TypVyrobnihoDokladu IN (7,8) THEN pzK.IDPrikaz ELSE pzK.ID END
+LEFT JOIN TabVyrCS vc on vc.ID=o.IDVyrCS
+left join TabKmenZbozi kzobal on kzobal.ID=o.IDObalu
+OUTER APPLY (
+SELECT TOP 1 *
+FROM hvw_ExtTabObalyPZ op 
+WHERE op.IDPohybyZbozi=o.IDPohybyZbozi AND op.Poradi<o.Poradi AND RTRIM( op.Lessar_715_13_LabelIndicator ) in ('M', 'G')
+ORDER BY op.Poradi DESC
+) as paleta
+WHERE  RTRIM(o.Lessar_715_13_LabelIndicator) not in ('M', 'G') and paleta.ID IS NULL and  pz.IDDoklad=500
+--ORDER BY o.Poradi ASC
+UNION ALL 
+SELECT IDPohyb=pz.ID, BalikTyp='S', StitekPrvni=NULL, StitekPosledni=NULL, Mnozstvi=nezabaleno.Mnozstvi, MnozstviVObalu=1, NazevObaluBuyer='UNBOXED', Sarze=''
+,PaletaTyp=NULL, PaletaStitekOd=NULL, PaletaStitekDo=NULL , IDExtTabObalyPZ=0
+FROM  TabPohybyZbozi pz
+outer apply (
+select Mnozstvi=
+pz.Mnozstvi
+-
+ISNULL((
+SELECT SUM(o.Mnozstvi*o.MnozstviVObalu)
+FROM hvw_ExtTabObalyPZ o
+WHERE o.IDPohybyZbozi=pz.ID
+),0.0)
+) nezabaleno
+ INNER JOIN TabPohybyZbozi pzK on pzK.ID=pz.IDPrikaz and pz.TypVyrobnihoDokladu=7 
+ INNER JOIN TabDokladyZbozi dzK on dzK.ID=pzk.IDDoklad 
+ INNER JOIN TabParKontr parK on parK.IDDoklad=CASE WHEN dzK.DruhPohybuZbo=11 THEN dzK.ID ELSE (SELECT CASE WHEN MIN(ISNULL(PK.IDDoklad,-1))=MAX(ISNULL(PK.IDDoklad,-2)) THEN MAX(PK.IDDoklad) END FROM TabPohybyZbozi PZ LEFT OUTER JOIN TabPohybyZbozi PK ON (PK.ID=PZ.IDPrikaz AND PZ.TypVyrobnihoDokladu IN (7,8)) WHERE PZ.IDDoklad=dzK.ID AND PZ.JeObal=0) END 
+ INNER JOIN TabParPolKontr ppk on ppk.IDPolozka=CASE WHEN pzK.TypVyrobnihoDokladu IN (7,8) THEN pzK.IDPrikaz ELSE pzK.ID END
+WHERE  pz.IDDoklad=500 AND nezabaleno.Mnozstvi>0.0 and pz.JeObal=0 
+-- pallets
+SELECT BalikTyp=ISNULL(o.Lessar_715_13_LabelIndicator,''), StitekPrvni=ISNULL(o.StitekPrvni, ''), StitekPosledni=ISNULL(o.StitekPosledni,''), Mnozstvi=MAX(o.Mnozstvi), NazevObaluBuyer=MAX(kzobal.Nazev3), IDPZ=0, IDPal=0
+, IDExtTabObalyPZ=MIN(o.ID)
+FROM hvw_ExtTabObalyPZ o
+LEFT JOIN TabPohybyZbozi pz on pz.ID=o.IDPohybyZbozi
+LEFT JOIN TabVyrCS vc on vc.ID=o.IDVyrCS
+left join TabKmenZbozi kzobal on kzobal.ID=o.IDObalu
+WHERE  RTRIM(o.Lessar_715_13_LabelIndicator) in ('G') AND pz.IDDoklad=500
+GROUP BY ISNULL(o.Lessar_715_13_LabelIndicator,''), ISNULL(o.StitekPrvni, ''), ISNULL(o.StitekPosledni,'')
+UNION ALL
+SELECT BalikTyp=ISNULL(o.Lessar_715_13_LabelIndicator,''), StitekPrvni=ISNULL(o.StitekPrvni, ''), StitekPosledni=ISNULL(o.StitekPosledni,''), o.Mnozstvi, NazevObaluBuyer=kzobal.Nazev3 , IDPZ=pz.ID, IDPal=o.ID --, Sarze=vc.Nazev1
+, IDExtTabObalyPZ=o.ID
+FROM hvw_ExtTabObalyPZ o
+LEFT JOIN TabPohybyZbozi pz on pz.ID=o.IDPohybyZbozi
+LEFT JOIN TabVyrCS vc on vc.ID=o.IDVyrCS
+left join TabKmenZbozi kzobal on kzobal.ID=o.IDObalu
+WHERE  RTRIM(o.Lessar_715_13_LabelIndicator) in ('M' ) AND pz.IDDoklad=500
+
+-- content of the mixed pallet
+SELECT BalikTyp=ISNULL(o.Lessar_715_13_LabelIndicator,''), StitekPrvni=ISNULL(o.StitekPrvni, ''), StitekPosledni=ISNULL(o.StitekPosledni,''), o.Mnozstvi, o.MnozstviVObalu, NazevObaluBuyer=kzobal.Nazev3, Sarze=vc.Nazev1
+,PaletaTyp=paleta.Lessar_715_13_LabelIndicator, PaletaStitekOd=paleta.StitekPrvni, PaletaStitekDo=paleta.StitekPosledni, IDPohyb=pz.ID 
+, IDExtTabObalyPZ=o.ID
+FROM hvw_ExtTabObalyPZ o
+INNER JOIN TabPohybyZbozi pz on pz.ID=o.IDPohybyZbozi
+LEFT JOIN TabVyrCS vc on vc.ID=o.IDVyrCS
+left join TabKmenZbozi kzobal on kzobal.ID=o.IDObalu
+OUTER APPLY (
+SELECT TOP 1 *
+FROM hvw_ExtTabObalyPZ op 
+WHERE op.IDPohybyZbozi=o.IDPohybyZbozi AND op.Poradi<o.Poradi AND RTRIM( op.Lessar_715_13_LabelIndicator ) in ('M', 'G')
+ORDER BY op.Poradi DESC
+) as paleta
+WHERE  RTRIM(o.Lessar_715_13_LabelIndicator) not in ('M', 'G') and paleta.ID IS NOT NULL 
+	   AND  pz.IDDoklad=500 AND RTRIM(paleta.Lessar_715_13_LabelIndicator)='G' AND ISNULL(paleta.StitekPrvni,'')=N'000000301' AND ISNULL(paleta.StitekPosledni,'') = N'000000301' 
+ORDER BY o.Poradi ASC
+-- content of a pallet
+SELECT BalikTyp=ISNULL(o.Lessar_715_13_LabelIndicator,''), StitekPrvni=ISNULL(o.StitekPrvni, ''), StitekPosledni=ISNULL(o.StitekPosledni,''), o.Mnozstvi, o.MnozstviVObalu, NazevObaluBuyer=kzobal.Nazev3, Sarze=vc.Nazev1
+,PaletaTyp=paleta.Lessar_715_13_LabelIndicator, PaletaStitekOd=paleta.StitekPrvni, PaletaStitekDo=paleta.StitekPosledni, IDPohyb=pz.ID 
+, IDExtTabObalyPZ=o.ID
+FROM hvw_ExtTabObalyPZ o
+INNER JOIN TabPohybyZbozi pz on pz.ID=o.IDPohybyZbozi
+LEFT JOIN TabVyrCS vc on vc.ID=o.IDVyrCS
+left join TabKmenZbozi kzobal on kzobal.ID=o.IDObalu
+OUTER APPLY (
+SELECT TOP 1 *
+FROM hvw_ExtTabObalyPZ op 
+WHERE op.IDPohybyZbozi=o.IDPohybyZbozi AND op.Poradi<o.Poradi AND RTRIM( op.Lessar_715_13_LabelIndicator ) in ('M', 'G')
+ORDER BY op.Poradi DESC
+) as paleta
+WHERE  RTRIM(o.Lessar_715_13_LabelIndicator) not in ('M', 'G') and paleta.ID IS NOT NULL 
+    AND  pz.ID=1001 AND paleta.ID=9001
+ORDER BY o.Poradi ASC
+-- line
+ SELECT pz.Poradi, pz.id, ppk.ExtCisloZbozi, CisloZbozi=pz.SkupZbo+pz.RegCis, pz.Mnozstvi, mj=ISNULL(mje._EDIFV_MJ, N'EA'), PozadDatDod=ISNULL(pz.PozadDatDod, dz.Splatnost ), o.mistovykladky  
+ ,ExtCisloKontraktu=ISNULL( ParK.ExtCisloKontraktu, '' )  
+ FROM TabPohybyZbozi pz 
+ INNER JOIN TabDokladyZbozi dz on dz.ID=pz.IDDoklad 
+ INNER JOIN TabOdvolavky o on  o.IDPolKontraktu=pz.IDPrikaz AND pz.TypVyrobnihoDokladu IN (7,8) 
+							AND (ISNULL(pz.DokladPrikazu,0)<=0 AND o.aktivni=1 AND o.Jemna=CASE WHEN pz.DokladPrikazu=-1 THEN 1 ELSE 0 END OR  o.ID=pz.DokladPrikazu)
+ LEFT JOIN TabMJ mj on mj.kod=pz.Mj 
+ LEFT JOIN TabMJ_EXT mje on mje.id=mj.ID 
+ INNER JOIN TabPohybyZbozi pzK on pzK.ID=pz.IDPrikaz and pz.TypVyrobnihoDokladu=7 
+ INNER JOIN TabDokladyZbozi dzK on dzK.ID=pzk.IDDoklad 
+ INNER JOIN TabParKontr parK on parK.IDDoklad=CASE WHEN dzK.DruhPohybuZbo=11 THEN dzK.ID ELSE (SELECT CASE WHEN MIN(ISNULL(PK.IDDoklad,-1))=MAX(ISNULL(PK.IDDoklad,-2)) THEN MAX(PK.IDDoklad) END FROM TabPohybyZbozi PZ LEFT OUTER JOIN TabPohybyZbozi PK ON (PK.ID=PZ.IDPrikaz AND PZ.TypVyrobnihoDokladu IN (7,8)) WHERE PZ.IDDoklad=dzK.ID AND PZ.JeObal=0) END 
+ INNER JOIN TabParPolKontr ppk on ppk.IDPolozka=CASE WHEN pzK.TypVyrobnihoDokladu IN (7,8) THEN pzK.IDPrikaz ELSE pzK.ID END
+ WHERE pz.ID=1001
