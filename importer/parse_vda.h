@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calloff_export/vda4905/vda4905_records.h"
 #include "importer/readers.h"
 #include "importer/services.h"
 
@@ -21,6 +22,14 @@ void ParseVda4905(ReaderContext& ctx, double today);
 
 // The registration number of the firm whose 515 notes are read.
 inline constexpr const char* kVdaNoteFirmIco = "83067452";
+
+// A transmission runs from its 511 to its 519, whose eight counts reach position 61.
+inline constexpr VdaFrame kVda4905Frame{
+    "511", "519", vda4905::rec519::Count518.position + vda4905::rec519::Count518.width - 1};
+
+// The name of a schedule slot's quantity field in messages, by the slot's number in its record
+// (from 1).
+std::string VdaSlotQuantityName(std::size_t slot);
 
 // The system's date (a call-off without a date is dated today).
 double SystemToday();

@@ -11,6 +11,7 @@
 // is delivered again). The record is cleared at the start (all but Jemna).
 
 #include "importer/readers.h"
+#include "importer/services.h"
 #include "calloff_export/vda4905/vda4905_records.h"
 
 namespace tamrok {
@@ -18,6 +19,9 @@ namespace tamrok {
 namespace vda4915 {
 using vda4905::Field;
 inline constexpr int kRecordLength = 128;
+// A transmission runs from its 551 to its 559. The trailer counts records in fields of seven
+// digits from position 6; the reader relies on no more than the first of them.
+inline constexpr VdaFrame kFrame{"551", "559", 12};
 namespace rec551 {
 inline constexpr Field OwnOrganisation{6, 9};     // leading zeros removed
 }
