@@ -442,9 +442,9 @@ void CheckVdaTransmissions(const FixedRecords& records, int length, const VdaFra
         for (std::size_t i = 5; whole && i < text.size(); ++i)
             whole = text[i] >= '0' && text[i] <= '9';
         if (!whole)
-            throw std::runtime_error(RecordPlace(records, last - 1) + " má jen " +
-                                     std::to_string(chars) + " znaků místo " +
-                                     std::to_string(length) + kIncompleteFile);
+            throw std::runtime_error(RecordPlace(records, last - 1) + " je kratší než " +
+                                     std::to_string(length) + " znaků (délka " +
+                                     std::to_string(chars) + ")" + kIncompleteFile);
     }
     // Every transmission from its header to its trailer.
     std::optional<std::size_t> open;
