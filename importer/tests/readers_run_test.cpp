@@ -116,8 +116,7 @@ struct FileCase {
     std::string bytes;
     std::string fails;   // empty: the file loads
     // A failing file: rows of it were saved or updated before the failure (and must be rolled
-    // back); else
-    // it is refused before anything of it touches the import table.
+    // back); else it is refused before anything of it touches the import table.
     bool savedFirst = false;
 };
 
