@@ -3,6 +3,8 @@
 //
 // Reads records 511 to 515 and 518 of the file (layout: calloff_export/vda4905), fills the
 // current line and saves every schedule slot that yields a date through ctx.store.
+// A file cut while it was written or uploaded (CheckVdaTransmissions) is refused before anything
+// of it is read; a quantity field that is not a number fails the file.
 // Before anything is read the record is cleared (all but Jemna), so nothing of an earlier file
 // reaches this file's rows; within the file, values carry from one call-off to the next until a
 // record sets them again.

@@ -2,13 +2,14 @@
 // The VDA 4915 fine call-off reader (ParseVda4915 of importer/readers.h).
 //
 // Reads records 551 to 554 of 128 characters (the shared fixed-record split, which refuses a file
-// whose records are not all 128 characters long), fills the current
-// line and saves every schedule slot that yields a date through ctx.store.SaveVdaScheduleLine;
-// the run has set Jemna, so the rows are fine call-off rows. A slot carries a delivery time
-// (HHMM, blank is midnight) that is added to an ordinary date; the date codes and the week/month
-// mode act as in the VDA 4905 reader. Each dated slot saves its own quantity; a slot of the same
-// line, date and time as a row already in the import table adds to it (also when the same file
-// is delivered again). The record is cleared at the start (all but Jemna).
+// whose records are not all 128 characters long, and CheckVdaTransmissions, which refuses a
+// transmission without its trailer 559), fills the current line and saves every schedule slot
+// that yields a date through ctx.store.SaveVdaScheduleLine; the run has set Jemna, so the rows
+// are fine call-off rows. A quantity field that is not a number fails the file. A slot carries a
+// delivery time (HHMM, blank is midnight) that is added to an ordinary date; the date codes and
+// the week/month mode act as in the VDA 4905 reader. Each dated slot saves its own quantity; a
+// slot of the same line, date and time as a row already in the import table adds to it (also
+// when the same file is delivered again). The record is cleared at the start (all but Jemna).
 
 #include "importer/readers.h"
 #include "importer/services.h"

@@ -1,5 +1,6 @@
 // The EDIFACT tokenizer sets of the separator-based readers: release characters, empty elements,
-// positions past the end, the segment split of a whole file, and every date format.
+// positions past the end, the segment split of a whole file, every date format, the envelopes a
+// file must close and the quantities of its segments.
 
 #include <gtest/gtest.h>
 
