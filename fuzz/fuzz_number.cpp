@@ -73,6 +73,14 @@ void fromText(const std::string& t) {
     tamrok::TryParseInt(t, ti, "");
     tamrok::TryParseFloat(t, d, "0");
     tamrok::FixedDecimal(t, 1, 12, 3, "0");
+    // A quantity that passes is a finite number that also passes the tolerant reading.
+    double q = 0;
+    if (tamrok::ReadQuantity(t, "0", q)) {
+        double again = 0;
+        HELIOS_FUZZ_CHECK(std::isfinite(q) && tamrok::TryParseFloat(t, again, "0") && again == q, t);
+    }
+    if (tamrok::FixedRecord(t).Quantity(1, 12, 3, "0", q))
+        HELIOS_FUZZ_CHECK(std::isfinite(q) && q == tamrok::FixedDecimal(t, 1, 12, 3, "0"), t);
     tamrok::FixedDateYYMMDD(t, 1);
     tamrok::FixedDateYYMMDD(t, 4);
 }

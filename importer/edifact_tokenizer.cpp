@@ -1,6 +1,7 @@
 #include "importer/edifact_tokenizer.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "importer/run_log.h"
 #include "importer/services.h"
@@ -9,7 +10,7 @@
 namespace tamrok::edifact {
 
 const Syntax kDelfor{'\'', '+', ':', Release::KeepDoubled, "\"", true, DateForm::Delfor, true};
-const Syntax kX12{'~', '*', '\0', Release::SeparatorOnly, "\"", true, DateForm::Delfor, false};
+const Syntax kX12{'~', '*', '\0', Release::SeparatorOnly, "\"", true, DateForm::Delfor, false, true};
 const Syntax kDeljit{'\'', '+', ':', Release::None, "\"", true, DateForm::Deljit, false};
 const Syntax kDelins{'\'', '+', ':', Release::None, "", false, DateForm::Delins, false};
 
@@ -215,9 +216,207 @@ std::string ElementText(const Syntax& syntax, std::string_view segment, int n, i
 double ElementQuantity(const Syntax& syntax, std::string_view segment, int n, int m,
                        std::string_view defaultText)
 {
-    double value = 0;
-    TryParseFloat(GetElementComponent(syntax, segment, n, m), value, defaultText);
-    return value;
+    return SegmentQuantity(segment, GetElementComponent(syntax, segment, n, m), n, m, defaultText);
+}
+
+double SegmentQuantity(std::string_view segment, std::string_view value, int n, int m,
+                       std::string_view defaultText)
+{
+    double quantity = 0;
+    if (!ReadQuantity(value, defaultText, quantity))
+        throw std::runtime_error("Segment \"" + std::string(segment) + "\", množství (prvek " +
+                                 std::to_string(n) + ", složka " + std::to_string(m) + "): \"" +
+                                 std::string(value) + "\" není číslo. Soubor nelze načíst.");
+    return quantity;
+}
+
+namespace {
+
+// What a file's envelopes are, by their opening and closing tags.
+struct EnvelopeKind {
+    std::string_view open, close;
+    int referenceElement;   // of the opening segment (component 1); the closing one: element 3
+    const char* what;       // "zprávu" ...
+};
+const EnvelopeKind kMessage{"UNH", "UNT", 2, "zprávu"};
+const EnvelopeKind kGroup{"UNG", "UNE", 6, "skupinu zpráv"};
+const EnvelopeKind kInterchange{"UNB", "UNZ", 6, "výměnu dat"};
+const EnvelopeKind kX12Message{"ST", "SE", 3, "zprávu"};
+const EnvelopeKind kX12Group{"GS", "GE", 7, "skupinu zpráv"};
+const EnvelopeKind kX12Interchange{"ISA", "IEA", 14, "výměnu dat"};
+
+// The segment's tag is the text: the segment begins with it and its element separator follows
+// (or nothing).
+bool HasTag(const Syntax& syntax, std::string_view segment, std::string_view tag)
+{
+    return segment.substr(0, tag.size()) == tag &&
+           (segment.size() == tag.size() || segment[tag.size()] == syntax.elementSeparator);
+}
+
+// Two references are the same when they read the same, leading zeros of a number aside.
+bool SameReference(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    const bool numbers = !a.empty() && !b.empty() && KeepChars(kDigits, a) == a && KeepChars(kDigits, b) == b;
+    return numbers && StripLeadingZeros(a) == StripLeadingZeros(b);
+}
+
+class EnvelopeCheck {
+public:
+    EnvelopeCheck(const Syntax& syntax, const std::vector<std::string>& segments)
+        : syntax_(syntax), segments_(segments)
+    {
+    }
+
+    void Run()
+    {
+        for (std::size_t i = 0; i < segments_.size(); ++i) {
+            const std::string& seg = segments_[i];
+            if (seg.empty()) {
+                SegmentTag(syntax_, seg);   // raises where an empty segment is an error
+                continue;
+            }
+            if (message_)
+                ++message_->segments;
+            if (Opens(seg, kMessage, kX12Message)) {
+                RequireClosed(message_);
+                message_ = Open(seg, i, *kind_);
+            } else if (Closes(seg, kMessage, kX12Message)) {
+                if (!message_)
+                    continue;
+                RequireKind(message_);
+                Compare(*message_, seg, message_->segments, "počet segmentů", "zpráva");
+                message_.reset();
+                if (group_)
+                    ++group_->children;
+                else if (interchange_)
+                    ++interchange_->children;
+            } else if (Opens(seg, kGroup, kX12Group)) {
+                RequireClosed(message_);
+                RequireClosed(group_);
+                group_ = Open(seg, i, *kind_);
+                if (interchange_)
+                    ++interchange_->groups;
+            } else if (Closes(seg, kGroup, kX12Group)) {
+                RequireClosed(message_);
+                if (!group_)
+                    continue;
+                RequireKind(group_);
+                Compare(*group_, seg, group_->children, "počet zpráv", "skupina");
+                group_.reset();
+            } else if (Opens(seg, kInterchange, kX12Interchange)) {
+                RequireClosed(message_);
+                RequireClosed(group_);
+                RequireClosed(interchange_);
+                interchange_ = Open(seg, i, *kind_);
+            } else if (Closes(seg, kInterchange, kX12Interchange)) {
+                RequireClosed(message_);
+                RequireClosed(group_);
+                if (!interchange_)
+                    continue;
+                RequireKind(interchange_);
+                if (interchange_->groups > 0)
+                    Compare(*interchange_, seg, interchange_->groups, "počet skupin zpráv", "výměna");
+                else
+                    Compare(*interchange_, seg, interchange_->children, "počet zpráv", "výměna");
+                interchange_.reset();
+            }
+        }
+        RequireClosed(message_);
+        RequireClosed(group_);
+        RequireClosed(interchange_);
+    }
+
+private:
+    struct Envelope {
+        const EnvelopeKind* kind;
+        std::string reference;
+        std::size_t index;      // of the opening segment
+        int segments = 1;       // of a message, its opening segment included
+        int children = 0;       // messages of a group or an interchange
+        int groups = 0;         // groups of an interchange
+    };
+
+    // The segment opens an envelope of the kind (its X12 form in X12 framing); kind_ names which.
+    bool Opens(const std::string& seg, const EnvelopeKind& edifact, const EnvelopeKind& x12)
+    {
+        kind_ = HasTag(syntax_, seg, edifact.open) ? &edifact
+              : syntax_.x12Envelopes && HasTag(syntax_, seg, x12.open) ? &x12 : nullptr;
+        return kind_ != nullptr;
+    }
+    bool Closes(const std::string& seg, const EnvelopeKind& edifact, const EnvelopeKind& x12)
+    {
+        kind_ = HasTag(syntax_, seg, edifact.close) ? &edifact
+              : syntax_.x12Envelopes && HasTag(syntax_, seg, x12.close) ? &x12 : nullptr;
+        return kind_ != nullptr;
+    }
+
+    std::optional<Envelope> Open(const std::string& seg, std::size_t index, const EnvelopeKind& kind) const
+    {
+        return Envelope{&kind, Value(seg, kind.referenceElement), index};
+    }
+
+    std::string Value(const std::string& seg, int element) const
+    {
+        return platform::utf8::trim(GetElementComponent(syntax_, seg, element, 1));
+    }
+
+    // "zprávu \"1\" (segment UNH č. 2 souboru)"
+    std::string Named(const Envelope& e) const
+    {
+        return std::string(e.kind->what) + " \"" + e.reference + "\" (segment " +
+               std::string(e.kind->open) + " č. " + std::to_string(e.index + 1) + " souboru)";
+    }
+
+    [[noreturn]] void Missing(const Envelope& e) const
+    {
+        throw std::runtime_error("Chybí segment " + std::string(e.kind->close) + ", který má uzavřít " +
+                                 Named(e) +
+                                 ": soubor je neúplný (zkrácený, nebo se ještě nahrává). Soubor nelze načíst.");
+    }
+
+    void RequireClosed(const std::optional<Envelope>& e) const
+    {
+        if (e)
+            Missing(*e);
+    }
+
+    // A trailer of the other framing does not close the envelope.
+    void RequireKind(const std::optional<Envelope>& e) const
+    {
+        if (e->kind != kind_)
+            Missing(*e);
+    }
+
+    void Compare(const Envelope& e, const std::string& seg, int count, const char* countName,
+                 const char* whole) const
+    {
+        const std::string written = Value(seg, 2);
+        int value = -1;
+        if (!TryParseInt(written, value, "") || value != count)
+            throw std::runtime_error("Segment " + std::string(e.kind->close) + ", který uzavírá " + Named(e) +
+                                     ", uvádí " + countName + " \"" + written + "\", " + whole +
+                                     " jich má " + std::to_string(count) + Damaged);
+        const std::string reference = Value(seg, 3);
+        if (!SameReference(reference, e.reference))
+            throw std::runtime_error("Segment " + std::string(e.kind->close) + ", který uzavírá " + Named(e) +
+                                     ", uvádí referenci \"" + reference + "\"" + Damaged);
+    }
+
+    static constexpr const char* Damaged = ": soubor je neúplný nebo poškozený. Soubor nelze načíst.";
+
+    const Syntax& syntax_;
+    const std::vector<std::string>& segments_;
+    const EnvelopeKind* kind_ = nullptr;
+    std::optional<Envelope> message_, group_, interchange_;
+};
+
+}  // namespace
+
+void CheckEnvelopes(const Syntax& syntax, const std::vector<std::string>& segments)
+{
+    EnvelopeCheck(syntax, segments).Run();
 }
 
 void DecodeDtmSegment(const Syntax& syntax, std::string_view segment, double& start, double& end,

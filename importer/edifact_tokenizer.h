@@ -48,6 +48,8 @@ struct Syntax {
     bool emptySegmentIsError;         // SegmentTag of an empty segment raises EmptySegmentError
     DateForm dateForm;
     bool collapseDoubledRelease;      // GetElementComponent: "??" -> "?"
+    bool x12Envelopes = false;        // ISA/IEA, GS/GE and ST/SE frame the file besides UNB/UNZ,
+                                      // UNG/UNE and UNH/UNT
 };
 
 // DELFOR D96A, D97A, D04A.
@@ -99,10 +101,23 @@ std::string EdifactText(std::string_view value);
 
 // The text value of component m of element n (EdifactText of GetElementComponent).
 std::string ElementText(const Syntax& syntax, std::string_view segment, int n, int m);
-// The quantity in component m of element n as TryParseFloat reads it with the default text (a
-// decimal comma is the decimal point); 0 when it does not convert.
+// The quantity in component m of element n as ReadQuantity reads it with the default text (a
+// decimal comma is the decimal point). A value that is not a quantity ("12A", "1E400", "NaN")
+// fails the file with std::runtime_error naming the segment, the element and the value.
 double ElementQuantity(const Syntax& syntax, std::string_view segment, int n, int m,
                        std::string_view defaultText);
+// The same for a value the reader has taken from component m of element n itself.
+double SegmentQuantity(std::string_view segment, std::string_view value, int n, int m,
+                       std::string_view defaultText);
+
+// The envelopes of a file's segments, checked before anything of the file is read: every
+// message opened by UNH (ST) is closed by its UNT (SE) with the message's segment count and
+// reference, every group opened by UNG (GS) by its UNE (GE), every interchange opened by UNB (ISA)
+// by its UNZ (IEA) with the count of its groups, or of its messages when it has none, and its
+// reference. A file cut while it was written or uploaded fails with std::runtime_error naming
+// what is missing. A file without envelopes, and segments outside every envelope, are left to the
+// reader. Empty segments are not counted.
+void CheckEnvelopes(const Syntax& syntax, const std::vector<std::string>& segments);
 // The DTM segment's date (element 2: the value in component 2 by the format in component 3)
 // decoded by DecodeDtmDate into start and end, which may be the same variable.
 void DecodeDtmSegment(const Syntax& syntax, std::string_view segment, double& start, double& end,

@@ -91,6 +91,8 @@ public:
         // backup folder with nothing read: it fails instead and waits in the error folder.
         if (std::find(tags_.begin(), tags_.end(), "UNH") == tags_.end())
             throw std::runtime_error("Soubor neobsahuje žádnou zprávu (segment UNH), nic z něj nebylo načteno.");
+        // A file cut while it was written or uploaded is refused before anything of it is saved.
+        edifact::CheckEnvelopes(syntax_, segs);
         if (adient_)
             Log("Pro \"Adient\" jiný parser pro číslo ovolávky.");
 

@@ -33,6 +33,8 @@ public:
         edifact::SplitSegments(kDelins, ctx_.lines);
         for (std::string& seg : ctx_.lines)
             seg.erase(std::remove(seg.begin(), seg.end(), '"'), seg.end());
+        // A file cut while it was written or uploaded is refused before anything of it is saved.
+        edifact::CheckEnvelopes(kDelins, ctx_.lines);
         for (const std::string& seg : ctx_.lines)
             Segment(seg);
     }
@@ -41,6 +43,11 @@ private:
     void Log(const std::string& text) { ctx_.WriteLog(text); }
     static std::string T(const std::string& seg, int n, int m) { return edifact::ElementText(kDelins, seg, n, m); }
     static double Date(const std::string& value) { return edifact::DecodeDelinsDate(value, "6"); }
+    // A quantity as the reader takes its text (commas dropped); not a number fails the file.
+    static double Quantity(const std::string& seg, int n, int m, std::string_view defaultText)
+    {
+        return edifact::SegmentQuantity(seg, T(seg, n, m), n, m, defaultText);
+    }
 
     void Segment(const std::string& seg)
     {
@@ -79,12 +86,12 @@ private:
             deliveryNoteRead_ = T(seg, 2, 1);
             r_.DodListPoslDodavky_cislo = deliveryNoteRead_;
             r_.DatumPoslDodavky = Date(T(seg, 2, 2));
-            TryParseFloat(T(seg, 3, 1), r_.MnozstviPoslDodavky, "");
+            r_.MnozstviPoslDodavky = Quantity(seg, 3, 1, "");
             Log("Dodací list poslední dodávky: " + T(seg, 2, 1));
             Log("Datum poslední dodávky: " + T(seg, 2, 2));
             Log("Množství poslední dodávky: " + T(seg, 3, 1));
         } else if (tag == "DST") {
-            TryParseFloat(T(seg, 3, 2), r_.CelkemDodano, "");
+            r_.CelkemDodano = Quantity(seg, 3, 2, "");
             Log("Celkem dodáno: " + T(seg, 3, 2));
         } else if (tag == "DEL") {
             Schedule(seg);
@@ -131,7 +138,7 @@ private:
     {
         r_.PlanDodaniOd = Date(T(seg, 2, 1));
         r_.PlanDodaniDo = Date(T(seg, 2, 3));
-        TryParseFloat(T(seg, 3, 1), r_.Mnozstvi, "0");
+        r_.Mnozstvi = Quantity(seg, 3, 1, "0");
         Log("Planované datum dodaní od: " + T(seg, 2, 1));
         Log("Planované datum dodaní do: " + T(seg, 2, 3));
         Log("Planované množství: " + T(seg, 3, 1));

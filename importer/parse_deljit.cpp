@@ -39,6 +39,8 @@ public:
         tags_.resize(n_);
         for (std::size_t i = 0; i < n_; ++i)
             tags_[i] = edifact::SegmentTag(kDeljit, ctx_.lines[i]);   // an empty segment raises
+        // A file cut while it was written or uploaded is refused before anything of it is saved.
+        edifact::CheckEnvelopes(kDeljit, ctx_.lines);
 
         std::size_t i = 0;
         while (i < n_) {

@@ -36,6 +36,7 @@ public:
         firmSwitch_ = ReadFirmSwitch();
         r_.PoznamkaOdvolavky.clear();
         records_ = SplitFixedRecords(ctx_.lines, v::kRecordLength, v::kRecordTypes);
+        CheckVdaTransmissions(records_, v::kRecordLength, kVda4905Frame);
         for (std::size_t i = 0; i < records_.size(); ++i) {
             const FixedRecord record = records_[i].Trimmed();
             if (record.empty())
@@ -139,37 +140,39 @@ private:
         if (logging_)
             Log("Datum poslední dodávky : " +
                 (r_.DatumPoslDodavky > 0 ? ShortDateText(r_.DatumPoslDodavky) : std::string()));
-        r_.MnozstviPoslDodavky =
-            record.Decimal(v::rec513::LastDeliveryQuantity.position,
-                           v::rec513::LastDeliveryQuantity.width,
-                           v::rec513::kLastDeliveryQuantityDecimals, "0");
+        r_.MnozstviPoslDodavky = FixedQuantity(
+            records_, index, record, "\"Množství poslední dodávky\"",
+            v::rec513::LastDeliveryQuantity.position, v::rec513::LastDeliveryQuantity.width,
+            v::rec513::kLastDeliveryQuantityDecimals, "0");
         if (logging_)
             Log("Množství poslední dodávky : " + plg::FloatNaTextTecka(r_.MnozstviPoslDodavky));
-        r_.CelkemDodano = record.Decimal(v::rec513::CumulativeQuantity.position,
-                                         v::rec513::CumulativeQuantity.width, 0, "0");
+        r_.CelkemDodano = FixedQuantity(records_, index, record, "\"Celkem dodáno\"",
+                                        v::rec513::CumulativeQuantity.position,
+                                        v::rec513::CumulativeQuantity.width, 0, "0");
         if (logging_)
             Log("Celkem dodáno : " + plg::FloatNaTextTecka(r_.CelkemDodano));
         if (firmSwitch_)
             r_.Poznamka = ReadVdaNoteRecord(records_, index);
-        for (int position : v::rec513::kSlotPositions)
-            ProcessSlot(record, position);
+        for (std::size_t k = 0; k < v::rec513::kSlotPositions.size(); ++k)
+            ProcessSlot(record, index, k + 1, v::rec513::kSlotPositions[k]);
     }
 
     void Record514(const FixedRecord& record, std::size_t index)
     {
         if (firmSwitch_)
             r_.Poznamka = ReadVdaNoteRecord(records_, index);
-        for (int position : v::rec514::kSlotPositions)
-            ProcessSlot(record, position);
+        for (std::size_t k = 0; k < v::rec514::kSlotPositions.size(); ++k)
+            ProcessSlot(record, index, k + 1, v::rec514::kSlotPositions[k]);
     }
 
-    void ProcessSlot(const FixedRecord& record, int position)
+    void ProcessSlot(const FixedRecord& record, std::size_t index, std::size_t slot, int position)
     {
         r_.PlanDodaniOd = 0;
         r_.PlanDodaniDo = 0;
         const std::string date = record.Field(position, v::slot::Date.width);
-        const double quantity = record.Decimal(position + v::slot::Quantity.position - 1,
-                                               v::slot::Quantity.width, 0, "0");
+        const double quantity =
+            FixedQuantity(records_, index, record, VdaSlotQuantityName(slot),
+                          position + v::slot::Quantity.position - 1, v::slot::Quantity.width, 0, "0");
         VdaSlotTerm term;
         if (!ReadVdaSlotTerm(date, quantity, r_.DatumOdv, weekMonthMode_, term))
             return;
@@ -196,6 +199,11 @@ private:
 };
 
 }  // namespace
+
+std::string VdaSlotQuantityName(std::size_t slot)
+{
+    return "\"Planované množství k dodání\" termínu " + std::to_string(slot);
+}
 
 double SystemToday()
 {

@@ -3,6 +3,8 @@
 //
 // Reads records 511 to 515 and 518 of the file (layout: calloff_export/vda4905), fills the
 // current line and saves every schedule slot that yields a date through ctx.store.
+// A file cut while it was written or uploaded (CheckVdaTransmissions) is refused before anything
+// of it is read; a quantity field that is not a number fails the file.
 // Before anything is read the record is cleared (all but Jemna), so nothing of an earlier file
 // reaches this file's rows; within the file, values carry from one call-off to the next until a
 // record sets them again.
@@ -11,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calloff_export/vda4905/vda4905_records.h"
 #include "importer/readers.h"
 #include "importer/services.h"
 
@@ -21,6 +24,14 @@ void ParseVda4905(ReaderContext& ctx, double today);
 
 // The registration number of the firm whose 515 notes are read.
 inline constexpr const char* kVdaNoteFirmIco = "83067452";
+
+// A transmission runs from its 511 to its 519, whose eight counts reach position 61.
+inline constexpr VdaFrame kVda4905Frame{
+    "511", "519", vda4905::rec519::Count518.position + vda4905::rec519::Count518.width - 1};
+
+// The name of a schedule slot's quantity field in messages, by the slot's number in its record
+// (from 1).
+std::string VdaSlotQuantityName(std::size_t slot);
 
 // The system's date (a call-off without a date is dated today).
 double SystemToday();

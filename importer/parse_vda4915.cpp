@@ -25,7 +25,9 @@ public:
     void Run()
     {
         r_.ClearForNewFile();
-        const FixedRecords records = SplitFixedRecords(ctx_.lines, v::kRecordLength, kVda4915RecordTypes);
+        records_ = SplitFixedRecords(ctx_.lines, v::kRecordLength, kVda4915RecordTypes);
+        CheckVdaTransmissions(records_, v::kRecordLength, v::kFrame);
+        const FixedRecords& records = records_;
         for (std::size_t i = 0; i < records.size(); ++i) {
             const FixedRecord record = records[i].Trimmed();
             if (record.empty())
@@ -36,10 +38,10 @@ public:
             else if (type == "552")
                 Record552(record);
             else if (type == "553")
-                Record553(record);
+                Record553(record, i);
             else if (type == "554")
-                for (int position : v::rec554::kSlotPositions)
-                    ProcessSlot(record, position);
+                for (std::size_t k = 0; k < v::rec554::kSlotPositions.size(); ++k)
+                    ProcessSlot(record, i, k + 1, v::rec554::kSlotPositions[k]);
         }
     }
 
@@ -59,23 +61,28 @@ private:
         weekMonthMode_ = false;
     }
 
-    void Record553(const FixedRecord& record)
+    void Record553(const FixedRecord& record, std::size_t index)
     {
         r_.DodListPoslDodavky_cislo.clear();
         r_.CelkemDodano = 0;
         if (ctx_.settings.NactiDodList)
             r_.DodListPoslDodavky_cislo = VdaDeliveryNote(ctx_, Field(record, v::rec553::DeliveryNote, true));
         r_.DatumPoslDodavky = record.DateYYMMDD(v::rec553::LastDeliveryDate.position);
-        r_.MnozstviPoslDodavky = record.Decimal(v::rec553::LastDeliveryQuantity.position,
-                                                v::rec553::LastDeliveryQuantity.width,
-                                                v::rec553::kLastDeliveryQuantityDecimals, "0");
+        r_.MnozstviPoslDodavky = FixedQuantity(
+            records_, index, record, "\"Množství poslední dodávky\"",
+            v::rec553::LastDeliveryQuantity.position, v::rec553::LastDeliveryQuantity.width,
+            v::rec553::kLastDeliveryQuantityDecimals, "0");
     }
 
-    void ProcessSlot(const FixedRecord& record, int position)
+    void ProcessSlot(const FixedRecord& record, std::size_t index, std::size_t slot, int position)
     {
         r_.PlanDodaniOd = 0;
         r_.PlanDodaniDo = 0;
         auto at = [&](v::Field f) { return record.Field(position + f.position - 1, f.width); };
+        // Every slot's quantity is a number, also in a slot passed over, as in VDA 4905.
+        const double quantity =
+            FixedQuantity(records_, index, record, VdaSlotQuantityName(slot),
+                          position + v::slot::Quantity.position - 1, v::slot::Quantity.width, 0, "0");
         const std::string date = at(v::slot::Date);
         std::string time = at(v::slot::Time);
         if (time.empty())
@@ -84,8 +91,6 @@ private:
         if (!TryParseInt(platform::utf8::left(time, 2), hh, "") ||
             !TryParseInt(time.size() > 2 ? time.substr(2, 2) : std::string(), mi, ""))
             return;
-        const double quantity = record.Decimal(position + v::slot::Quantity.position - 1,
-                                               v::slot::Quantity.width, 0, "0");
         VdaSlotTerm term;
         if (!ReadVdaSlotTerm(date, quantity, r_.DatumOdv, weekMonthMode_, term))
             return;
@@ -104,6 +109,7 @@ private:
     ReaderContext& ctx_;
     TRadekOdvolavky& r_;
     bool weekMonthMode_ = false;
+    FixedRecords records_;
 };
 
 }  // namespace

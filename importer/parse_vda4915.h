@@ -2,15 +2,17 @@
 // The VDA 4915 fine call-off reader (ParseVda4915 of importer/readers.h).
 //
 // Reads records 551 to 554 of 128 characters (the shared fixed-record split, which refuses a file
-// whose records are not all 128 characters long), fills the current
-// line and saves every schedule slot that yields a date through ctx.store.SaveVdaScheduleLine;
-// the run has set Jemna, so the rows are fine call-off rows. A slot carries a delivery time
-// (HHMM, blank is midnight) that is added to an ordinary date; the date codes and the week/month
-// mode act as in the VDA 4905 reader. Each dated slot saves its own quantity; a slot of the same
-// line, date and time as a row already in the import table adds to it (also when the same file
-// is delivered again). The record is cleared at the start (all but Jemna).
+// whose records are not all 128 characters long, and CheckVdaTransmissions, which refuses a
+// transmission without its trailer 559), fills the current line and saves every schedule slot
+// that yields a date through ctx.store.SaveVdaScheduleLine; the run has set Jemna, so the rows
+// are fine call-off rows. A quantity field that is not a number fails the file. A slot carries a
+// delivery time (HHMM, blank is midnight) that is added to an ordinary date; the date codes and
+// the week/month mode act as in the VDA 4905 reader. Each dated slot saves its own quantity; a
+// slot of the same line, date and time as a row already in the import table adds to it (also
+// when the same file is delivered again). The record is cleared at the start (all but Jemna).
 
 #include "importer/readers.h"
+#include "importer/services.h"
 #include "calloff_export/vda4905/vda4905_records.h"
 
 namespace tamrok {
@@ -18,6 +20,9 @@ namespace tamrok {
 namespace vda4915 {
 using vda4905::Field;
 inline constexpr int kRecordLength = 128;
+// A transmission runs from its 551 to its 559. The trailer counts records in fields of seven
+// digits from position 6; the reader relies on no more than the first of them.
+inline constexpr VdaFrame kFrame{"551", "559", 12};
 namespace rec551 {
 inline constexpr Field OwnOrganisation{6, 9};     // leading zeros removed
 }

@@ -208,6 +208,34 @@ bool IsAscii(std::string_view text)
     return any < 0x80;
 }
 
+// The field with a "." put before its last `decimals` characters (after its sign), filled up
+// with "0" on the left to have a digit before the point; a blank field stays blank.
+std::string WithDecimals(std::string field, int decimals)
+{
+    if (decimals <= 0 || field.empty())
+        return field;
+    std::string sign;
+    if (field[0] == '-' || field[0] == '+') {
+        sign = field.substr(0, 1);
+        field.erase(0, 1);
+    }
+    if (static_cast<int>(field.size()) <= decimals)
+        field.insert(0, decimals + 1 - field.size(), '0');
+    field.insert(field.size() - decimals, ".");
+    return sign + field;
+}
+
+// Where a record stands in the file, for messages: "Věta č. 3 (na řádku 3 souboru)", with its
+// type "Věta č. 3 typu 513 (na řádku 3 souboru)".
+std::string RecordPlace(const FixedRecords& records, std::size_t index, const std::string& type = {})
+{
+    return "Věta č. " + std::to_string(index + 1) + (type.empty() ? "" : " typu " + type) +
+           " (na řádku " + std::to_string(records.lineOf(index)) + " souboru)";
+}
+
+const char* const kIncompleteFile =
+    ": soubor je neúplný (zkrácený, nebo se ještě nahrává). Soubor nelze načíst.";
+
 // The cut-short or shifted record of a fixed-record file.
 [[noreturn]] void RefuseShiftedRecord(const FixedRecords& records, std::size_t index, int length,
                                       std::span<const std::string_view> types)
@@ -215,8 +243,7 @@ bool IsAscii(std::string_view text)
     // The record's beginning as it stands, blanks included; a malformed byte shows as U+FFFD.
     const std::string start = utf8::fromU32(utf8::toU32(utf8::left(records[index].text(), 12)));
     throw std::runtime_error(
-        "Věta č. " + std::to_string(index + 1) + " (na řádku " +
-        std::to_string(records.lineOf(index)) + " souboru) nezačíná typem věty " +
+        RecordPlace(records, index) + " nezačíná typem věty " +
         std::string(types.front()) + " až " + std::string(types.back()) + ", ale textem \"" + start +
         "\". Věty souboru nemají přesně " +
         std::to_string(length) +
@@ -261,21 +288,19 @@ std::string FixedRecord::Field(int position, int length, bool stripZeros) const
 double FixedRecord::Decimal(int position, int length, int decimals,
                             std::string_view defaultText) const
 {
-    std::string field = Field(position, length, false);
-    if (decimals > 0 && !field.empty()) {
-        std::string sign;
-        if (field[0] == '-' || field[0] == '+') {
-            sign = field.substr(0, 1);
-            field.erase(0, 1);
-        }
-        if (static_cast<int>(field.size()) <= decimals)
-            field.insert(0, decimals + 1 - field.size(), '0');
-        field.insert(field.size() - decimals, ".");
-        field = sign + field;
-    }
     double value = 0;
-    TryParseFloat(field, value, defaultText);
+    TryParseFloat(WithDecimals(Field(position, length, false), decimals), value, defaultText);
     return value;
+}
+
+bool FixedRecord::Quantity(int position, int length, int decimals, std::string_view defaultText,
+                           double& value) const
+{
+    // The field as written ("-" alone is no quantity, though with its decimals put in it would
+    // read as one), then with its decimals ("1.5" with implied decimals holds two points).
+    const std::string field = Field(position, length, false);
+    return ReadQuantity(field, defaultText, value) &&
+           ReadQuantity(WithDecimals(field, decimals), defaultText, value);
 }
 
 double FixedRecord::DateYYMMDD(int position) const
@@ -384,6 +409,65 @@ FixedRecords SplitFixedRecords(const std::vector<std::string>& lines, int length
     return out;
 }
 
+double FixedQuantity(const FixedRecords& records, std::size_t index, const FixedRecord& record,
+                     std::string_view fieldName, int position, int length, int decimals,
+                     std::string_view defaultText)
+{
+    double value = 0;
+    if (record.Quantity(position, length, decimals, defaultText, value))
+        return value;
+    throw std::runtime_error(RecordPlace(records, index, record.Type()) + ", pole " +
+                             std::string(fieldName) + " (pozice " + std::to_string(position) +
+                             " až " + std::to_string(position + length - 1) + "): \"" +
+                             record.Field(position, length) +
+                             "\" není číslo. Soubor nelze načíst.");
+}
+
+void CheckVdaTransmissions(const FixedRecords& records, int length, const VdaFrame& frame)
+{
+    // The last record: the last piece that holds anything once trimmed.
+    std::size_t last = records.size();
+    while (last > 0 && records[last - 1].Trimmed().empty())
+        --last;
+    if (last == 0)
+        return;
+    const FixedRecord lastRecord = records[last - 1];
+    const std::size_t chars = utf8::length(lastRecord.text());
+    if (chars < static_cast<std::size_t>(length)) {
+        // A trailer whose counts are all there lost only blanks.
+        const FixedRecord t = lastRecord.Trimmed();
+        const std::string text(t.text());
+        bool whole = t.Type() == frame.trailer && text.size() >= static_cast<std::size_t>(frame.countsEnd) &&
+                     (text.size() - 5) % 7 == 0;
+        for (std::size_t i = 5; whole && i < text.size(); ++i)
+            whole = text[i] >= '0' && text[i] <= '9';
+        if (!whole)
+            throw std::runtime_error(RecordPlace(records, last - 1) + " je kratší než " +
+                                     std::to_string(length) + " znaků (délka " +
+                                     std::to_string(chars) + ")" + kIncompleteFile);
+    }
+    // Every transmission from its header to its trailer.
+    std::optional<std::size_t> open;
+    auto refuseOpen = [&] {
+        throw std::runtime_error("Chybí závěrečná věta " + std::string(frame.trailer) +
+                                 " přenosu, který začíná větou č. " + std::to_string(*open + 1) +
+                                 " (na řádku " + std::to_string(records.lineOf(*open)) +
+                                 " souboru)" + kIncompleteFile);
+    };
+    for (std::size_t i = 0; i < last; ++i) {
+        const std::string type = records[i].Trimmed().Type();
+        if (type == frame.header) {
+            if (open)
+                refuseOpen();
+            open = i;
+        } else if (type == frame.trailer) {
+            open.reset();
+        }
+    }
+    if (open)
+        refuseOpen();
+}
+
 std::string FixedField(std::string_view text, int position, int length, bool stripZeros)
 {
     return FixedRecord(text).Field(position, length, stripZeros);
@@ -470,6 +554,27 @@ bool TryParseFloat(std::string_view text, double& value, std::string_view defaul
     const bool ok = plg::TextNaFloat(points(text), v, points(defaultText));
     value = ok ? v : 0;
     return ok;
+}
+
+bool ReadQuantity(std::string_view text, std::string_view defaultText, double& value)
+{
+    value = 0;
+    const std::string_view t = TrimmedView(text);
+    if (t.empty()) {
+        TryParseFloat(text, value, defaultText);
+        return true;
+    }
+    std::size_t i = t[0] == '-' || t[0] == '+' ? 1 : 0;
+    int digits = 0, points = 0;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if ((c != '.' && c != ',') || ++points > 1)
+            return false;
+    }
+    // Too many digits for a double (a value beyond its range) do not convert.
+    return digits > 0 && TryParseFloat(t, value, defaultText) && std::isfinite(value);
 }
 
 std::string StripLeadingZeros(std::string_view text)

@@ -107,6 +107,10 @@ public:
     std::string Field(int position, int length, bool stripZeros = false) const;
     // The field read as a number with that many implied decimals (FixedDecimal).
     double Decimal(int position, int length, int decimals, std::string_view defaultText) const;
+    // The same for a quantity field: false (value 0) when the field holds anything but a
+    // quantity (ReadQuantity), the field as written and with its decimals put in.
+    bool Quantity(int position, int length, int decimals, std::string_view defaultText,
+                  double& value) const;
     // Six characters YYMMDD (FixedDateYYMMDD).
     double DateYYMMDD(int position) const;
 
@@ -156,6 +160,28 @@ FixedRecords SplitFixedRecords(const std::vector<std::string>& lines, int length
 inline constexpr std::array<std::string_view, 9> kVda4915RecordTypes{
     "551", "552", "553", "554", "555", "556", "557", "558", "559"};
 
+// A quantity field of record `index` of the file, as FixedRecord::Quantity reads it from `record`
+// (that record, trimmed). A field that is not a quantity refuses the file with
+// std::runtime_error naming the record, the field (by `fieldName` and its positions) and its text.
+double FixedQuantity(const FixedRecords& records, std::size_t index, const FixedRecord& record,
+                     std::string_view fieldName, int position, int length, int decimals,
+                     std::string_view defaultText);
+
+// How a VDA transmission is framed: the record type of its header (511, 551), that of its trailer
+// (519, 559), and the last position that the trailer's counts (seven digits each from position 6)
+// reach at least.
+struct VdaFrame {
+    std::string_view header;
+    std::string_view trailer;
+    int countsEnd;
+};
+// A file cut while it was written or uploaded is refused with std::runtime_error naming what is
+// missing: a transmission (from a header record) that no trailer record closes, or a last record
+// shorter than `length`. A trailer whose counts are all there counts as whole, because editors
+// strip trailing blanks: it reads as padded with blanks. A final piece that is empty once trimmed
+// (a DOS end-of-file mark) is no record.
+void CheckVdaTransmissions(const FixedRecords& records, int length, const VdaFrame& frame);
+
 // The characters from position (1-based) for length, trimmed; with stripZeros leading "0"s go.
 std::string FixedField(std::string_view text, int position, int length, bool stripZeros = false);
 // The field read as a number with that many implied decimals; 0 when it is not a number. A field
@@ -174,6 +200,11 @@ bool TryParseInt(std::string_view text, int& value, std::string_view defaultText
 int ParseIntOrZero(std::string_view text);
 // The same for decimals; every "," and "." counts as the decimal point.
 bool TryParseFloat(std::string_view text, double& value, std::string_view defaultText);
+// A quantity of a file as TryParseFloat reads it, where a text that is not a number must not pass
+// as 0: blanks around, at most one leading sign, digits and at most one decimal sign ("," or ".")
+// and nothing else, with a finite value. A blank text is read as TryParseFloat reads it (the
+// default text, 0 without one). False (value 0) for anything else: "12A", "1E400", "NaN", "inf".
+bool ReadQuantity(std::string_view text, std::string_view defaultText, double& value);
 std::string StripLeadingZeros(std::string_view text);
 // Only the characters of the set (ASCII), in order.
 std::string KeepChars(std::string_view set, std::string_view text);

@@ -499,11 +499,17 @@ TEST(DelforReader, BrokenFilesFailWithAMessage)
         EXPECT_THROW(h.Read({"UNB+UNOA:3+A+B+240301:0800+1'UNH+1+DELFOR:D:96A:UN''UNT+3+1'UNZ+1+1'"}, 0),
                      edifact::EmptySegmentError);
     }
-    {   // A transmission cut off after a delivery-note reference: the last segment is read by
-        // the header rules, so nothing looks past the end.
+    {   // A message cut off after a delivery-note reference: refused before anything is read.
         DelforHarness h;
-        EXPECT_NO_THROW(h.Read({"UNH+1+DELFOR:D:96A:UN'LIN+++P:IN'QTY+48:1:PCE'RFF+AAK:1'"}, 0));
-        EXPECT_TRUE(h.Logged("Konec souboru"));
+        try {
+            h.Read({"UNH+1+DELFOR:D:96A:UN'LIN+++P:IN'QTY+48:1:PCE'RFF+AAK:1'"}, 0);
+            ADD_FAILURE() << "a message without its UNT is read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Chybí segment UNT, který má uzavřít zprávu \"1\" (segment UNH č. 1 "
+                                   "souboru): soubor je neúplný (zkrácený, nebo se ještě nahrává). Soubor "
+                                   "nelze načíst.");
+        }
+        EXPECT_FALSE(h.Logged("Konec souboru"));
         EXPECT_TRUE(h.store.delforSaved.empty());
     }
     {   // An impossible date.

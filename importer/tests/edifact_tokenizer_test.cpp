@@ -1,5 +1,6 @@
 // The EDIFACT tokenizer sets of the separator-based readers: release characters, empty elements,
-// positions past the end, the segment split of a whole file, and every date format.
+// positions past the end, the segment split of a whole file, every date format, the envelopes a
+// file must close and the quantities of its segments.
 
 #include <gtest/gtest.h>
 
@@ -201,3 +202,101 @@ TEST(Tokenizer, ImpossibleDatesFail)
 }
 
 }  // namespace
+
+// The envelopes of a file: what is opened must be closed by its trailer with the right count and
+// reference; a file without envelopes, or with only some of them, is left to the reader.
+TEST(Envelopes, WhatIsOpenedMustBeClosed)
+{
+    const std::string incomplete = ": soubor je neúplný (zkrácený, nebo se ještě nahrává). Soubor nelze načíst.";
+    const std::string damaged = ": soubor je neúplný nebo poškozený. Soubor nelze načíst.";
+    const std::string message = "UNH+M1+DELFOR:D:96A:UN'BGM+241+1+5'LIN+++P:IN'UNT+4+M1'";
+    const std::string x12Isa =
+        "ISA*00*          *00*          *ZZ*BUYER          *ZZ*SUPPLIER       *240301*0800*U*00401*000000007*0*P*>~";
+    const std::string x12Message = "UNH*1*DELFOR>D>97A>UN~BGM*241*1*5~UNT*3*1~";
+    struct Case {
+        const char* what;
+        const Syntax* syntax;
+        std::string text;
+        std::string refused;   // empty: passes
+    } cases[] = {
+        {"interchange of two messages", &kDelfor,
+         "UNA:+.? 'UNB+UNOC:3+A+B+240301:0800+IC1'" + message + "UNH+M2+DELFOR:D:96A:UN'UNT+2+M2'UNZ+2+IC1'", ""},
+        {"messages without an interchange", &kDelfor, message + message, ""},
+        {"no envelope at all", &kDeljit, "BGM+241+1+5'LIN+++P:IN'QTY+1:5'", ""},
+        {"a DOS end-of-file mark after the interchange", &kDelfor,
+         "UNB+UNOC:3+A+B+240301:0800+IC1'" + message + "UNZ+1+IC1'\x1A", ""},
+        {"group inside the interchange: UNZ counts the groups", &kDeljit,
+         "UNB+UNOC:3+A+B+240301:0800+IC1'UNG+DELJIT+A+B+240301:0800+G1'" + message + message +
+             "UNE+2+G1'UNZ+1+IC1'", ""},
+        {"message cut before its UNT", &kDelfor, "UNB+UNOC:3+A+B+240301:0800+IC1'UNH+M1+DELFOR:D:96A:UN'BGM+241+1+5'",
+         "Chybí segment UNT, který má uzavřít zprávu \"M1\" (segment UNH č. 2 souboru)" + incomplete},
+        {"next message before the UNT", &kDelins, "UNH+1+DELINS:3'MID+1'UNH+2+DELINS:3'MID+2'UNT+3+2'",
+         "Chybí segment UNT, který má uzavřít zprávu \"1\" (segment UNH č. 1 souboru)" + incomplete},
+        {"interchange without its UNZ", &kDelfor, "UNB+UNOC:3+A+B+240301:0800+IC1'" + message,
+         "Chybí segment UNZ, který má uzavřít výměnu dat \"IC1\" (segment UNB č. 1 souboru)" + incomplete},
+        {"UNZ before the message's UNT", &kDeljit, "UNB+UNOC:3+A+B+240301:0800+IC1'UNH+M1+X'UNZ+1+IC1'",
+         "Chybí segment UNT, který má uzavřít zprávu \"M1\" (segment UNH č. 2 souboru)" + incomplete},
+        {"group without its UNE", &kDeljit, "UNG+DELJIT+A+B+240301:0800+G1'" + message,
+         "Chybí segment UNE, který má uzavřít skupinu zpráv \"G1\" (segment UNG č. 1 souboru)" + incomplete},
+        {"UNT counts a segment too many", &kDelfor, "UNH+M1+X'BGM+241+1+5'UNT+4+M1'",
+         "Segment UNT, který uzavírá zprávu \"M1\" (segment UNH č. 1 souboru), uvádí počet segmentů \"4\", "
+         "zpráva jich má 3" + damaged},
+        {"UNT of another message", &kDelfor, "UNH+M1+X'BGM+241+1+5'UNT+3+M2'",
+         "Segment UNT, který uzavírá zprávu \"M1\" (segment UNH č. 1 souboru), uvádí referenci \"M2\"" + damaged},
+        {"UNZ counts a message too few", &kDelfor, "UNB+UNOC:3+A+B+240301:0800+IC1'" + message + message + "UNZ+1+IC1'",
+         "Segment UNZ, který uzavírá výměnu dat \"IC1\" (segment UNB č. 1 souboru), uvádí počet zpráv \"1\", "
+         "výměna jich má 2" + damaged},
+        {"UNZ of another interchange", &kDelins, "UNB+UNOC:3+A+B+240301:0800+IC1'" + message + "UNZ+1+IC2'",
+         "Segment UNZ, který uzavírá výměnu dat \"IC1\" (segment UNB č. 1 souboru), uvádí referenci \"IC2\"" +
+             damaged},
+        {"a count that is not a number", &kDeljit, "UNH+M1+X'UNT+zwei+M1'",
+         "Segment UNT, který uzavírá zprávu \"M1\" (segment UNH č. 1 souboru), uvádí počet segmentů \"zwei\", "
+         "zpráva jich má 2" + damaged},
+        {"DELINS: an empty segment is not counted", &kDelins, "UNH+1+DELINS:3'MID+1''UNT+3+1'", ""},
+        {"X12: interchange, group and message", &kX12, x12Isa + "GS*SS*A*B*20240301*0800*5*X*004010~" + x12Message +
+             "GE*1*5~IEA*1*000000007~", ""},
+        {"X12: IEA without leading zeros, no group", &kX12, x12Isa + x12Message + "IEA*1*7~", ""},
+        {"X12: ST and SE", &kX12, x12Isa + "ST*830*0001~BGM*241*1*5~SE*3*0001~IEA*1*000000007~", ""},
+        {"X12: cut before the IEA", &kX12, x12Isa + "GS*SS*A*B*20240301*0800*5*X*004010~" + x12Message + "GE*1*5~",
+         "Chybí segment IEA, který má uzavřít výměnu dat \"000000007\" (segment ISA č. 1 souboru)" + incomplete},
+        {"X12: GE counts another number of messages", &kX12,
+         x12Isa + "GS*SS*A*B*20240301*0800*5*X*004010~" + x12Message + "GE*2*5~IEA*1*000000007~",
+         "Segment GE, který uzavírá skupinu zpráv \"5\" (segment GS č. 2 souboru), uvádí počet zpráv \"2\", "
+         "skupina jich má 1" + damaged},
+        {"X12: SE does not close a UNH", &kX12, x12Isa + "UNH*1*DELFOR>D>97A>UN~BGM*241*1*5~SE*3*1~IEA*1*7~",
+         "Chybí segment UNT, který má uzavřít zprávu \"1\" (segment UNH č. 2 souboru)" + incomplete},
+        {"EDIFACT: X12 tags are ordinary segments", &kDelfor, "UNH+M1+X'ST+1'UNT+3+M1'", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> segments{c.text};
+        Syntax syntax = *c.syntax;
+        if (c.syntax == &kX12)
+            syntax.componentSeparator = '>';
+        SplitSegments(syntax, segments);
+        try {
+            CheckEnvelopes(syntax, segments);
+            EXPECT_EQ(c.refused, "") << c.what;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), c.refused) << c.what;
+        }
+    }
+}
+
+// A quantity that is not a number names its segment, element and value; blanks, one sign and a
+// decimal comma or point are a number.
+TEST(Envelopes, QuantityOfASegment)
+{
+    EXPECT_EQ(ElementQuantity(kDelfor, "QTY+1:-12,5:PCE", 2, 2, "0"), -12.5);
+    EXPECT_EQ(ElementQuantity(kDelfor, "QTY+1::PCE", 2, 2, "0"), 0);
+    EXPECT_EQ(ElementQuantity(kDeljit, "QTY+1: 7 :PCE", 2, 2, ""), 7);
+    for (const char* value : {"1E400", "NaN", "inf", "12A", "1.2.3", "--1", "-", "0x10", "1 000"}) {
+        const std::string seg = std::string("QTY+113:") + value + ":PCE";
+        try {
+            ElementQuantity(kDelfor, seg, 2, 2, "0");
+            ADD_FAILURE() << value;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), "Segment \"" + seg + "\", množství (prvek 2, složka 2): \"" + value +
+                                    "\" není číslo. Soubor nelze načíst.");
+        }
+    }
+}

@@ -227,6 +227,76 @@ TEST(ServicesRecords, FixedDecimal)
                          c.expected) << c.text;
 }
 
+// A quantity field that holds anything but a number is no quantity (the reader names it); blank
+// fields and signs read as before.
+TEST(ServicesRecords, QuantityField)
+{
+    struct Case { std::string text; int decimals; bool ok; double expected; } cases[] = {
+        {"000001234567", 3, true, 1234.567},
+        {"        5", 3, true, 0.005},
+        {"       -5", 0, true, -5},
+        {"-000000005", 0, true, -5},
+        {"         ", 3, true, 0},
+        {"    12A45", 0, false, 0},
+        {"    12 45", 0, false, 0},
+        {"        -", 3, false, 0},     // with its decimals put in it would read as -0.000
+        {"      1.5", 3, false, 0},     // the implied decimals make it two points
+        {"      1,5", 0, true, 1.5},
+        {"    1E400", 0, false, 0},
+        {"      NaN", 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        double value = 99;
+        EXPECT_EQ(FixedRecord("X" + c.text).Quantity(2, static_cast<int>(c.text.size()), c.decimals, "0", value),
+                  c.ok) << c.text;
+        EXPECT_DOUBLE_EQ(value, c.expected) << c.text;
+    }
+}
+
+// Records of 20 characters; the trailer's two counts reach position 19.
+TEST(ServicesRecords, CutTransmissionsAreRefused)
+{
+    const VdaFrame frame{"511", "519", 19};
+    const std::string h = "51102ORG1           ", c = "51201CALLOFF        ", t = "5190200000010000001 ";
+    const std::string incomplete = ": soubor je neúplný (zkrácený, nebo se ještě nahrává). Soubor nelze načíst.";
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        VdaFrame frame;
+        std::string refused;   // empty: read
+    } cases[] = {
+        {"whole", {h, c, t}, frame, ""},
+        {"two transmissions", {h, c, t, h, c, t}, frame, ""},
+        {"no line breaks", {h + c + t}, frame, ""},
+        {"trailer without its trailing blanks", {h, c, "5190200000010000001"}, frame, ""},
+        {"and a DOS end-of-file mark", {h, c, "5190200000010000001", "\x1A"}, frame, ""},
+        {"a blank tail", {h, c, t, "   "}, frame, ""},
+        {"trailer cut in its counts", {h, c, "519020000001000"}, frame,
+         "Věta č. 3 (na řádku 3 souboru) je kratší než 20 znaků (délka 15)" + incomplete},
+        {"trailer cut after its type", {h, c, "519"}, frame,
+         "Věta č. 3 (na řádku 3 souboru) je kratší než 20 znaků (délka 3)" + incomplete},
+        {"a count that is not a number", {h, c, "51902000000100000X1"}, frame,
+         "Věta č. 3 (na řádku 3 souboru) je kratší než 20 znaků (délka 19)" + incomplete},
+        {"record cut mid-way", {h, c.substr(0, 12)}, frame,
+         "Věta č. 2 (na řádku 2 souboru) je kratší než 20 znaků (délka 12)" + incomplete},
+        {"no trailer", {h, c}, frame,
+         "Chybí závěrečná věta 519 přenosu, který začíná větou č. 1 (na řádku 1 souboru)" + incomplete},
+        {"first transmission without its trailer", {h, c, h, c, t}, frame,
+         "Chybí závěrečná věta 519 přenosu, který začíná větou č. 1 (na řádku 1 souboru)" + incomplete},
+        {"VDA 4915 trailer of one count", {"55101ORG1           ", "559010000001"}, {"551", "559", 12}, ""},
+        {"VDA 4915 trailer cut in its count", {"55101ORG1           ", "55901000000"}, {"551", "559", 12},
+         "Věta č. 2 (na řádku 2 souboru) je kratší než 20 znaků (délka 11)" + incomplete},
+    };
+    for (const Case& k : cases) {
+        try {
+            CheckVdaTransmissions(SplitFixedRecords(k.lines, 20), 20, k.frame);
+            EXPECT_EQ(k.refused, "") << k.what;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), k.refused) << k.what;
+        }
+    }
+}
+
 TEST(ServicesRecords, FixedDateYYMMDD)
 {
     struct Case { std::string field; double expected; } cases[] = {
@@ -267,6 +337,24 @@ TEST(ServicesNumbers, TryParse)
     EXPECT_EQ(StripLeadingZeros("000120"), "120");
     EXPECT_EQ(StripLeadingZeros("0000"), "");
     EXPECT_EQ(KeepChars(kDigits, "A-12/3b"), "123");
+}
+
+// A quantity is blanks, one leading sign, digits and one decimal sign, with a finite value.
+TEST(ServicesNumbers, ReadQuantity)
+{
+    struct Case { std::string text, def; bool ok; double value; } cases[] = {
+        {"42", "0", true, 42}, {" -7 ", "0", true, -7}, {"+3", "0", true, 3}, {"1,5", "", true, 1.5},
+        {".5", "", true, 0.5}, {"5.", "", true, 5}, {"", "0", true, 0}, {"   ", "", true, 0},
+        {"1E400", "0", false, 0}, {"1e5", "0", false, 0}, {"NaN", "0", false, 0}, {"inf", "0", false, 0},
+        {"-inf", "0", false, 0}, {"12A", "0", false, 0}, {"1.2,3", "0", false, 0}, {"+-1", "0", false, 0},
+        {"-", "0", false, 0}, {".", "0", false, 0}, {"1-", "0", false, 0}, {"0x1A", "0", false, 0},
+        {std::string(400, '9'), "0", false, 0},   // beyond the range of a double
+    };
+    for (const auto& c : cases) {
+        double v = 99;
+        EXPECT_EQ(ReadQuantity(c.text, c.def, v), c.ok) << c.text;
+        EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    }
 }
 
 TEST(ServicesDates, IsoWeekStart)

@@ -50,6 +50,8 @@ std::string R554(std::vector<std::string> slots)
     return Rec("55401", f);
 }
 
+const std::string kTrailer = Rec("55901", {{6, "0000001"}});
+
 struct Harness {
     ScriptedSql s;
     RunLog log{true};
@@ -59,10 +61,13 @@ struct Harness {
     int delforVariant = 0;
     CapturingStore store;
 
+    // The records, closed by a trailer 559 unless the test gives the file's own end.
     void Read(const std::vector<std::string>& records, LineStore* other = nullptr)
     {
         radek.Jemna = true;
         lines = records;
+        if (lines.empty() || platform::utf8::trim(lines.back()).compare(0, 3, "559") != 0)
+            lines.push_back(kTrailer);
         ReaderContext ctx{s.sql(), log, settings, radek, other ? *other : store, lines, work,
                           delforVariant, "/in/", "f.vda"};
         ParseVda4915(ctx);

@@ -79,10 +79,13 @@ struct Harness {
 
     Harness() { settings.PrefixDodListu = ""; }
 
-    void Read(const std::vector<std::string>& records, bool lineBreaks = true)
+    // The records, closed by a trailer 519 unless the test gives the file's own end.
+    void Read(std::vector<std::string> records, bool lineBreaks = true)
     {
         s.db().on("FROM TabCisOrg").returns({"ICO"}, {{ico + "  "}});
         s.db().on("SELECT ok=CASE").returns({"ok"}, {{duplicate}});
+        if (records.empty() || records.back().compare(0, 3, "519") != 0)
+            records.push_back(v::Record519({1, 1, 0}));
         lines = lineBreaks ? records : std::vector<std::string>{v::JoinRecords(records, false)};
         ReaderContext ctx{s.sql(), log, settings, radek, store, lines, work, delforVariant, "/in/", "f.vda"};
         ParseVda4905(ctx, D(2024, 5, 15));
@@ -205,7 +208,6 @@ TEST(VdaReader, DateCodesOfASlot)
         {Slot("240300", 10), {}},   // day 0 outside the week/month mode
         {Slot("24AB01", 10), {}},
         {kFill, {}},
-        {"240304   12 45 ", {{D(2024, 3, 4), 0, 0}}},   // a quantity that is not a number gives 0
     };
     for (const Case& c : cases) {
         Harness h;

@@ -1,6 +1,7 @@
 // A whole VDA 4905 file through the importer run on the scripted database: the batches in
-// order, the file's fate, a second sending of the same call-off refused and rolled back, and
-// files whose records are not 128 characters long refused before anything is saved.
+// order, the file's fate, a second sending of the same call-off refused and rolled back, files
+// whose records are not 128 characters long or whose transmission is cut refused before anything
+// is saved, and a quantity that is not a number failing the file.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "importer/tests/radek_test_support.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
+#include "platform/utf8.h"
 
 namespace tamrok {
 namespace {
@@ -124,6 +126,99 @@ TEST(VdaRun, FileWhoseRecordsAreNot128CharactersIsRefused)
                                     "v UTF-8 bez BOM). Soubor nelze načíst.";
         ASSERT_FALSE(result.logLines.empty()) << c.what;
         EXPECT_EQ(result.logLines.back(), "5.3.2024 : 8:00:00 : " + message) << c.what;
+    }
+}
+
+// The file of kFile with record `index` replaced (positions from 1), as bytes in the ANSI code page.
+std::string FileWith(std::size_t index, int position, const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < kFile.size(); ++i) {
+        std::string r = kFile[i];
+        if (i == index)
+            r.replace(position - 1, text.size(), text);
+        out += r + "\r\n";
+    }
+    return platform::toAnsiStrict(out);
+}
+
+// A transmission cut while it was written or uploaded is refused before anything of it is
+// saved; a whole one loads, also when an editor stripped the trailer's trailing blanks and left a
+// DOS end-of-file mark. A quantity that is not a number fails the file naming record, field and
+// value, and the rows saved before it are rolled back.
+TEST(VdaRun, CutTransmissionsAndGarbageQuantities)
+{
+    const std::string incomplete = ": soubor je neúplný (zkrácený, nebo se ještě nahrává). Soubor nelze načíst.";
+    const std::string notANumber = "\" není číslo. Soubor nelze načíst.";
+    auto records = [](std::size_t count, const std::string& tail) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i)
+            text += kFile[i] + "\r\n";
+        return platform::toAnsiStrict(text + tail);
+    };
+    const std::string trailer = platform::utf8::trimRight(kFile[4]);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string fails;       // empty: the file loads
+        bool savedFirst = false; // rows were saved before the failure
+    } cases[] = {
+        {"whole", records(5, ""), ""},
+        {"trailer without its trailing blanks, a DOS end-of-file mark", records(4, trailer + "\r\n\x1A"), ""},
+        {"trailer without its trailing blanks, no line break", records(4, trailer), ""},
+        {"cut mid-record", records(2, kFile[2].substr(0, 100)),
+         "Věta č. 3 (na řádku 3 souboru) je kratší než 128 znaků (délka 100)" + incomplete},
+        {"cut in the trailer's counts", records(4, trailer.substr(0, 40)),
+         "Věta č. 5 (na řádku 5 souboru) je kratší než 128 znaků (délka 40)" + incomplete},
+        {"no trailer", records(4, ""),
+         "Chybí závěrečná věta 519 přenosu, který začíná větou č. 1 (na řádku 1 souboru)" + incomplete},
+        {"quantity of the last delivery", FileWith(2, 26, "0000000125O0"),
+         "Věta č. 3 typu 513 (na řádku 3 souboru), pole \"Množství poslední dodávky\" (pozice 26 až 37): "
+         "\"0000000125O0" + notANumber},
+        {"cumulative quantity", FileWith(2, 38, "  12.00.00"),
+         "Věta č. 3 typu 513 (na řádku 3 souboru), pole \"Celkem dodáno\" (pozice 38 až 47): \"12.00.00" +
+             notANumber},
+        {"first slot", FileWith(2, 54, "0000001E2"),
+         "Věta č. 3 typu 513 (na řádku 3 souboru), pole \"Planované množství k dodání\" termínu 1 (pozice 54 "
+         "až 62): \"0000001E2" + notANumber},
+        {"second slot, after the first is saved", FileWith(2, 69, "     -NaN"),
+         "Věta č. 3 typu 513 (na řádku 3 souboru), pole \"Planované množství k dodání\" termínu 2 (pozice 69 "
+         "až 77): \"-NaN" + notANumber, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const std::string in = dir.sub("in"), zal = dir.sub("zal"), err = dir.sub("err");
+        db::ScriptedConnection db;
+        db.on("FROM TabCisOrg").returns({"ICO"}, {{"12345678"}});
+        db.on("SELECT ok=CASE").returns({"ok"}, {{1}});
+        test::WriteFile(in + "a.vda", c.bytes);
+        const RunOptions options = Options(dir, db, in, zal, err);
+        platform::ScriptedDialogs dialogs;
+        platform::ScopedDialogs scoped(dialogs);
+        const RunResult result = RunImport(options);
+
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_TRUE(fs::is_empty(in));
+        const std::string trace = db.logText();
+        if (c.fails.empty()) {
+            EXPECT_EQ(result.filesLoaded, 1);
+            EXPECT_TRUE(fs::exists(zal + "a.vda"));
+            EXPECT_NE(trace.find("COMMIT TRAN"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(result.filesFailed, 1);
+        EXPECT_TRUE(fs::exists(err + "ERROR_a.vda"));
+        EXPECT_TRUE(fs::is_empty(zal));
+        const std::size_t rollback = trace.find("ROLLBACK TRAN");
+        EXPECT_NE(rollback, std::string::npos);
+        EXPECT_EQ(trace.find("COMMIT TRAN"), std::string::npos);
+        if (c.savedFirst)
+            EXPECT_LT(trace.find("INSERT INTO TabOdvolavkyImp"), rollback);
+        else
+            EXPECT_EQ(trace.find("INSERT INTO TabOdvolavkyImp"), std::string::npos);
+        ASSERT_FALSE(result.logLines.empty());
+        EXPECT_EQ(result.logLines.back(), "5.3.2024 : 8:00:00 : " + c.fails);
     }
 }
 

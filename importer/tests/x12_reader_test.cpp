@@ -144,6 +144,7 @@ TEST(X12Reader, CallOffNumber)
         DelforHarness h;
         std::vector<std::string> lines = X12("DELFOR>D>97A>UN", {c.bgm});
         lines[1] = "UNH*77*DELFOR>D>97A>UN~";
+        lines[lines.size() - 2] = "UNT*3*77~";
         Read(h, lines);
         EXPECT_EQ(h.radek.CisloOdv, c.expected);
     }
