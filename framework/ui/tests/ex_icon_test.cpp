@@ -97,7 +97,8 @@ TEST_F(ExIconTest, ReadsAGroupResourceAndDrawsIt)
 
     // Into a bitmap: the transparent colour where the icon is transparent.
     ikona.setCurrentImage(0);
-    const QImage bmp = ikona.AssignToBitmap();
+    QImage bmp;
+    ikona.AssignTo(bmp);
     EXPECT_EQ(bmp.format(), QImage::Format_RGB888);
     EXPECT_EQ(bmp.size(), QSize(16, 16));
     EXPECT_EQ(bmp.pixel(0, 0), ikona.TransparentColor.rgb());
