@@ -389,10 +389,11 @@ int nejblizeCerne(const TPaleta& p)
 // mask; rows bottom-up, padded to 32 bits) from a colour bitmap and a mask (index 1 =
 // transparent; a null mask: all opaque). Palette formats take the palette as their colour
 // table: a colour bitmap with that very table keeps its indexes, any other is matched to the
-// nearest entries. Where the mask is set the colour pixel is cleared: to the entry nearest to
-// black at 1, 4 and 8 bits, to zero above (a 32-bit pixel then is fully transparent, so the
-// image shows the same whether a reader takes its alpha or its mask).
-std::vector<std::uint8_t> dibZObrazu(const QImage& barvy, const QImage& maska, int format, TPaleta paleta)
+// nearest entries. With `vycistit` the colour pixel is cleared where the mask is set: to the
+// entry nearest to black at 1, 4 and 8 bits, to zero above (a 32-bit pixel then is fully
+// transparent, so the image shows the same whether a reader takes its alpha or its mask).
+std::vector<std::uint8_t> dibZObrazu(const QImage& barvy, const QImage& maska, int format, TPaleta paleta,
+                                     bool vycistit)
 {
     const int w = barvy.width();
     const int h = barvy.height();
@@ -445,7 +446,7 @@ std::vector<std::uint8_t> dibZObrazu(const QImage& barvy, const QImage& maska, i
     for (int y = h - 1; y >= 0; --y) {
         std::vector<std::uint8_t> radek(radekBarev, 0);
         for (int x = 0; x < w; ++x) {
-            const bool m = maskovany(x, y);
+            const bool m = vycistit && maskovany(x, y);
             if (indexy) {
                 const unsigned idx = m ? static_cast<unsigned>(cerna) : zdroj.pixelIndex(x, y);
                 const std::size_t bit = static_cast<std::size_t>(x) * bity;
@@ -817,7 +818,7 @@ void TExIconImage::ImageNeeded()
         const int h = ikona->maska.height() / 2;
         QImage xorBity = ikona->maska.copy(0, h, ikona->maska.width(), h).convertToFormat(QImage::Format_Indexed8);
         xorBity.setColorTable(DvoubarevnaPaleta());
-        dib = dibZObrazu(xorBity, ikona->maska.copy(0, 0, ikona->maska.width(), h), 1, DvoubarevnaPaleta());
+        dib = dibZObrazu(xorBity, ikona->maska.copy(0, 0, ikona->maska.width(), h), 1, DvoubarevnaPaleta(), false);
     } else {
         TPaleta paleta;
         if (FPixelFormat <= 8) {
@@ -825,7 +826,7 @@ void TExIconImage::ImageNeeded()
             if (paleta.isEmpty())
                 paleta = paletaFormatu(FPixelFormat);
         }
-        dib = dibZObrazu(ikona->barvy, ikona->maska, FPixelFormat, paleta);
+        dib = dibZObrazu(ikona->barvy, ikona->maska, FPixelFormat, paleta, false);  // the bits as the icon holds them
     }
     data.insert(data.end(), dib.begin(), dib.end());
     FMemoryImage = std::move(data);
@@ -976,7 +977,7 @@ void TExIconCursor::SaveToClipboardFormat(QString& format, QByteArray& data) con
     std::vector<std::uint8_t> dib;
     if (jePngData(d)) {  // a compressed image goes as the 32-bit bitmap of its picture
         const QImage obr = img.obraz();
-        dib = dibZObrazu(obr, maskaZAlfy(obr), 32, {});
+        dib = dibZObrazu(obr, maskaZAlfy(obr), 32, {}, true);
     } else {
         rozeberDib(d);  // the header is there
         dib.assign(d.begin(), d.end());
@@ -1179,7 +1180,7 @@ void TExIconCursor::prestav(const QImage& zdroj, std::optional<QColor> pruhledna
     img->FPixelFormat = format;
     if (!FIsIcon)
         img->FMemoryImage.assign(4, 0);
-    const std::vector<std::uint8_t> dib = dibZObrazu(barvy, maska, format, paleta);
+    const std::vector<std::uint8_t> dib = dibZObrazu(barvy, maska, format, paleta, true);
     img->FMemoryImage.insert(img->FMemoryImage.end(), dib.begin(), dib.end());
     FImages[static_cast<std::size_t>(FCurrentImage)] = std::move(img);
     zmena();
