@@ -1118,7 +1118,7 @@ void TExIconCursor::SetHandle(host::Handle value)
     zmena();
 }
 
-host::Handle TExIconCursor::ReleaseHandle()
+host::Handle TExIconCursor::Releasehandle()
 {
     TExIconImage& img = aktualni();
     const host::Handle h = img.Handle();

@@ -1,7 +1,9 @@
 #pragma once
 // The multi-image icon graphic: every image of an icon group (several sizes and colour depths)
 // kept as its resource data, read from icon files and from group resources (a group directory
-// whose entries name member images by number), written back as an icon file, and drawn.
+// whose entries name member images by number), written back as an icon file, drawn, copied
+// through the clipboard, assigned to and from bitmaps, resized and converted to another pixel
+// format or palette.
 // An image is a device-independent bitmap (header with doubled height, colour table, colour
 // bits, 1-bit AND mask) or a PNG stream, as icon files since Windows Vista may hold.
 //
@@ -191,11 +193,11 @@ public:
 
     // The current image's system icon (made when needed). Setting it makes a new current image
     // that holds the given icon (owned from then on); size and pixel format from its colour
-    // bitmap. ReleaseHandle hands the icon to the caller: the image's own when only this
+    // bitmap. Releasehandle hands the icon to the caller: the image's own when only this
     // graphic holds the image (the image forgets it), else a copy.
     host::Handle Handle() const;
     void SetHandle(host::Handle value);
-    host::Handle ReleaseHandle();
+    host::Handle Releasehandle();
 
     int Width() const;
     int Height() const;

@@ -629,7 +629,7 @@ TEST_F(ExIconTest, HandlesAreTheImagesSystemIcons)
         // Shared with another graphic: a copy, the first handle stays in place.
         TExIcon b;
         b.Assign(a);
-        const host::Handle kopie = b.ReleaseHandle();
+        const host::Handle kopie = b.Releasehandle();
         EXPECT_NE(kopie, h);
         EXPECT_EQ(a.GetImage(0).FHandle, h);
         EXPECT_EQ(b.Handle(), h);
@@ -642,7 +642,7 @@ TEST_F(ExIconTest, HandlesAreTheImagesSystemIcons)
     a.LoadFromStream(s(ikona4Bity()));
     const Bajty data = a.GetImage(0).FMemoryImage;
     h = a.Handle();
-    EXPECT_EQ(a.ReleaseHandle(), h);
+    EXPECT_EQ(a.Releasehandle(), h);
     EXPECT_EQ(a.GetImage(0).FHandle, 0u);
     EXPECT_EQ(a.GetImage(0).FMemoryImage, data);
     ASSERT_TRUE(SystemovaIkona(h));
@@ -663,7 +663,7 @@ TEST_F(ExIconTest, HandlesAreTheImagesSystemIcons)
     EXPECT_EQ(b.GetImage(2).FMemoryImage, data);
     EXPECT_EQ(ulozeno[6 + 16 * 2], 8);
     // Handed back while only b holds it: the image keeps the data it made.
-    EXPECT_EQ(b.ReleaseHandle(), h);
+    EXPECT_EQ(b.Releasehandle(), h);
     EXPECT_FALSE(b.GetEmpty());
     EXPECT_TRUE(ZnicSystemovouIkonu(h));
 
