@@ -1003,9 +1003,9 @@ void TExIconCursor::LoadFromClipboardFormat(const QString& format, const QByteAr
         blok[8 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(2 * vyska) >> (8 * i));
     const Dib d = rozeberDib(obsah(blok));
     // The block whole when it holds the mask; else its bitmap with an empty (opaque) mask.
-    const std::uint64_t sMaskou = d.maska + d.radekMasky * d.vyska;
-    blok.resize(d.maMasku ? sMaskou : d.maska);
-    blok.resize(sMaskou, 0);
+    const std::uint64_t konec = d.maska + d.radekMasky * d.vyska;
+    blok.resize(d.maMasku ? konec : d.maska);
+    blok.resize(konec, 0);
     auto img = std::make_shared<TExIconImage>();
     img->FIsIcon = aktualni().FIsIcon;
     img->FWidth = zaznam(d.sirka);
