@@ -1,5 +1,6 @@
-// Fuzz target of the icon reader: the bytes are read as an icon file and as a group resource
-// whose member images are the same bytes, every image is decoded and the icon written back.
+// Fuzz target of the icon reader: the bytes are read as an icon file, as a group resource
+// whose member images are the same bytes and as a clipboard bitmap; every image is decoded,
+// made a system icon, copied through the clipboard format, and the icon written back.
 // Refusals (invalid graphic, range) are expected; a crash or a read outside the buffer is not.
 
 #include <cstddef>
@@ -8,6 +9,9 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <QByteArray>
+#include <QString>
 
 #include "framework/ui/ex_icon.h"
 
@@ -31,6 +35,15 @@ void vsechnyObrazy(plg::TExIcon& ikona)
     for (int i = 0; i < ikona.ImageCount(); ++i) {
         try {
             (void)ikona.GetImage(i).obraz();
+            ikona.setCurrentImage(i);
+            (void)ikona.Handle();
+            (void)ikona.GetPalette();
+            QString format;
+            QByteArray blok;
+            ikona.SaveToClipboardFormat(format, blok);
+            plg::TExIcon zeSchranky;
+            zeSchranky.LoadFromClipboardFormat(format, blok);
+            (void)zeSchranky.GetImage(0).obraz();
         } catch (const plg::EInvalidGraphic&) {
         }
     }
@@ -60,5 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const plg::EInvalidGraphic&) {
     }
     vsechnyObrazy(zeSkupiny);
+
+    plg::TExIcon zeSchranky;
+    try {
+        zeSchranky.LoadFromClipboardFormat(QString::fromLatin1(plg::FormatDib),
+                                           QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    } catch (const plg::EInvalidGraphic&) {
+    }
+    vsechnyObrazy(zeSchranky);
     return 0;
 }

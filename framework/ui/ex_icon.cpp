@@ -4,7 +4,11 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <utility>
 
+#include <QClipboard>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QRect>
@@ -15,6 +19,7 @@ namespace plg {
 const char* const SInvalidIcon = "Invalid Icon or Cursor";
 const char* const SInvalidBitmap = "Invalid Bitmap";
 const char* const SInvalidPixelFormat = "Pixel Format Not Valid for Icons or Cursors";
+const char* const FormatDib = "application/x-qt-windows-mime;value=\"DeviceIndependentBitmap\"";
 
 namespace {
 
@@ -215,14 +220,15 @@ int slozka(std::uint32_t v, std::uint32_t maska)
     return static_cast<int>(x * 255 / m);
 }
 
-QImage dibNaObraz(std::span<const std::uint8_t> data)
+// The colour bits as they are (a 32-bit image's alpha kept, every other pixel opaque); `alfa`
+// tells whether any alpha is set.
+QImage barvyDib(std::span<const std::uint8_t> data, const Dib& d, bool& alfa)
 {
-    const Dib d = rozeberDib(data);
     const Cteni c{data};
     QImage img(d.sirka, d.vyska, QImage::Format_ARGB32);
     if (img.isNull())
         chyba(SInvalidIcon);
-    bool alfa = false;
+    alfa = false;
     for (int y = 0; y < d.vyska; ++y) {
         const std::uint64_t radek = d.barvy + d.radekBarev * (d.vyska - 1 - y);  // bottom-up
         auto* out = reinterpret_cast<QRgb*>(img.scanLine(y));
@@ -253,22 +259,302 @@ QImage dibNaObraz(std::span<const std::uint8_t> data)
             out[x] = p;
         }
     }
-    // A 32-bit image carries its own transparency; any other (and a 32-bit one whose alpha is
-    // all zero) is transparent where the AND mask is set. A missing mask counts as opaque.
-    const bool podleMasky = d.bity != 32 || !alfa;
+    return img;
+}
+
+// The colour indexes of a palette image with its colour table (an index beyond the table
+// reads as 0).
+QImage indexyDib(std::span<const std::uint8_t> data, const Dib& d)
+{
+    QImage img(d.sirka, d.vyska, QImage::Format_Indexed8);
+    if (img.isNull())
+        chyba(SInvalidIcon);
+    TPaleta tabulka;
+    for (std::uint32_t i = 0; i < d.barev; ++i) {
+        const std::uint64_t t = d.tabulka + 4ull * i;
+        tabulka.push_back(qRgb(data[t + 2], data[t + 1], data[t]));
+    }
+    img.setColorTable(tabulka);
     for (int y = 0; y < d.vyska; ++y) {
-        auto* out = reinterpret_cast<QRgb*>(img.scanLine(y));
-        const std::uint64_t radek = d.maska + d.radekMasky * (d.vyska - 1 - y);
+        const std::uint64_t radek = d.barvy + d.radekBarev * (d.vyska - 1 - y);
+        uchar* out = img.scanLine(y);
         for (int x = 0; x < d.sirka; ++x) {
-            const bool pruhledny = d.maMasku && ((data[radek + x / 8] >> (7 - x % 8)) & 1);
-            if (podleMasky)
-                out[x] = pruhledny ? qRgba(0, 0, 0, 0) : (out[x] | 0xFF000000u);
+            const std::uint64_t bit = static_cast<std::uint64_t>(x) * d.bity;
+            const unsigned idx = (data[radek + bit / 8] >> (8 - d.bity - bit % 8)) & ((1u << d.bity) - 1);
+            out[x] = static_cast<uchar>(idx < d.barev ? idx : 0);
         }
     }
     return img;
 }
 
+// The AND mask (pixel index 1 = transparent); all opaque when the data lack it.
+QImage maskaDib(std::span<const std::uint8_t> data, const Dib& d)
+{
+    QImage m(d.sirka, d.vyska, QImage::Format_Mono);
+    if (m.isNull())
+        chyba(SInvalidIcon);
+    m.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    m.fill(0);
+    if (!d.maMasku)
+        return m;
+    for (int y = 0; y < d.vyska; ++y) {
+        const std::uint64_t radek = d.maska + d.radekMasky * (d.vyska - 1 - y);
+        for (int x = 0; x < d.sirka; ++x)
+            if ((data[radek + x / 8] >> (7 - x % 8)) & 1)
+                m.setPixel(x, y, 1);
+    }
+    return m;
+}
+
+// The picture: a 32-bit image carries its own transparency; any other (and a 32-bit one
+// whose alpha is all zero) is transparent where the AND mask is set.
+QImage sMaskou(QImage barvy, const QImage& maska, bool alfa)
+{
+    if (alfa)
+        return barvy;
+    for (int y = 0; y < barvy.height(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(barvy.scanLine(y));
+        for (int x = 0; x < barvy.width(); ++x)
+            out[x] = maska.pixelIndex(x, y) == 1 ? qRgba(0, 0, 0, 0) : (out[x] | 0xFF000000u);
+    }
+    return barvy;
+}
+
+QImage dibNaObraz(std::span<const std::uint8_t> data)
+{
+    const Dib d = rozeberDib(data);
+    bool alfa = false;
+    QImage barvy = barvyDib(data, d, alfa);
+    return sMaskou(std::move(barvy), maskaDib(data, d), d.bity == 32 && alfa);
+}
+
 std::span<const std::uint8_t> obsah(const std::vector<std::uint8_t>& v) { return {v.data(), v.size()}; }
+
+// A recorded size: 256 is written as 0, as icon directories do.
+int zaznam(int rozmer) { return rozmer == 256 ? 0 : rozmer; }
+int skutecny(int zaznamenany) { return zaznamenany == 0 ? 256 : zaznamenany; }
+
+bool platnyFormat(int format)
+{
+    switch (format) {
+    case 1: case 4: case 8: case 15: case 16: case 24: case 32: return true;
+    default: return false;
+    }
+}
+
+// The palette a format gets when none is given: two colours, the 16 system colours, the
+// 256-colour palette; none above 8 bits.
+TPaleta paletaFormatu(int format)
+{
+    switch (format) {
+    case 1: return DvoubarevnaPaleta();
+    case 4: return SystemovychSestnactBarev();
+    case 8: return Paleta256();
+    default: return {};
+    }
+}
+
+// The palette of a colour table: its used entries (all that the depth allows when the header
+// says 0); one entry only gives the two-colour palette; none above 8 bits.
+TPaleta paletaDib(std::span<const std::uint8_t> data)
+{
+    const Dib d = rozeberDib(data);
+    if (d.bity > 8)
+        return {};
+    if (d.barev == 1)
+        return DvoubarevnaPaleta();
+    TPaleta p;
+    for (std::uint32_t i = 0; i < d.barev; ++i) {
+        const std::uint64_t t = d.tabulka + 4ull * i;
+        p.push_back(qRgb(data[t + 2], data[t + 1], data[t]));
+    }
+    return p;
+}
+
+int nejblizeCerne(const TPaleta& p)
+{
+    int nej = 0;
+    long nejVzdalenost = -1;
+    for (int i = 0; i < p.size(); ++i) {
+        const long v = long(qRed(p[i])) * qRed(p[i]) + long(qGreen(p[i])) * qGreen(p[i]) + long(qBlue(p[i])) * qBlue(p[i]);
+        if (nejVzdalenost < 0 || v < nejVzdalenost) {
+            nej = i;
+            nejVzdalenost = v;
+        }
+    }
+    return nej;
+}
+
+// Icon data (a bitmap header with doubled height, the colour table, the colour bits, the AND
+// mask; rows bottom-up, padded to 32 bits) from a colour bitmap and a mask (index 1 =
+// transparent; a null mask: all opaque). Palette formats take the palette as their colour
+// table: a colour bitmap with that very table keeps its indexes, any other is matched to the
+// nearest entries. With `vycistit` the colour pixel is cleared where the mask is set: to the
+// entry nearest to black at 1, 4 and 8 bits, to zero above (a 32-bit pixel then is fully
+// transparent, so the image shows the same whether a reader takes its alpha or its mask).
+std::vector<std::uint8_t> dibZObrazu(const QImage& barvy, const QImage& maska, int format, TPaleta paleta,
+                                     bool vycistit)
+{
+    const int w = barvy.width();
+    const int h = barvy.height();
+    const int bity = format == 15 ? 16 : format;
+    const bool indexy = format <= 8;
+    if (indexy && paleta.isEmpty())
+        paleta = paletaFormatu(format);
+    if (indexy && paleta.size() > (1 << format))
+        paleta.resize(1 << format);
+    QImage zdroj;
+    if (indexy) {
+        if (barvy.format() == QImage::Format_Indexed8 && barvy.colorTable() == paleta)
+            zdroj = barvy;
+        else
+            zdroj = barvy.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8, paleta);
+    } else if (format == 15) {
+        zdroj = barvy.convertToFormat(QImage::Format_RGB555);
+    } else if (format == 16) {
+        zdroj = barvy.convertToFormat(QImage::Format_RGB16);
+    } else {
+        zdroj = barvy.convertToFormat(QImage::Format_ARGB32);
+    }
+    auto maskovany = [&](int x, int y) { return !maska.isNull() && maska.pixelIndex(x, y) == 1; };
+
+    std::vector<std::uint8_t> out;
+    zapis32(out, static_cast<std::uint32_t>(kHlavickaDib));
+    zapis32(out, static_cast<std::uint32_t>(w));
+    zapis32(out, static_cast<std::uint32_t>(2 * h));
+    zapis16(out, 1);
+    zapis16(out, static_cast<std::uint32_t>(bity));
+    zapis32(out, format == 16 ? 3 : 0);  // 5-6-5 pixels need their bit fields
+    zapis32(out, 0);                     // image size: left to the reader
+    zapis32(out, 0);
+    zapis32(out, 0);
+    zapis32(out, indexy && paleta.size() != (1 << format) ? static_cast<std::uint32_t>(paleta.size()) : 0);
+    zapis32(out, 0);
+    if (format == 16) {
+        zapis32(out, 0xF800);
+        zapis32(out, 0x07E0);
+        zapis32(out, 0x001F);
+    }
+    for (QRgb b : std::as_const(paleta)) {
+        out.push_back(static_cast<std::uint8_t>(qBlue(b)));
+        out.push_back(static_cast<std::uint8_t>(qGreen(b)));
+        out.push_back(static_cast<std::uint8_t>(qRed(b)));
+        out.push_back(0);
+    }
+    const int cerna = indexy ? nejblizeCerne(paleta) : 0;
+    const std::size_t radekBarev = ((static_cast<std::size_t>(w) * bity + 31) / 32) * 4;
+    for (int y = h - 1; y >= 0; --y) {
+        std::vector<std::uint8_t> radek(radekBarev, 0);
+        for (int x = 0; x < w; ++x) {
+            const bool m = vycistit && maskovany(x, y);
+            if (indexy) {
+                const unsigned idx = m ? static_cast<unsigned>(cerna) : zdroj.pixelIndex(x, y);
+                const std::size_t bit = static_cast<std::size_t>(x) * bity;
+                radek[bit / 8] |= static_cast<std::uint8_t>(idx << (8 - bity - bit % 8));
+            } else if (bity == 16) {
+                const std::uint16_t v = m ? 0 : reinterpret_cast<const std::uint16_t*>(zdroj.constScanLine(y))[x];
+                radek[2 * x] = static_cast<std::uint8_t>(v);
+                radek[2 * x + 1] = static_cast<std::uint8_t>(v >> 8);
+            } else {
+                const QRgb p = m ? 0 : reinterpret_cast<const QRgb*>(zdroj.constScanLine(y))[x];
+                const std::size_t o = static_cast<std::size_t>(x) * (bity / 8);
+                radek[o] = static_cast<std::uint8_t>(qBlue(p));
+                radek[o + 1] = static_cast<std::uint8_t>(qGreen(p));
+                radek[o + 2] = static_cast<std::uint8_t>(qRed(p));
+                if (bity == 32)
+                    radek[o + 3] = static_cast<std::uint8_t>(qAlpha(p));
+            }
+        }
+        out.insert(out.end(), radek.begin(), radek.end());
+    }
+    const std::size_t radekMasky = ((static_cast<std::size_t>(w) + 31) / 32) * 4;
+    for (int y = h - 1; y >= 0; --y) {
+        std::vector<std::uint8_t> radek(radekMasky, 0);
+        for (int x = 0; x < w; ++x)
+            if (maskovany(x, y))
+                radek[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+        out.insert(out.end(), radek.begin(), radek.end());
+    }
+    return out;
+}
+
+// The mask of a picture with alpha: transparent where fully transparent.
+QImage maskaZAlfy(const QImage& argb)
+{
+    QImage m(argb.size(), QImage::Format_Mono);
+    m.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    m.fill(0);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(argb.pixel(x, y)) == 0)
+                m.setPixel(x, y, 1);
+    return m;
+}
+
+// ---- the platform's icon objects ------------------------------------------------------------
+
+struct TabulkaIkon {
+    std::mutex zamek;
+    std::map<host::Handle, TSystemovaIkona> ikony;
+    host::Handle dalsi = 0x10000;
+};
+
+TabulkaIkon& tabulkaIkon()
+{
+    static auto* t = new TabulkaIkon;  // never freed: images may be released at process exit
+    return *t;
+}
+
+// The system icon made from resource data (a bitmap or a PNG stream).
+TSystemovaIkona ikonaZDat(std::span<const std::uint8_t> data)
+{
+    TSystemovaIkona ikona;
+    if (jePngData(data)) {
+        const QImage img = QImage::fromData(data.data(), static_cast<int>(data.size()), "PNG");
+        if (img.isNull())
+            chyba(SInvalidIcon);
+        ikona.barvy = img.convertToFormat(QImage::Format_ARGB32);
+        ikona.maska = maskaZAlfy(ikona.barvy);
+        ikona.bity = 32;
+        return ikona;
+    }
+    const Dib d = rozeberDib(data);
+    ikona.bity = formatZHlavicky(static_cast<std::uint16_t>(d.bity), d.komprese);
+    if (d.bity <= 8) {
+        ikona.barvy = indexyDib(data, d);
+    } else {
+        bool alfa = false;
+        const QImage barvy = barvyDib(data, d, alfa);
+        ikona.barvy = barvy.convertToFormat(ikona.bity == 15 ? QImage::Format_RGB555
+                                            : ikona.bity == 16 ? QImage::Format_RGB16
+                                            : ikona.bity == 24 ? QImage::Format_RGB888
+                                                               : QImage::Format_ARGB32);
+    }
+    ikona.maska = maskaDib(data, d);
+    return ikona;
+}
+
+// The picture of a system icon, by the same rules as the picture of data.
+QImage obrazIkony(const TSystemovaIkona& ikona)
+{
+    if (ikona.barvy.isNull()) {  // monochrome: the AND mask above the XOR bits
+        const int h = ikona.maska.height() / 2;
+        QImage img(ikona.maska.width(), h, QImage::Format_ARGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < img.width(); ++x)
+                img.setPixel(x, y, ikona.maska.pixelIndex(x, y) == 1 ? qRgba(0, 0, 0, 0)
+                                   : ikona.maska.pixelIndex(x, y + h) == 1 ? qRgb(255, 255, 255)
+                                                                              : qRgb(0, 0, 0));
+        return img;
+    }
+    QImage barvy = ikona.barvy.convertToFormat(QImage::Format_ARGB32);
+    bool alfa = false;
+    if (ikona.barvy.format() == QImage::Format_ARGB32)
+        for (int y = 0; y < barvy.height() && !alfa; ++y)
+            for (int x = 0; x < barvy.width() && !alfa; ++x)
+                alfa = qAlpha(barvy.pixel(x, y)) != 0;
+    return sMaskou(std::move(barvy), ikona.maska, alfa);
+}
 
 }  // namespace
 
@@ -329,20 +615,124 @@ std::optional<std::vector<std::uint8_t>> TZdrojIkonZeSlozky::ikona(int number) c
     return i->second;
 }
 
+// ---- palettes --------------------------------------------------------------------------------
+
+const TPaleta& DvoubarevnaPaleta()
+{
+    static const TPaleta p{qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    return p;
+}
+
+const TPaleta& SystemovychSestnactBarev()
+{
+    static const TPaleta p{
+        qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+        qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+        qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+        qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+    return p;
+}
+
+const TPaleta& Paleta256()
+{
+    static const TPaleta p = [] {
+        TPaleta t;
+        for (int r = 0; r < 6; ++r)
+            for (int g = 0; g < 6; ++g)
+                for (int b = 0; b < 6; ++b)
+                    t.push_back(qRgb(51 * r, 51 * g, 51 * b));
+        for (int sed = 10; sed <= 240; sed += 10)
+            t.push_back(qRgb(sed, sed, sed));
+        t.append(SystemovychSestnactBarev());
+        return t;
+    }();
+    return p;
+}
+
+// ---- the platform's icon objects ------------------------------------------------------------
+
+host::Handle VytvorSystemovouIkonu(TSystemovaIkona ikona)
+{
+    // A colour bitmap of a pixel format of icons and a 1-bit mask of its size (twice its
+    // height when there is no colour bitmap).
+    const QImage& m = ikona.maska;
+    const bool mono = ikona.barvy.isNull();
+    if (m.isNull() || m.format() != QImage::Format_Mono || (mono && (ikona.bity != 1 || m.height() % 2)) ||
+        (!mono && (m.size() != ikona.barvy.size() || !platnyFormat(ikona.bity))))
+        chyba(SInvalidBitmap);
+    TabulkaIkon& t = tabulkaIkon();
+    const std::lock_guard<std::mutex> z(t.zamek);
+    const host::Handle h = t.dalsi;
+    t.dalsi += 4;
+    t.ikony.emplace(h, std::move(ikona));
+    return h;
+}
+
+std::optional<TSystemovaIkona> SystemovaIkona(host::Handle handle)
+{
+    TabulkaIkon& t = tabulkaIkon();
+    const std::lock_guard<std::mutex> z(t.zamek);
+    const auto i = t.ikony.find(handle);
+    if (i == t.ikony.end())
+        return std::nullopt;
+    return i->second;
+}
+
+host::Handle KopirujSystemovouIkonu(host::Handle handle)
+{
+    std::optional<TSystemovaIkona> ikona = SystemovaIkona(handle);
+    return ikona ? VytvorSystemovouIkonu(std::move(*ikona)) : 0;
+}
+
+bool ZnicSystemovouIkonu(host::Handle handle)
+{
+    TabulkaIkon& t = tabulkaIkon();
+    const std::lock_guard<std::mutex> z(t.zamek);
+    return t.ikony.erase(handle) > 0;
+}
+
 // ---- one image -----------------------------------------------------------------------------
 
-bool TExIconImage::jePng() const { return jePngData(obsah(FMemoryImage)); }
+TExIconImage::TExIconImage(TExIconImage&& o) noexcept { *this = std::move(o); }
+
+TExIconImage& TExIconImage::operator=(TExIconImage&& o) noexcept
+{
+    if (this != &o) {
+        FreeHandle();
+        FIsIcon = o.FIsIcon;
+        FHandle = std::exchange(o.FHandle, 0);
+        FPalette = std::move(o.FPalette);
+        FGotPalette = std::exchange(o.FGotPalette, false);
+        FWidth = o.FWidth;
+        FHeight = o.FHeight;
+        FPixelFormat = o.FPixelFormat;
+        FMemoryImage = std::move(o.FMemoryImage);
+    }
+    return *this;
+}
+
+namespace {
+// The bitmap part of an image's data (after a cursor's hot spot); empty without data.
+std::span<const std::uint8_t> bitmapa(const TExIconImage& img)
+{
+    std::span<const std::uint8_t> d = obsah(img.FMemoryImage);
+    if (!img.FIsIcon)
+        d = d.size() < 4 ? std::span<const std::uint8_t>() : d.subspan(4);
+    return d;
+}
+}  // namespace
+
+bool TExIconImage::jePng() const { return jePngData(bitmapa(*this)); }
 
 QImage TExIconImage::obraz() const
 {
-    std::span<const std::uint8_t> d = obsah(FMemoryImage);
-    if (!FIsIcon) {
-        if (d.size() < 4)
-            return {};
-        d = d.subspan(4);  // the hot spot
-    }
-    if (d.empty())
+    const std::span<const std::uint8_t> d = bitmapa(*this);
+    if (d.empty()) {
+        if (FHandle)
+            if (const auto ikona = SystemovaIkona(FHandle))
+                return obrazIkony(*ikona);
         return {};
+    }
     if (jePngData(d)) {
         QImage img = QImage::fromData(d.data(), static_cast<int>(d.size()), "PNG");
         if (img.isNull())
@@ -352,22 +742,135 @@ QImage TExIconImage::obraz() const
     return dibNaObraz(d);
 }
 
+host::Handle TExIconImage::Handle()
+{
+    HandleNeeded();
+    return FHandle;
+}
+
+void TExIconImage::HandleNeeded()
+{
+    if (FHandle || FMemoryImage.size() <= 44)
+        return;
+    const std::span<const std::uint8_t> d = bitmapa(*this);
+    TSystemovaIkona ikona;
+    try {
+        ikona = ikonaZDat(d);
+    } catch (const EInvalidGraphic&) {
+        chyba(SInvalidIcon);  // the system makes no icon of such data
+    }
+    const int sirka = ikona.barvy.width();
+    const int vyska = ikona.barvy.height();
+    const int format = ikona.bity;
+    FHandle = VytvorSystemovouIkonu(std::move(ikona));
+    // The size as the data give it (256 still recorded as 0, so the icon can be saved again).
+    FWidth = zaznam(sirka);
+    FHeight = zaznam(vyska);
+    FPixelFormat = format;
+    if (format <= 8 && !jePngData(d)) {
+        FPalette = paletaDib(d);
+        FGotPalette = true;
+    }
+}
+
+const TPaleta& TExIconImage::PaletteHandle()
+{
+    PaletteNeeded();
+    return FPalette;
+}
+
+void TExIconImage::PaletteNeeded()
+{
+    if (FGotPalette)
+        return;
+    FGotPalette = true;
+    const std::span<const std::uint8_t> d = bitmapa(*this);
+    if (!d.empty()) {
+        if (!jePngData(d))
+            FPalette = paletaDib(d);
+    } else if (FHandle) {
+        const auto ikona = SystemovaIkona(FHandle);
+        if (ikona && ikona->bity <= 8)
+            FPalette = ikona->barvy.isNull() ? DvoubarevnaPaleta() : ikona->barvy.colorTable();
+    }
+}
+
+const std::vector<std::uint8_t>& TExIconImage::MemoryImage()
+{
+    ImageNeeded();
+    return FMemoryImage;
+}
+
+void TExIconImage::ImageNeeded()
+{
+    if (!FMemoryImage.empty())
+        return;
+    const std::optional<TSystemovaIkona> ikona = FHandle ? SystemovaIkona(FHandle) : std::nullopt;
+    if (!ikona)
+        chyba(SInvalidIcon);
+    std::vector<std::uint8_t> data;
+    if (!FIsIcon)
+        data.assign(4, 0);  // the hot spot: not known from the icon
+    std::vector<std::uint8_t> dib;
+    if (ikona->barvy.isNull()) {
+        // Monochrome: the mask bitmap's header and bits alone (its upper half is the AND mask,
+        // its lower half the XOR bits).
+        const int h = ikona->maska.height() / 2;
+        QImage xorBity = ikona->maska.copy(0, h, ikona->maska.width(), h).convertToFormat(QImage::Format_Indexed8);
+        xorBity.setColorTable(DvoubarevnaPaleta());
+        dib = dibZObrazu(xorBity, ikona->maska.copy(0, 0, ikona->maska.width(), h), 1, DvoubarevnaPaleta(), false);
+    } else {
+        TPaleta paleta;
+        if (FPixelFormat <= 8) {
+            paleta = PaletteHandle();
+            if (paleta.isEmpty())
+                paleta = paletaFormatu(FPixelFormat);
+        }
+        dib = dibZObrazu(ikona->barvy, ikona->maska, FPixelFormat, paleta, false);  // the bits as the icon holds them
+    }
+    data.insert(data.end(), dib.begin(), dib.end());
+    FMemoryImage = std::move(data);
+}
+
+void TExIconImage::FreeHandle()
+{
+    if (FHandle)
+        ZnicSystemovouIkonu(FHandle);
+    FHandle = 0;
+    FPalette.clear();
+    FGotPalette = false;
+}
+
 // ---- the graphic ---------------------------------------------------------------------------
+
+namespace {
+std::shared_ptr<TExIconImage> prazdnyObraz(bool isIcon, int w, int h, int format)
+{
+    auto img = std::make_shared<TExIconImage>();
+    img->FIsIcon = isIcon;
+    img->FWidth = w;
+    img->FHeight = h;
+    img->FPixelFormat = format;
+    return img;
+}
+}  // namespace
 
 TExIconCursor::TExIconCursor(bool isIcon) : FIsIcon(isIcon)
 {
-    TExIconImage img;
-    img.FIsIcon = isIcon;
-    img.FWidth = kStandardniVelikost;
-    img.FHeight = kStandardniVelikost;
-    img.FPixelFormat = 4;
-    FImages.push_back(std::move(img));
+    FImages.push_back(prazdnyObraz(isIcon, kStandardniVelikost, kStandardniVelikost, 4));
 }
 
 void TExIconCursor::zmena() const
 {
     if (OnChange)
         OnChange();
+}
+
+TExIconImage& TExIconCursor::aktualni() const
+{
+    if (FCurrentImage < 0 || FCurrentImage >= ImageCount())
+        throw std::out_of_range("Index obrázku ikony mimo rozsah.");
+    return *FImages[static_cast<std::size_t>(FCurrentImage)];
 }
 
 void TExIconCursor::LoadFromStream(std::span<const std::uint8_t> data)
@@ -384,7 +887,7 @@ void TExIconCursor::LoadFromStream(std::span<const std::uint8_t> data)
         const std::uint32_t velikost = c.u32(e + 8);
         const std::uint32_t offset = c.u32(e + 12);
         c.potrebuje(offset, velikost);
-        FImages.push_back(noveData(data.subspan(offset, velikost), FIsIcon, c.u8(e), c.u8(e + 1)));
+        FImages.push_back(std::make_shared<TExIconImage>(noveData(data.subspan(offset, velikost), FIsIcon, c.u8(e), c.u8(e + 1))));
     }
     zmena();
 }
@@ -411,35 +914,36 @@ void TExIconCursor::LoadFromResourceName(const TZdrojIkon& instance, const std::
             w = c.u16(e);
             h = c.u16(e + 2);
         }
-        FImages.push_back(noveData(obsah(*clen), FIsIcon, w, h));
+        FImages.push_back(std::make_shared<TExIconImage>(noveData(obsah(*clen), FIsIcon, w, h)));
     }
     zmena();
 }
 
 std::vector<std::uint8_t> TExIconCursor::SaveToStream() const
 {
+    // Every image gets its data first (one held only as a system icon is read from it).
+    for (const auto& img : FImages)
+        img->ImageNeeded();
     std::vector<std::uint8_t> out;
     zapis16(out, 0);
     zapis16(out, FIsIcon ? 1 : 2);
     zapis16(out, static_cast<std::uint32_t>(FImages.size()));
     std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * FImages.size());
-    for (const TExIconImage& img : FImages) {
-        if (img.FWidth < 0 || img.FWidth > 255 || img.FHeight < 0 || img.FHeight > 255)
+    for (const auto& img : FImages) {
+        if (img->FWidth < 0 || img->FWidth > 255 || img->FHeight < 0 || img->FHeight > 255)
             throw std::out_of_range("Rozměr obrázku ikony mimo rozsah 0 až 255.");
-        if (img.FMemoryImage.empty())
-            chyba(SInvalidIcon);
-        out.push_back(static_cast<std::uint8_t>(img.FWidth));
-        out.push_back(static_cast<std::uint8_t>(img.FHeight));
-        out.push_back(bitPocitani(img.FPixelFormat));
+        out.push_back(static_cast<std::uint8_t>(img->FWidth));
+        out.push_back(static_cast<std::uint8_t>(img->FHeight));
+        out.push_back(bitPocitani(img->FPixelFormat));
         out.push_back(0);
         zapis16(out, 1);
-        zapis16(out, static_cast<std::uint32_t>(bitPocet(img.FPixelFormat)));
-        zapis32(out, static_cast<std::uint32_t>(img.FMemoryImage.size()));
+        zapis16(out, static_cast<std::uint32_t>(bitPocet(img->FPixelFormat)));
+        zapis32(out, static_cast<std::uint32_t>(img->FMemoryImage.size()));
         zapis32(out, offset);
-        offset += static_cast<std::uint32_t>(img.FMemoryImage.size());
+        offset += static_cast<std::uint32_t>(img->FMemoryImage.size());
     }
-    for (const TExIconImage& img : FImages)
-        out.insert(out.end(), img.FMemoryImage.begin(), img.FMemoryImage.end());
+    for (const auto& img : FImages)
+        out.insert(out.end(), img->FMemoryImage.begin(), img->FMemoryImage.end());
     return out;
 }
 
@@ -463,6 +967,120 @@ void TExIconCursor::LoadFromFile(const std::string& fileName)
     LoadFromStream(obsah(data));
 }
 
+// ---- clipboard -------------------------------------------------------------------------------
+
+void TExIconCursor::SaveToClipboardFormat(QString& format, QByteArray& data) const
+{
+    TExIconImage& img = aktualni();
+    img.ImageNeeded();
+    std::span<const std::uint8_t> d = bitmapa(img);
+    std::vector<std::uint8_t> dib;
+    if (jePngData(d)) {  // a compressed image goes as the 32-bit bitmap of its picture
+        const QImage obr = img.obraz();
+        dib = dibZObrazu(obr, maskaZAlfy(obr), 32, {}, true);
+    } else {
+        rozeberDib(d);  // the header is there
+        dib.assign(d.begin(), d.end());
+    }
+    // The clipboard's bitmap has the image's own height.
+    const std::int32_t vyska = Cteni{obsah(dib)}.i32(8) / 2;
+    for (int i = 0; i < 4; ++i)
+        dib[8 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(vyska) >> (8 * i));
+    format = QString::fromLatin1(FormatDib);
+    data = QByteArray(reinterpret_cast<const char*>(dib.data()), static_cast<qsizetype>(dib.size()));
+}
+
+void TExIconCursor::LoadFromClipboardFormat(const QString& format, const QByteArray& data)
+{
+    if (format != QLatin1String(FormatDib) || data.isEmpty())
+        chyba(SInvalidIcon);
+    std::vector<std::uint8_t> blok(data.begin(), data.end());
+    const Cteni c{obsah(blok)};
+    const std::int32_t vyska = c.i32(8);
+    if (vyska <= 0 || vyska > kMaxRozmer)  // a top-down bitmap has no place for a mask
+        chyba(SInvalidIcon);
+    for (int i = 0; i < 4; ++i)
+        blok[8 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(2 * vyska) >> (8 * i));
+    const Dib d = rozeberDib(obsah(blok));
+    // The block whole when it holds the mask; else its bitmap with an empty (opaque) mask.
+    const std::uint64_t konec = d.maska + d.radekMasky * d.vyska;
+    blok.resize(d.maMasku ? konec : d.maska);
+    blok.resize(konec, 0);
+    auto img = std::make_shared<TExIconImage>();
+    img->FIsIcon = aktualni().FIsIcon;
+    img->FWidth = zaznam(d.sirka);
+    img->FHeight = zaznam(d.vyska);
+    img->FPixelFormat = formatZHlavicky(static_cast<std::uint16_t>(d.bity), d.komprese);
+    if (!img->FIsIcon)
+        img->FMemoryImage.assign(4, 0);
+    img->FMemoryImage.insert(img->FMemoryImage.end(), blok.begin(), blok.end());
+    FImages[static_cast<std::size_t>(FCurrentImage)] = std::move(img);
+    zmena();
+}
+
+// ---- assignment ------------------------------------------------------------------------------
+
+void TExIconCursor::Assign(const TExIconCursor& source)
+{
+    if (&source == this)
+        return;
+    FImages = source.FImages;
+    TransparentColor = source.TransparentColor;
+    FCurrentImage = source.FCurrentImage;
+    zmena();
+}
+
+void TExIconCursor::Assign(const QImage& bitmap, std::optional<QColor> transparentColor)
+{
+    if (bitmap.isNull())
+        chyba(SInvalidBitmap);
+    // A bitmap's own transparency: its alpha, else its transparent colour.
+    if (!transparentColor && !bitmap.hasAlphaChannel())
+        transparentColor = QColor(bitmap.pixel(0, bitmap.height() - 1));
+    const int format = PixelFormat();
+    prestav(bitmap.convertToFormat(QImage::Format_ARGB32), transparentColor, bitmap.width(), bitmap.height(), format, format <= 8 ? GetPalette() : TPaleta());
+}
+
+void TExIconCursor::Assign(const QClipboard& clipboard)
+{
+    const QMimeData* obsahSchranky = clipboard.mimeData();
+    const QString format = QString::fromLatin1(FormatDib);
+    LoadFromClipboardFormat(format, obsahSchranky ? obsahSchranky->data(format) : QByteArray());
+}
+
+void TExIconCursor::Assign(std::nullptr_t)
+{
+    const TExIconImage& img = aktualni();
+    FImages[static_cast<std::size_t>(FCurrentImage)] = prazdnyObraz(img.FIsIcon, img.FWidth, img.FHeight, img.FPixelFormat);
+    zmena();
+}
+
+void TExIconCursor::AssignTo(QImage& bitmap) const
+{
+    QImage img = GetEmpty() ? QImage() : aktualni().obraz();
+    const int w = img.isNull() ? skutecny(Width()) : img.width();
+    const int h = img.isNull() ? skutecny(Height()) : img.height();
+    QImage out(w, h, QImage::Format_RGB888);
+    out.fill(TransparentColor);
+    if (!img.isNull()) {
+        QPainter p(&out);
+        p.drawImage(0, 0, img);
+    }
+    bitmap = std::move(out);
+}
+
+void TExIconCursor::AssignTo(QClipboard& clipboard) const
+{
+    QString format;
+    QByteArray data;
+    SaveToClipboardFormat(format, data);
+    auto* mime = new QMimeData;
+    mime->setData(format, data);
+    clipboard.setMimeData(mime);  // the clipboard owns it
+}
+
+// ---- images, handles, size, format ------------------------------------------------------------
+
 void TExIconCursor::setCurrentImage(int index)
 {
     if (index < 0 || index >= ImageCount())
@@ -477,41 +1095,154 @@ const TExIconImage& TExIconCursor::GetImage(int index) const
 {
     if (index < 0 || index >= ImageCount())
         throw std::out_of_range("Index obrázku ikony mimo rozsah.");
-    return FImages[static_cast<std::size_t>(index)];
+    return *FImages[static_cast<std::size_t>(index)];
+}
+
+host::Handle TExIconCursor::Handle() const { return aktualni().Handle(); }
+
+void TExIconCursor::SetHandle(host::Handle value)
+{
+    const TExIconImage& stary = aktualni();
+    auto img = prazdnyObraz(FIsIcon, stary.FWidth, stary.FHeight, stary.FPixelFormat);
+    if (value) {
+        const std::optional<TSystemovaIkona> ikona = SystemovaIkona(value);
+        if (!ikona)
+            chyba(SInvalidBitmap);
+        const bool mono = ikona->barvy.isNull();
+        img->FWidth = zaznam(mono ? ikona->maska.width() : ikona->barvy.width());
+        img->FHeight = zaznam(mono ? ikona->maska.height() / 2 : ikona->barvy.height());
+        img->FPixelFormat = ikona->bity;
+        img->FHandle = value;
+    }
+    FImages[static_cast<std::size_t>(FCurrentImage)] = std::move(img);
+    zmena();
+}
+
+host::Handle TExIconCursor::Releasehandle()
+{
+    TExIconImage& img = aktualni();
+    const host::Handle h = img.Handle();
+    if (!h)
+        return 0;
+    if (FImages[static_cast<std::size_t>(FCurrentImage)].use_count() > 1)
+        return KopirujSystemovouIkonu(h);
+    img.ImageNeeded();  // the picture stays with the graphic as its data
+    img.FHandle = 0;
+    return h;
 }
 
 int TExIconCursor::Width() const { return FImages.empty() ? 0 : GetImage(FCurrentImage).FWidth; }
 int TExIconCursor::Height() const { return FImages.empty() ? 0 : GetImage(FCurrentImage).FHeight; }
 int TExIconCursor::PixelFormat() const { return FImages.empty() ? 0 : GetImage(FCurrentImage).FPixelFormat; }
-bool TExIconCursor::GetEmpty() const { return FImages.empty() || GetImage(FCurrentImage).FMemoryImage.empty(); }
+
+bool TExIconCursor::GetEmpty() const
+{
+    if (FImages.empty())
+        return true;
+    const TExIconImage& img = GetImage(FCurrentImage);
+    return !img.FHandle && img.FMemoryImage.empty();
+}
+
+void TExIconCursor::prestav(const QImage& zdroj, std::optional<QColor> pruhledna, int sirka, int vyska, int format,
+                            TPaleta paleta)
+{
+    if (format <= 8 && paleta.isEmpty())
+        paleta = paletaFormatu(format);
+    // The source stretched onto the new size (nearest pixels, as bitmaps are stretched).
+    QImage natazeny(sirka, vyska, QImage::Format_ARGB32_Premultiplied);
+    if (natazeny.isNull())
+        chyba(SInvalidBitmap);
+    natazeny.fill(Qt::transparent);
+    if (!zdroj.isNull()) {
+        QPainter p(&natazeny);
+        p.drawImage(QRect(0, 0, sirka, vyska), zdroj);
+    }
+    natazeny = natazeny.convertToFormat(QImage::Format_ARGB32);
+    // Transparent: what the source leaves transparent, and its transparent colour.
+    QImage maska = maskaZAlfy(natazeny);
+    if (pruhledna)
+        for (int y = 0; y < vyska; ++y)
+            for (int x = 0; x < sirka; ++x)
+                if (qAlpha(natazeny.pixel(x, y)) == 255 && (natazeny.pixel(x, y) & 0xFFFFFF) == (pruhledna->rgb() & 0xFFFFFF))
+                    maska.setPixel(x, y, 1);
+    // Below 32 bits the colours are the source drawn on black; at 32 bits they keep its alpha.
+    QImage barvy = natazeny;
+    if (format != 32) {
+        barvy = QImage(sirka, vyska, QImage::Format_RGB32);
+        barvy.fill(Qt::black);
+        QPainter p(&barvy);
+        p.drawImage(0, 0, natazeny);
+    }
+    auto img = std::make_shared<TExIconImage>();
+    img->FIsIcon = FIsIcon;
+    img->FWidth = zaznam(sirka);
+    img->FHeight = zaznam(vyska);
+    img->FPixelFormat = format;
+    if (!FIsIcon)
+        img->FMemoryImage.assign(4, 0);
+    const std::vector<std::uint8_t> dib = dibZObrazu(barvy, maska, format, paleta, true);
+    img->FMemoryImage.insert(img->FMemoryImage.end(), dib.begin(), dib.end());
+    FImages[static_cast<std::size_t>(FCurrentImage)] = std::move(img);
+    zmena();
+}
+
+void TExIconCursor::prestavSam(int sirka, int vyska, int format, const TPaleta& paleta)
+{
+    if (sirka < 0 || sirka > kMaxRozmer || vyska < 0 || vyska > kMaxRozmer)
+        throw std::out_of_range("Rozměr obrázku ikony mimo rozsah.");
+    prestav(aktualni().obraz(), TransparentColor, skutecny(sirka), skutecny(vyska), format, paleta);
+}
+
+void TExIconCursor::SetWidth(int value)
+{
+    if (value != Width())
+        prestavSam(value, Height(), PixelFormat(), PixelFormat() <= 8 ? GetPalette() : TPaleta());
+}
+
+void TExIconCursor::SetHeight(int value)
+{
+    if (value != Height())
+        prestavSam(Width(), value, PixelFormat(), PixelFormat() <= 8 ? GetPalette() : TPaleta());
+}
+
+void TExIconCursor::SetPixelFormat(int value)
+{
+    if (!platnyFormat(value))
+        chyba(SInvalidPixelFormat);
+    if (value != PixelFormat())
+        prestavSam(Width(), Height(), value, paletaFormatu(value));
+}
+
+TPaleta TExIconCursor::GetPalette() const { return aktualni().PaletteHandle(); }
+
+void TExIconCursor::SetPalette(const TPaleta& value)
+{
+    const auto n = value.size();
+    if (n < 1 || n > 256) {
+        TExIconImage& img = aktualni();
+        img.FPalette.clear();
+        img.FGotPalette = true;
+        return;
+    }
+    prestavSam(Width(), Height(), n <= 2 ? 1 : n <= 16 ? 4 : 8, value);
+    aktualni().FPalette = value;
+    aktualni().FGotPalette = true;
+}
 
 void TExIconCursor::Draw(QPainter& canvas, const QRect& rect) const
 {
     if (GetEmpty())
         return;
     const QImage img = GetImage(FCurrentImage).obraz();
-    canvas.drawImage(rect, img);
-}
-
-QImage TExIconCursor::AssignToBitmap() const
-{
-    QImage img = GetEmpty() ? QImage() : GetImage(FCurrentImage).obraz();
-    const int w = img.isNull() ? std::max(Width(), 1) : img.width();
-    const int h = img.isNull() ? std::max(Height(), 1) : img.height();
-    QImage out(w, h, QImage::Format_RGB888);
-    out.fill(TransparentColor);
-    if (!img.isNull()) {
-        QPainter p(&out);
-        p.drawImage(0, 0, img);
-    }
-    return out;
+    if (!img.isNull())
+        canvas.drawImage(rect, img);
 }
 
 QIcon TExIconCursor::NaIkonu() const
 {
     QIcon ikona;
-    for (const TExIconImage& i : FImages) {
-        const QImage img = i.obraz();
+    for (const auto& i : FImages) {
+        const QImage img = i->obraz();
         if (!img.isNull())
             ikona.addPixmap(QPixmap::fromImage(img));
     }
