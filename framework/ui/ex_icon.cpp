@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QRect>
 
+#include "platform/files.h"
 
 namespace plg {
 
@@ -952,10 +953,13 @@ void TExIconCursor::SaveImageToFile(const std::string& fileName) const
     TExIconCursor jeden(FIsIcon);
     jeden.FImages = {FImages.at(static_cast<std::size_t>(FCurrentImage))};
     const std::vector<std::uint8_t> data = jeden.SaveToStream();
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    if (!out)
+    // Complete or not at all: a file cut off half-written would look like a saved icon.
+    try {
+        platform::writeFileAtomic(fileName,
+                                  std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    } catch (const std::exception&) {
         throw std::runtime_error("Soubor " + fileName + " nelze zapsat.");
+    }
 }
 
 void TExIconCursor::LoadFromFile(const std::string& fileName)
