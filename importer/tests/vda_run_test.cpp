@@ -48,6 +48,23 @@ RunOptions Options(const test::TempDir& dir, db::ScriptedConnection& db, const s
     return test::SilentRunOptions(dir, db, in, zal, err, testing::FixedClock, "PrefixDodListu=DL\r\n");
 }
 
+// One file a.vda through the run, the call-off new to the import table.
+struct OneFileRun {
+    explicit OneFileRun(const std::string& bytes)
+    {
+        db.on("FROM TabCisOrg").returns({"ICO"}, {{"12345678"}});
+        db.on("SELECT ok=CASE").returns({"ok"}, {{1}});
+        test::WriteFile(in + "a.vda", bytes);
+        platform::ScriptedDialogs dialogs;
+        platform::ScopedDialogs scoped(dialogs);
+        result = RunImport(Options(dir, db, in, zal, err));
+    }
+    test::TempDir dir;
+    const std::string in = dir.sub("in"), zal = dir.sub("zal"), err = dir.sub("err");
+    db::ScriptedConnection db;
+    RunResult result;
+};
+
 TEST(VdaRun, WholeFileThroughTheRun)
 {
     test::TempDir dir;
@@ -104,16 +121,10 @@ TEST(VdaRun, FileWhoseRecordsAreNot128CharactersIsRefused)
          "Věta č. 3 (na řádku 2 souboru) nezačíná typem věty 511 až 519, ale textem \"   513012402\"."},
     };
     for (const Case& c : cases) {
-        test::TempDir dir;
-        const std::string in = dir.sub("in"), zal = dir.sub("zal"), err = dir.sub("err");
-        db::ScriptedConnection db;
-        db.on("FROM TabCisOrg").returns({"ICO"}, {{"12345678"}});
-        db.on("SELECT ok=CASE").returns({"ok"}, {{1}});
-        test::WriteFile(in + "a.vda", c.bytes);
-        const RunOptions options = Options(dir, db, in, zal, err);
-        platform::ScriptedDialogs dialogs;
-        platform::ScopedDialogs scoped(dialogs);
-        const RunResult result = RunImport(options);
+        OneFileRun run(c.bytes);
+        const std::string &in = run.in, &zal = run.zal, &err = run.err;
+        const db::ScriptedConnection& db = run.db;
+        const RunResult& result = run.result;
 
         EXPECT_EQ(result.filesFailed, 1) << c.what;
         EXPECT_TRUE(fs::exists(err + "ERROR_a.vda")) << c.what;
@@ -187,16 +198,10 @@ TEST(VdaRun, CutTransmissionsAndGarbageQuantities)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TempDir dir;
-        const std::string in = dir.sub("in"), zal = dir.sub("zal"), err = dir.sub("err");
-        db::ScriptedConnection db;
-        db.on("FROM TabCisOrg").returns({"ICO"}, {{"12345678"}});
-        db.on("SELECT ok=CASE").returns({"ok"}, {{1}});
-        test::WriteFile(in + "a.vda", c.bytes);
-        const RunOptions options = Options(dir, db, in, zal, err);
-        platform::ScriptedDialogs dialogs;
-        platform::ScopedDialogs scoped(dialogs);
-        const RunResult result = RunImport(options);
+        OneFileRun run(c.bytes);
+        const std::string &in = run.in, &zal = run.zal, &err = run.err;
+        const db::ScriptedConnection& db = run.db;
+        const RunResult& result = run.result;
 
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_TRUE(fs::is_empty(in));
