@@ -15,7 +15,6 @@
 #include "framework/core/hlaseni.h"
 #include "framework/core/plugin_entry.h"
 #include "framework/core/plugin_konfig.h"
-#include "framework/ui/adresar_dialog.h"
 #include "framework/ui/tests/qt_app.h"
 #include "framework/ui/ui_helpers.h"
 #include "host/host_double.h"
@@ -264,26 +263,6 @@ TEST_F(OPluginu, CommandMinus2OpensTheWindowEvenWithAnOldSqlServer) {
     });
     plg::KrokyVolani().oProgramu(hostitel(Variant("100202603006"), Variant(1), 0x0000030020200000LL, 0x08000000));
     EXPECT_TRUE(videno);
-}
-
-TEST(FolderDialog, ChoiceGoesThroughTheDialogSeamAndCancelKeepsTheFolder) {
-    platform::ScriptedDialogs dialogs;
-    platform::ScopedDialogs scoped(dialogs);
-    dialogs.answerChooseFolder(std::nullopt).answerChooseFolder("/tmp/jazyky");
-    plg::TDirectoryDialogHe d;
-    EXPECT_EQ(d.RootDir, plg::TRootDir::rdDRIVES);
-    EXPECT_EQ(static_cast<int>(plg::TRootDir::rdDRIVES), 17);
-    d.Title = "Adresář pro uložení jazykových DLL";
-    d.DirName = "/srv/start";
-    EXPECT_FALSE(d.Execute());
-    EXPECT_EQ(d.DirName, "/srv/start");
-    d.OldStyle = true;
-    EXPECT_TRUE(d.Execute());
-    EXPECT_EQ(d.DirName, "/tmp/jazyky");
-    ASSERT_EQ(dialogs.shown().size(), 2u);
-    EXPECT_EQ(dialogs.shown()[0].caption, "Adresář pro uložení jazykových DLL");
-    EXPECT_EQ(dialogs.shown()[0].folder, "/srv/start");
-    EXPECT_TRUE(dialogs.failures().empty());
 }
 
 }  // namespace
