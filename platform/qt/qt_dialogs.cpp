@@ -135,6 +135,8 @@ std::optional<std::string> QtDialogs::chooseFolderInTree(const std::string& capt
     for (int c = 1; c < model.columnCount(); ++c) strom->hideColumn(c);
     strom->header()->hide();
     auto* tlacitka = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    tlacitka->button(QDialogButtonBox::Ok)->setText("OK");
+    tlacitka->button(QDialogButtonBox::Cancel)->setText("Storno");
     auto* rozvrzeni = new QVBoxLayout(&dialog);
     rozvrzeni->addWidget(strom);
     rozvrzeni->addWidget(tlacitka);
@@ -164,7 +166,16 @@ std::optional<std::string> QtDialogs::chooseFolderInTree(const std::string& capt
     }
     strom->expand(korenovy);
     strom->setCurrentIndex(vybrany);
-    strom->scrollTo(vybrany);
+    strom->scrollTo(vybrany, QAbstractItemView::PositionAtCenter);
+    // Folders on the way to the selection are read in the background and push it down: keep it
+    // in view while they arrive.
+    const QString cesta = model.filePath(vybrany);
+    QObject::connect(&model, &QFileSystemModel::rowsInserted, &dialog, [&, cesta](const QModelIndex& parent, int, int) {
+        const QString nactena = model.filePath(parent);
+        if (!parent.isValid() || !cesta.startsWith(nactena.endsWith('/') ? nactena : nactena + '/')) return;
+        QMetaObject::invokeMethod(
+            strom, [strom] { strom->scrollTo(strom->currentIndex(), QAbstractItemView::PositionAtCenter); }, Qt::QueuedConnection);
+    });
     QPushButton* ok = tlacitka->button(QDialogButtonBox::Ok);
     const auto povolOK = [&] { ok->setEnabled(strom->currentIndex().isValid()); };
     QObject::connect(strom->selectionModel(), &QItemSelectionModel::currentChanged, &dialog, povolOK);

@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QFileSystemModel>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 
@@ -107,7 +108,16 @@ TEST(FolderDialog, OlderLookShowsTheTreeFromTheFileSystemsRoot) {
                 if (!tree->isRowHidden(r, tree->rootIndex()))
                     top << model->filePath(model->index(r, 0, tree->rootIndex()));
             selected = model->filePath(tree->currentIndex());
-            if (ok) plg::testqt::snimek(*dialog, "adresar_strom.png");
+            EXPECT_EQ(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text().toStdString(),
+                      "Storno");
+            if (ok && plg::testqt::snimkyZapnuty()) {
+                // The folders beside the path are read in the background: let them come first.
+                for (int i = 0; i < 30; ++i) {
+                    QApplication::processEvents();
+                    QThread::msleep(10);
+                }
+                plg::testqt::snimek(*dialog, "adresar_strom.png");
+            }
             dialog->findChild<QDialogButtonBox*>()
                 ->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
                 ->click();
