@@ -162,7 +162,9 @@ TEST_F(Okno, TheAboutWindowShowsTheInstallersLogoAndTheGaugeTakesThePluginsColou
         TfrmAbout about;
         ASSERT_FALSE(okno.ImageLogo()->pixmap().isNull());
         EXPECT_EQ(about.ImageLogoAbout()->pixmap().toImage(), okno.ImageLogo()->pixmap().toImage());
-        if (sLogem) EXPECT_EQ(okno.ImageLogo()->pixmap().toImage(), vlastni.toImage());
+        if (sLogem) {
+            EXPECT_EQ(okno.ImageLogo()->pixmap().toImage(), vlastni.toImage());
+        }
         EXPECT_NE(okno.ProcPruh()->styleSheet().toStdString().find(sLogem ? "#f5822b" : "#109194"), std::string::npos);
     }
 }

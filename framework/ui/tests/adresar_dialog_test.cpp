@@ -72,7 +72,9 @@ TEST(FolderDialog, EachLookAndRootGoesThroughTheDialogInterfaceAndCancelKeepsThe
             EXPECT_EQ(dialogs.shown()[0].kind, c.kind);
             EXPECT_EQ(dialogs.shown()[0].caption, "Adresář pro uložení jazykových DLL");
             EXPECT_EQ(dialogs.shown()[0].folder, "/srv/start");
-            if (c.kind == Kind::ChooseFolderInTree) EXPECT_EQ(dialogs.shown()[0].root, "/");
+            if (c.kind == Kind::ChooseFolderInTree) {
+                EXPECT_EQ(dialogs.shown()[0].root, "/");
+            }
         }
         EXPECT_TRUE(dialogs.failures().empty());
     }

@@ -216,7 +216,9 @@ TEST_F(OPluginu, TheLogoTabShowsTheInstallersLogoCentred) {
         const QLabel* obrazek = okno.ImageLogoAbout();
         ASSERT_FALSE(obrazek->pixmap().isNull());
         EXPECT_EQ(obrazek->pixmap().toImage(), plg::ObrazekLogaInstalace().toImage());
-        if (logo) EXPECT_EQ(obrazek->pixmap().toImage(), vlastni.toImage());
+        if (logo) {
+            EXPECT_EQ(obrazek->pixmap().toImage(), vlastni.toImage());
+        }
         const QWidget* zalozka = obrazek->parentWidget();
         EXPECT_EQ(obrazek->size(), obrazek->pixmap().size());
         EXPECT_EQ(obrazek->x(), (zalozka->width() - obrazek->width()) / 2);
