@@ -29,6 +29,7 @@ const char* kindName(ScriptedDialogs::Kind k) {
     case ScriptedDialogs::Kind::Message: return "zpráva";
     case ScriptedDialogs::Kind::SaveFileName: return "uložení souboru";
     case ScriptedDialogs::Kind::ChooseFolder: return "výběr složky";
+    case ScriptedDialogs::Kind::ChooseFolderInTree: return "výběr složky ze stromu";
     case ScriptedDialogs::Kind::OpenFolder: return "otevření složky";
     }
     return "?";
@@ -63,6 +64,12 @@ std::optional<std::string> NonInteractiveDialogs::chooseFolder(const std::string
     return std::nullopt;
 }
 
+std::optional<std::string> NonInteractiveDialogs::chooseFolderInTree(const std::string& caption, const std::string&,
+                                                                     const std::string&) {
+    std::cerr << caption << ": bez obsluhy, nic nevybráno\n";
+    return std::nullopt;
+}
+
 void NonInteractiveDialogs::openFolder(const std::string& path) { std::cerr << path << '\n'; }
 
 // --- ScriptedDialogs ---
@@ -79,6 +86,11 @@ ScriptedDialogs& ScriptedDialogs::answerSaveFileName(std::optional<std::string> 
 
 ScriptedDialogs& ScriptedDialogs::answerChooseFolder(std::optional<std::string> folder) {
     answers_.push_back({Kind::ChooseFolder, mr::None, std::move(folder), 0});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::answerChooseFolderInTree(std::optional<std::string> folder) {
+    answers_.push_back({Kind::ChooseFolderInTree, mr::None, std::move(folder), 0});
     return *this;
 }
 
@@ -156,6 +168,19 @@ std::optional<std::string> ScriptedDialogs::chooseFolder(const std::string& capt
     s.folder = startFolder;
     shown_.push_back(std::move(s));
     auto a = take(Kind::ChooseFolder, caption);
+    if (!a) return std::nullopt;
+    return a->path;
+}
+
+std::optional<std::string> ScriptedDialogs::chooseFolderInTree(const std::string& caption, const std::string& root,
+                                                               const std::string& startFolder) {
+    Shown s;
+    s.kind = Kind::ChooseFolderInTree;
+    s.caption = caption;
+    s.root = root;
+    s.folder = startFolder;
+    shown_.push_back(std::move(s));
+    auto a = take(Kind::ChooseFolderInTree, caption);
     if (!a) return std::nullopt;
     return a->path;
 }

@@ -74,6 +74,13 @@ public:
     virtual std::optional<std::string> chooseFolder(const std::string& caption,
                                                     const std::string& startFolder) = 0;
 
+    // The older look of a folder choice: a tree of folders whose top is the folder root, which
+    // the user cannot leave, with startFolder selected when it is a folder inside that tree,
+    // else root; the chosen folder, or nothing when cancelled.
+    virtual std::optional<std::string> chooseFolderInTree(const std::string& caption,
+                                                          const std::string& root,
+                                                          const std::string& startFolder) = 0;
+
     // Opens the folder in the desktop's file manager.
     virtual void openFolder(const std::string& path) = 0;
 };
@@ -108,6 +115,8 @@ public:
                                             const std::string& defaultSuffix) override;
     std::optional<std::string> chooseFolder(const std::string& caption,
                                             const std::string& startFolder) override;
+    std::optional<std::string> chooseFolderInTree(const std::string& caption, const std::string& root,
+                                                  const std::string& startFolder) override;
     void openFolder(const std::string& path) override;
 };
 
@@ -117,13 +126,14 @@ public:
 // the default answer (message: defaultAnswer(); dialogs: cancelled). It never blocks.
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { Message, SaveFileName, ChooseFolder, OpenFolder };
+    enum class Kind { Message, SaveFileName, ChooseFolder, ChooseFolderInTree, OpenFolder };
 
     struct Shown {
         Kind kind = Kind::Message;
         MessageRequest message;           // Message
-        std::string caption;              // SaveFileName, ChooseFolder
-        std::string folder;               // SaveFileName, ChooseFolder (start), OpenFolder (path)
+        std::string caption;              // SaveFileName, ChooseFolder, ChooseFolderInTree
+        std::string folder;               // SaveFileName, ChooseFolder... (start), OpenFolder (path)
+        std::string root;                 // ChooseFolderInTree
         std::string defaultName;          // SaveFileName
         std::vector<FileFilter> filters;  // SaveFileName
         int filterIndex = 0;              // SaveFileName: as passed in
@@ -134,6 +144,7 @@ public:
     ScriptedDialogs& answerMessage(int modalResult);
     ScriptedDialogs& answerSaveFileName(std::optional<std::string> path, int filterIndex = 0);
     ScriptedDialogs& answerChooseFolder(std::optional<std::string> folder);
+    ScriptedDialogs& answerChooseFolderInTree(std::optional<std::string> folder);
 
     const std::vector<Shown>& shown() const { return shown_; }
     std::vector<MessageRequest> messages() const;  // the message requests only, in order
@@ -149,6 +160,8 @@ public:
                                             const std::string& defaultSuffix) override;
     std::optional<std::string> chooseFolder(const std::string& caption,
                                             const std::string& startFolder) override;
+    std::optional<std::string> chooseFolderInTree(const std::string& caption, const std::string& root,
+                                                  const std::string& startFolder) override;
     void openFolder(const std::string& path) override;
 
 private:

@@ -637,8 +637,7 @@ void TplgAkcePrehledu::ZobrazEditor() {
         if (FMemDataSet && FMemDataSet->VEditaci()) FMemDataSet->Cancel();
     };
     try {
-        FPlgEditor = FPlgEditorClass->Vytvor();
-        FPlgEditor->PripravEditor(*FMemDataSet, *this, FHelios);
+        FPlgEditor = FPlgEditorClass->Vytvor(*FMemDataSet, *this, FHelios);
         FPlgEditor->ShowModal();
     } catch (...) {
         try {

@@ -53,23 +53,36 @@ struct TplgAkctionContainer {
 
 class TplgAkcePrehledu;
 
-// The editor window of a browse, as the generic New and Edit use it.
+// The editor window of a browse, as the generic New and Edit use it. The window is made over
+// the editing dataset for the module and its host context (the framework's standard editor,
+// TfrmPlgEditor in framework/ui/editor_okno.h, does that in its constructor, PripravEditor).
 class TplgEditorOkno {
 public:
     virtual ~TplgEditorOkno() = default;
-    // Prepares the window over the editing dataset, for this module and host context.
-    virtual void PripravEditor(TplgQuery& data, TplgAkcePrehledu& modul, const host::Helios& helios) = 0;
     virtual int ShowModal() = 0;
-    // The framework's standard editor window, and whether it reports changes made in it.
+    // The framework's standard editor window, and whether the row has unsaved changes in it.
     virtual bool JeStandardniEditor() const { return false; }
     virtual bool EditorMaZmeny() const { return false; }
 };
 
-// The class reference of an editor window.
+// The class reference of an editor window: its class name and its constructor.
 struct TplgFormTrida {
     std::string Jmeno;
-    std::function<std::unique_ptr<TplgEditorOkno>()> Vytvor;
+    std::function<std::unique_ptr<TplgEditorOkno>(TplgQuery& data, TplgAkcePrehledu& modul, const host::Helios& helios)>
+        Vytvor;
 };
+
+// The class reference of editor window class T (constructible from the dataset, the module and
+// the host context).
+template <class T>
+const TplgFormTrida* TridaEditoru(std::string_view jmeno) {
+    static const TplgFormTrida trida{
+        std::string(jmeno),
+        [](TplgQuery& d, TplgAkcePrehledu& m, const host::Helios& h) -> std::unique_ptr<TplgEditorOkno> {
+            return std::make_unique<T>(d, m, h);
+        }};
+    return &trida;
+}
 
 // The class reference of an action module: its class name and its (virtual) constructor.
 struct TplgAkceTrida {

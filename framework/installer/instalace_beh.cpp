@@ -1,6 +1,7 @@
 #include "framework/installer/instalace_beh.h"
 
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 #include "framework/core/definice_tabulek.h"
@@ -130,7 +131,38 @@ std::vector<std::string> SeznamDatabazi(const std::string& aktDB) {
 }
 
 TBehInstalace::TBehInstalace(host::Helios helios, TDialogyInstalace dialogy, TPohledInstalace pohled)
-    : FHelios(std::move(helios)), FDialogy(std::move(dialogy)), FPohled(std::move(pohled)) {}
+    : FHelios(std::move(helios)), FDialogy(std::move(dialogy)), FPohled(std::move(pohled)) {
+    // The comparing steps get the block's collector and the tested database when they run.
+    const auto porovnani = [this](bool (*krok)(TKontextKroku&, Tx&)) {
+        return [this, krok] {
+            TKontextKroku k{FHelios, FAktDB, FTestDB, {}, {}, FPohled.zpracujZpravy};
+            return krok(k, *FLokT);
+        };
+    };
+    const std::function<bool()> akce[PocetKroku] = {
+        [this] { return KrokZmenoveSkripty(); },
+        [this] { return KrokExterniAtributy(FHelios, FDPSN_ExtAttrs, FDialogy.prehledy); },
+        [this] {
+            TKontextKroku k{FHelios, FAktDB, FTestDB, {}, {}, FPohled.zpracujZpravy};
+            return KrokTabulky(k, FDialogy.chybejiciTabulky);
+        },
+        porovnani(KrokAtributy),
+        porovnani(KrokUnikatniKlice),
+        porovnani(KrokOmezeni),
+        porovnani(KrokCiziKlice),
+        porovnani(KrokTriggery),
+        porovnani(KrokIndexy),
+        [this] { return KrokPrehledyAkce(FHelios, FDPSN_ExtAttrs, FDialogy.prehledy); },
+        porovnani(KrokUlozeneProcedury),
+        porovnani(KrokUzivatelskeFunkce),
+    };
+    for (int i = 0; i < PocetKroku; ++i) PridejKrok(TextHlaseni(CislaPopisuKroku[i]), akce[i]);
+}
+
+void TBehInstalace::PridejKrok(const std::string& nazev, std::function<bool()> akce) {
+    if (FPocetKroku >= PocetKroku) throw std::runtime_error("Chybny pocet kroku !!");
+    FlbKroky[static_cast<std::size_t>(FPocetKroku++)] = {nazev, std::move(akce)};
+}
 
 void TBehInstalace::text(const std::string& t) const {
     if (FPohled.ukazText) FPohled.ukazText(t);
@@ -207,35 +239,16 @@ void TBehInstalace::ProvedSkript(const std::string& davka) {
 }
 
 bool TBehInstalace::ProvedKrok(int krok) {
-    const std::string popis = TextHlaseni(CislaPopisuKroku[krok - 1]);
-    text(popis);
+    const TplgKrokKontroly& k = Krok(krok);
+    text(k.nazev);
     if (FPohled.posunPruh) FPohled.posunPruh();
-    ProvedSkript(FormatujText("/* %s */", {TextDoKomentare(popis)}));
-    if (!AkceKroku(krok)) {
+    ProvedSkript(FormatujText("/* %s */", {TextDoKomentare(k.nazev)}));
+    if (k.akce && !k.akce()) {
         ZapisVysledekInstalace(false);
         return false;
     }
     if (FPohled.zpracujZpravy) FPohled.zpracujZpravy();
     return true;
-}
-
-bool TBehInstalace::AkceKroku(int krok) {
-    TKontextKroku k{FHelios, FAktDB, FTestDB, {}, {}};
-    switch (krok) {
-    case 1: return KrokZmenoveSkripty();
-    case 2: return KrokExterniAtributy(FHelios, FDPSN_ExtAttrs, FDialogy.prehledy);
-    case 3: return KrokTabulky(k, FDialogy.chybejiciTabulky);
-    case 4: return KrokAtributy(k, *FLokT);
-    case 5: return KrokUnikatniKlice(k, *FLokT);
-    case 6: return KrokOmezeni(k, *FLokT);
-    case 7: return KrokCiziKlice(k, *FLokT);
-    case 8: return KrokTriggery(k, *FLokT);
-    case 9: return KrokIndexy(k, *FLokT);
-    case 10: return KrokPrehledyAkce(FHelios, FDPSN_ExtAttrs, FDialogy.prehledy);
-    case 11: return KrokUlozeneProcedury(k, *FLokT);
-    case 12: return KrokUzivatelskeFunkce(k, *FLokT);
-    default: return true;
-    }
 }
 
 bool TBehInstalace::ProvedBlokKroku(int prvni, int posledni) {

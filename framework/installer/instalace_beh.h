@@ -18,6 +18,7 @@
 // the session is switched back to its own database before anything else runs; a run that an
 // exception ends writes the journal's "ERROR" entry before the exception goes on.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -73,12 +74,27 @@ std::string SkriptEvidenceZakazanychTriggeru();
 // when an external trigger applies.
 std::vector<std::string> SeznamDatabazi(const std::string& aktDB);
 
+// One step of the run: its caption and its action (none: the step only shows its caption).
+struct TplgKrokKontroly {
+    std::string nazev;
+    std::function<bool()> akce;
+};
+
 class TBehInstalace {
 public:
     static constexpr int PocetKroku = 12;
     static constexpr int KrokStartTx1 = 3, KrokKonecTx1 = 9, KrokStartTx2 = 11, KrokKonecTx2 = 12;
 
+    // Registers the twelve steps in order (PridejKrok).
     TBehInstalace(host::Helios helios, TDialogyInstalace dialogy, TPohledInstalace pohled);
+    TBehInstalace(const TBehInstalace&) = delete;
+    TBehInstalace& operator=(const TBehInstalace&) = delete;
+
+    // Registers the next step; a step beyond the twelfth is a fault of the installer itself and
+    // raises "Chybny pocet kroku !!".
+    void PridejKrok(const std::string& nazev, std::function<bool()> akce);
+    const TplgKrokKontroly& Krok(int krok) const { return FlbKroky.at(static_cast<std::size_t>(krok - 1)); }
+    int PocetRegistrovanychKroku() const { return FPocetKroku; }
 
     // The run (bOK). true: complete (ZmenyOK 1 written, journal "OK", import done, the window
     // closed, then interactively message 35 and the application's end, unattended the restart
@@ -99,7 +115,6 @@ public:
 private:
     bool ProvedKrok(int krok);
     bool ProvedBlokKroku(int prvni, int posledni);
-    bool AkceKroku(int krok);
     void ProvedSkript(const std::string& davka);
     void ZapisVysledekInstalace(bool uspech);
     bool KrokZmenoveSkripty();
@@ -109,6 +124,8 @@ private:
     host::Helios FHelios;
     TDialogyInstalace FDialogy;
     TPohledInstalace FPohled;
+    std::array<TplgKrokKontroly, PocetKroku> FlbKroky;
+    int FPocetKroku = 0;
     std::vector<TplgDPSNExtAttr> FDPSN_ExtAttrs;
     std::vector<std::string> FDatabaze;
     Tx* FLokT = nullptr;

@@ -12,7 +12,6 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "framework/core/general/general.h"
@@ -23,7 +22,6 @@
 #include "framework/installer/auto_import.h"
 #include "framework/installer/instalace_sql.h"
 #include "framework/installer/zmeny_dialog.h"
-#include "framework/ui/ikony_helios.h"
 #include "framework/ui/ui_helpers.h"
 #include "platform/dialogs.h"
 
@@ -88,10 +86,7 @@ TfrmInstalace::TfrmInstalace(QWidget* owner) : TfrmPlgPredek(owner)
     imageLogo_ = new QLabel(panelPodklad_);
     imageLogo_->setObjectName("ImageLogo");
     imageLogo_->setAttribute(Qt::WA_TranslucentBackground);
-    if (TDataModuleGlobPLG* dm = dmGlobPLG(); dm && dm->Idx().iiDatabase >= 0)
-        imageLogo_->setPixmap(dm->ImageList32_32.obraz(dm->Idx().iiDatabase));
-    else
-        imageLogo_->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
+    imageLogo_->setPixmap(ObrazekLogaInstalace());
     podklad->addWidget(imageLogo_, 0, Qt::AlignHCenter);
 
     labelPrihlaseni_ = new QLabel(panelPodklad_);
@@ -148,10 +143,9 @@ TfrmInstalace::TfrmInstalace(QWidget* owner) : TfrmPlgPredek(owner)
     procPruh_->setValue(0);
     std::uint32_t barva = Profil().barvaPruhuInstalace;
     labelPrihlaseni_->setText(q(FormatujText(TextHlaseni(18), {PluginKonfig().PluginVerejneJmeno(), FormatujVerziPluginu(5)})));
-    if (const QPixmap* logo = PluginKonfig().PluginLogo(); logo && !logo->isNull()) {
-        imageLogo_->setPixmap(*logo);
+    // The logo itself is the plug-in's when it has one (ObrazekLogaInstalace); so is the colour.
+    if (const QPixmap* logo = PluginKonfig().PluginLogo(); logo && !logo->isNull())
         if (PluginKonfig().PluginProgressBarColor() != 0xFFFFFF) barva = PluginKonfig().PluginProgressBarColor();
-    }
     procPruh_->setStyleSheet(q("QProgressBar { border: 1px solid #a0a0a0; background: white; }"
                                "QProgressBar::chunk { background-color: " + BarvaZBGR(barva) + "; }"));
 

@@ -141,17 +141,24 @@ bool KrokAtributy(TKontextKroku& k, Tx& tx) {
     });
     tx.NastavIndexyDB(std::move(indexy));
 
+    const auto zpracuj = [&k] {
+        if (k.ZpracujZpravy) k.ZpracujZpravy();
+    };
     host::HeQuery a = k.Helios.OtevriSQL(FormatujText(kDotazSloupcu, {k.TabWhere}));
     host::HeQuery b = k.Helios.OtevriSQL(FormatujText(kDotazPocitanychSloupcu, {k.TabWhere}));
     std::string predchozi;
     for (; !a.JeKonec(); a.Dalsi()) {
         const std::string tabulka = text(a.HodnotaPodleIndexu(0));
         if (!utf8::equalsIgnoreCase(tabulka, predchozi)) {
-            for (; !b.JeKonec() && text(b.HodnotaPodleIndexu(0)) == predchozi; b.Dalsi()) tx.Kontrola(sloupecZRadku(b, true));
+            for (; !b.JeKonec() && text(b.HodnotaPodleIndexu(0)) == predchozi; b.Dalsi()) {
+                tx.Kontrola(sloupecZRadku(b, true));
+                zpracuj();
+            }
             tx.SetTabulka(TabulkaPodleJmena(tabulka));
             predchozi = tabulka;
         }
         tx.Kontrola(sloupecZRadku(a, false));
+        zpracuj();
     }
     for (; !b.JeKonec(); b.Dalsi()) {
         // A table with computed columns only has not been started by the plain columns.
@@ -161,6 +168,7 @@ bool KrokAtributy(TKontextKroku& k, Tx& tx) {
             predchozi = tabulka;
         }
         tx.Kontrola(sloupecZRadku(b, true));
+        zpracuj();
     }
     tx.SetTabulka(0);
     return true;

@@ -30,6 +30,9 @@ struct TKontextKroku {
     // literals and by name with their table index.
     std::string TabWhere;
     std::vector<std::pair<std::string, TplgTabulka>> SLTabs;
+    // Lets the window process its messages; the column walk calls it once per catalogue row,
+    // so the window stays responsive during a long comparison. Empty: nothing to process.
+    std::function<void()> ZpracujZpravy = {};
 };
 
 void NaplnSeznamTabulek(TKontextKroku& k);

@@ -1,10 +1,16 @@
 #pragma once
-// TDirectoryDialogHe: lets the user pick a folder. Both looks (the modern folder picker and the
-// older browse-for-folder tree rooted at a special folder) go through the dialog seam's folder
-// choice (platform/dialogs.h), so that tests answer it from a script; the older look's root is
-// kept with its shell identifier for callers that set it, the seam shows the folder tree from
-// the file system's root.
+// TDirectoryDialogHe: lets the user pick a folder. Both looks go through the dialog interface
+// (platform/dialogs.h), so that tests answer them from a script: by default the desktop's folder
+// picker, with OldStyle a tree of folders that starts at the folder RootDir selects.
+//
+// The roots keep the shell's special-folder identifiers. Here a root is a folder of the file
+// system: the drives (and the desktop, the top of everything) are the file system's root "/";
+// the desktop folder, the documents, the fonts and the programs' menu entries are the desktop's
+// standard folders of the user; the others (control panel, printers, recycle bin, network and
+// the like) are no folders here, and a choice rooted at one does not open, as one the shell
+// cannot give.
 
+#include <optional>
 #include <string>
 
 namespace plg {
@@ -29,6 +35,10 @@ enum class TRootDir {
     rdFONTS = 20,
     rdTEMPLATES = 21,
 };
+
+// The folder at the top of the older look's tree; nothing when the root is no existing folder
+// here.
+std::optional<std::string> KorenSlozky(TRootDir root);
 
 class TDirectoryDialogHe {
 public:

@@ -171,11 +171,15 @@ TfrmAbout::TfrmAbout(QWidget* owner) : TfrmPlgPredek(owner)
 
     tsLogo_ = new QWidget;
     tsLogo_->setObjectName("tsLogo");
+    // The installer window's logo, centred on the tab (the layout halves the free space,
+    // rounding toward zero).
     auto* logo = new QVBoxLayout(tsLogo_);
+    logo->setContentsMargins(0, 0, 0, 0);
     imageLogo_ = new QLabel;
     imageLogo_->setObjectName("ImageLogoAbout");
-    imageLogo_->setAlignment(Qt::AlignCenter);
-    if (const QPixmap* p = PluginKonfig().PluginLogo()) imageLogo_->setPixmap(*p);
+    imageLogo_->setAttribute(Qt::WA_TranslucentBackground);
+    imageLogo_->setPixmap(ObrazekLogaInstalace());
+    imageLogo_->setFixedSize(imageLogo_->pixmap().size());
     logo->addWidget(imageLogo_, 0, Qt::AlignCenter);
     pageControlMain_->addTab(tsLogo_, q("2 - " + TextHlaseni(116)));
 
@@ -224,6 +228,24 @@ TfrmAbout::TfrmAbout(QWidget* owner) : TfrmPlgPredek(owner)
         const int radek = lvInfo_->indexOfTopLevelItem(item);
         SpustSHakem([this, radek] { OtevriSlozkuRadku(radek); });
     });
+    // The window previews the keys of its controls: the list would otherwise copy only its
+    // current row on Ctrl+C.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+bool TfrmAbout::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && kopirovaciKlavesa(*static_cast<QKeyEvent*>(e))) {
+        Kopiruj();
+        return true;
+    }
+    return TfrmPlgPredek::eventFilter(o, e);
+}
+
+bool TfrmAbout::kopirovaciKlavesa(const QKeyEvent& e) const
+{
+    return (e.modifiers() & Qt::ControlModifier) && (e.key() == Qt::Key_C || e.key() == Qt::Key_Insert) &&
+           pageControlMain_->currentWidget() == tsInfo_;
 }
 
 void TfrmAbout::Napln(const host::Helios& helios)
@@ -284,9 +306,7 @@ void TfrmAbout::OtevriSlozkuRadku(int radek)
 
 void TfrmAbout::keyPressEvent(QKeyEvent* e)
 {
-    const bool kopie = (e->modifiers() & Qt::ControlModifier) &&
-                       (e->key() == Qt::Key_C || e->key() == Qt::Key_Insert);
-    if (kopie && pageControlMain_->currentWidget() == tsInfo_) {
+    if (kopirovaciKlavesa(*e)) {
         Kopiruj();
         e->accept();
         return;

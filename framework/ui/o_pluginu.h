@@ -78,8 +78,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // Ctrl+C or Ctrl+Insert while the information tab is shown.
+    bool kopirovaciKlavesa(const QKeyEvent& e) const;
+
     QTabWidget* pageControlMain_ = nullptr;
     QWidget* tsInfo_ = nullptr;
     QWidget* tsLogo_ = nullptr;

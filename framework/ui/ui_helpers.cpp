@@ -11,11 +11,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextEdit>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
@@ -23,12 +25,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/core/plugin_konfig.h"
+#include "framework/ui/ikony_helios.h"
 #include "framework/ui/ovladace_he.h"
 #include "platform/utf8.h"
 
 namespace plg {
 
 namespace utf8 = platform::utf8;
+
+// ---- the installer's logo ------------------------------------------------------------------
+
+QPixmap ObrazekLogaInstalace()
+{
+    if (const QPixmap* logo = PluginKonfig().PluginLogo(); logo && !logo->isNull()) return *logo;
+    if (TDataModuleGlobPLG* dm = dmGlobPLG(); dm && dm->Idx().iiDatabase >= 0)
+        return dm->ImageList32_32.obraz(dm->Idx().iiDatabase);
+    return QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32);
+}
 
 // ---- controls ------------------------------------------------------------------------------
 

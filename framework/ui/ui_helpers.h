@@ -14,10 +14,16 @@
 
 class QEvent;
 class QFont;
+class QPixmap;
 class QProgressBar;
 class QWidget;
 
 namespace plg {
+
+// The installer window's logo, which the About window shows as well: the plug-in's own logo
+// (PluginLogo) when it has one, else the installer's design picture, the host's large database
+// icon (the platform's drive icon while the host's icons are not loaded).
+QPixmap ObrazekLogaInstalace();
 
 // Read-only switching by the control's class: push buttons and check boxes are disabled; line
 // edits and the host-styled combo edit get the read-only state and the button-face colour

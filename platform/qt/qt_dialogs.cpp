@@ -2,10 +2,17 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <map>
 
@@ -108,6 +115,74 @@ std::optional<std::string> QtDialogs::chooseFolder(const std::string& caption, c
     QString chosen = QFileDialog::getExistingDirectory(dialogParent(), q(caption), q(startFolder));
     if (chosen.isEmpty()) return std::nullopt;
     return s(chosen);
+}
+
+std::optional<std::string> QtDialogs::chooseFolderInTree(const std::string& caption, const std::string& root,
+                                                         const std::string& startFolder) {
+    const QString koren = QDir::cleanPath(QFileInfo(q(root)).absoluteFilePath());
+    if (!QFileInfo(koren).isDir()) return std::nullopt;
+
+    QDialog dialog(dialogParent());
+    dialog.setObjectName("VyberSlozkyZeStromu");
+    dialog.setWindowTitle(q(caption));
+    dialog.resize(360, 420);
+    QFileSystemModel model;
+    model.setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    model.setRootPath(koren);
+    auto* strom = new QTreeView(&dialog);
+    strom->setObjectName("StromSlozek");
+    strom->setModel(&model);
+    for (int c = 1; c < model.columnCount(); ++c) strom->hideColumn(c);
+    strom->header()->hide();
+    auto* tlacitka = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    tlacitka->button(QDialogButtonBox::Ok)->setText("OK");
+    tlacitka->button(QDialogButtonBox::Cancel)->setText("Storno");
+    auto* rozvrzeni = new QVBoxLayout(&dialog);
+    rozvrzeni->addWidget(strom);
+    rozvrzeni->addWidget(tlacitka);
+    QObject::connect(tlacitka, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(tlacitka, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+
+    // The tree's top is the root's own node: its siblings stay hidden, also those the model
+    // reads later.
+    const QPersistentModelIndex korenovy = model.index(koren);
+    const QPersistentModelIndex nad = korenovy.parent();
+    strom->setRootIndex(nad);
+    const auto skryjSourozence = [&] {
+        for (int r = 0; r < model.rowCount(nad); ++r)
+            strom->setRowHidden(r, nad, model.index(r, 0, nad) != korenovy);
+    };
+    skryjSourozence();
+    QObject::connect(&model, &QFileSystemModel::rowsInserted, &dialog, [&](const QModelIndex& parent, int, int) {
+        if (parent == nad) skryjSourozence();
+    });
+
+    // The start folder when it is a folder inside the tree, else the root.
+    QModelIndex vybrany = korenovy;
+    if (!startFolder.empty()) {
+        const QString start = QDir::cleanPath(QFileInfo(q(startFolder)).absoluteFilePath());
+        const bool uvnitr = start == koren || start.startsWith(koren.endsWith('/') ? koren : koren + '/');
+        if (uvnitr && QFileInfo(start).isDir()) vybrany = model.index(start);
+    }
+    strom->expand(korenovy);
+    strom->setCurrentIndex(vybrany);
+    strom->scrollTo(vybrany, QAbstractItemView::PositionAtCenter);
+    // Folders on the way to the selection are read in the background and push it down: keep it
+    // in view while they arrive.
+    const QString cesta = model.filePath(vybrany);
+    QObject::connect(&model, &QFileSystemModel::rowsInserted, &dialog, [&, cesta](const QModelIndex& parent, int, int) {
+        const QString nactena = model.filePath(parent);
+        if (!parent.isValid() || !cesta.startsWith(nactena.endsWith('/') ? nactena : nactena + '/')) return;
+        QMetaObject::invokeMethod(
+            strom, [strom] { strom->scrollTo(strom->currentIndex(), QAbstractItemView::PositionAtCenter); }, Qt::QueuedConnection);
+    });
+    QPushButton* ok = tlacitka->button(QDialogButtonBox::Ok);
+    const auto povolOK = [&] { ok->setEnabled(strom->currentIndex().isValid()); };
+    QObject::connect(strom->selectionModel(), &QItemSelectionModel::currentChanged, &dialog, povolOK);
+    povolOK();
+
+    if (dialog.exec() != QDialog::Accepted || !strom->currentIndex().isValid()) return std::nullopt;
+    return s(model.filePath(strom->currentIndex()));
 }
 
 void QtDialogs::openFolder(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 // The Qt implementation of the dialog interface: QMessageBox with the given buttons, captions
-// and default, QFileDialog for saving and folders, QDesktopServices for opening a folder.
+// and default, QFileDialog for saving and folders, a folder tree over QFileSystemModel for the
+// older look of a folder choice, QDesktopServices for opening a folder.
 
 #include "platform/dialogs.h"
 
@@ -22,6 +23,9 @@ public:
                                             const std::string& defaultSuffix) override;
     std::optional<std::string> chooseFolder(const std::string& caption,
                                             const std::string& startFolder) override;
+    // A dialog of its own (not the desktop's): the folder tree under the root's node.
+    std::optional<std::string> chooseFolderInTree(const std::string& caption, const std::string& root,
+                                                  const std::string& startFolder) override;
     void openFolder(const std::string& path) override;
 
 private:

@@ -306,7 +306,7 @@ TEST_F(EditorTest, TheScriptAfterAnUpdateRunsInTheUpdatesUnit) {
         d.FieldByName("Pocet").SetValue(Variant(9));
         d.Post();
     };
-    ModulSeSkripty m(hd.get(), bZkouska, TridaEditoru());
+    ModulSeSkripty m(hd.get(), bZkouska, TridaEditoruZkousky());
     m.ActionEdit();
     EXPECT_EQ(davky().back(),
               kZacatekCelku +

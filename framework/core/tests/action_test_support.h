@@ -63,11 +63,12 @@ public:
 };
 
 // The editor window: instead of a person, `uzivatel` works on the dataset.
+// It stands in for the standard editor (standardni) with changes, or for an editor of its own.
 class EditorZkousky : public TplgEditorOkno {
 public:
     static inline std::function<void(TplgQuery&)> uzivatel;
     static inline bool standardni = false;
-    void PripravEditor(TplgQuery& d, TplgAkcePrehledu&, const host::Helios&) override { data_ = &d; }
+    EditorZkousky(TplgQuery& d, TplgAkcePrehledu&, const host::Helios&) : data_(&d) {}
     int ShowModal() override {
         if (uzivatel) uzivatel(*data_);
         return 1;
@@ -79,10 +80,7 @@ private:
     TplgQuery* data_ = nullptr;
 };
 
-inline const TplgFormTrida* TridaEditoru() {
-    static const TplgFormTrida t{"TEditorZkousky", [] { return std::make_unique<EditorZkousky>(); }};
-    return &t;
-}
+inline const TplgFormTrida* TridaEditoruZkousky() { return TridaEditoru<EditorZkousky>("TEditorZkousky"); }
 
 inline TplgDefinicePluginu DefiniceZkousky() {
     TplgDefinicePluginu d = PrazdneDefinice();
@@ -132,7 +130,7 @@ inline TplgDefinicePluginu DefiniceZkousky() {
     d.Browse.resize(5);
     d.Browse[bZkouska] = {.SelfIdent = bZkouska, .Jmeno = "Zkouška", .HlavniTabulka = tZkouska,
                           .JmenoView = "hvw_ExtZkouska", .DMAkceClass = TridaAkci<ModulZkousky>("TdmZkousky"),
-                          .EditorClass = TridaEditoru(), .GUID_ActionNew = GUIDNova, .GUID_ActionEdit = GUIDOprava,
+                          .EditorClass = TridaEditoruZkousky(), .GUID_ActionNew = GUIDNova, .GUID_ActionEdit = GUIDOprava,
                           .GUID_ActionDelete = GUIDMazani};
     d.Browse[bMazani] = {.SelfIdent = bMazani, .Jmeno = "Mazání", .HlavniTabulka = tMazani,
                          .JmenoView = "hvw_ExtMazani", .DMAkceClass = TridaAkci<ModulZkousky>("TdmZkousky"),

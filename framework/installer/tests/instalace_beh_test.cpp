@@ -133,6 +133,7 @@ protected:
         p.posunPruh = [this] { ++pozice; };
         p.zavri = [this] { zobrazeno.push_back("zavřeno"); };
         p.ukonciAplikaci = [this] { zobrazeno.push_back("konec aplikace"); };
+        p.zpracujZpravy = [this] { texty.push_back("(zprávy)"); };
         return p;
     }
 
@@ -256,6 +257,38 @@ TEST_F(Beh, UnattendedFirstInstallationOverAnEmptyDatabase) {
     EXPECT_EQ(texty.back(), "===  hotovo  ===");
     EXPECT_EQ(db.batches().back(),
               "IF OBJECT_ID(N'tempdb..#RestartPlease', N'U')IS NULL CREATE TABLE #RestartPlease(ID INT NOT NULL)");
+
+    // The column step lets the window process its messages before its marking batch, once per
+    // catalogue row (four) and once when it is done.
+    const auto atributy = std::find(texty.begin(), texty.end(), "Kontrola jednotlivých atributů");
+    ASSERT_NE(atributy, texty.end());
+    std::vector<std::string> ocekavane(6, "(zprávy)");
+    ocekavane.push_back("Kontrola unikátních klíčů");
+    EXPECT_EQ(std::vector<std::string>(atributy + 1, atributy + 8), ocekavane);
+}
+
+TEST_F(Beh, TheTwelveStepsAreRegisteredInOrderAndAThirteenthIsRefused) {
+    TBehInstalace beh(helios, dialogy(), pohled());
+    ASSERT_EQ(beh.PocetRegistrovanychKroku(), 12);
+    std::vector<std::string> nazvy;
+    for (int i = 1; i <= 12; ++i) {
+        nazvy.push_back(beh.Krok(i).nazev);
+        EXPECT_TRUE(beh.Krok(i).akce) << i;
+    }
+    EXPECT_EQ(nazvy, (std::vector<std::string>{
+                         "Změnové skripty", "Kontrola externích atributů", "Kontrola tabulek",
+                         "Kontrola jednotlivých atributů", "Kontrola unikátních klíčů", "Kontrola integritních omezení",
+                         "Kontrola cizích klíčů", "Kontrola triggerů", "Kontrola indexů",
+                         "Kontrola def.přehledů a externích akcí", "Kontrola uložených procedur",
+                         "Kontrola uživatelských funkcí"}));
+    try {
+        beh.PridejKrok("Třináctý", [] { return true; });
+        ADD_FAILURE() << "a thirteenth step was registered";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Chybny pocet kroku !!");
+    }
+    EXPECT_EQ(beh.PocetRegistrovanychKroku(), 12);
+    EXPECT_EQ(beh.Krok(12).nazev, "Kontrola uživatelských funkcí");
 }
 
 TEST_F(Beh, EndOfACompleteRunAttendedOrNotAndWithOrWithoutARestart) {

@@ -18,6 +18,7 @@
 #include "framework/core/kontroly_verzi.h"
 #include "framework/core/plugin_entry.h"
 #include "framework/installer/tests/instalace_zkouska.h"
+#include "framework/ui/o_pluginu.h"
 #include "framework/ui/tests/qt_app.h"
 #include "platform/dialogs.h"
 
@@ -144,6 +145,28 @@ TEST_F(Okno, CancelBeforeTheRunChangesNothing) {
     okno.bStorno()->click();
     EXPECT_EQ(okno.result(), platform::mr::Cancel);
     EXPECT_EQ(db.batches(), std::vector<std::string>{"SELECT Legislativa FROM TabHGlob"});
+}
+
+TEST_F(Okno, TheAboutWindowShowsTheInstallersLogoAndTheGaugeTakesThePluginsColour) {
+    static QPixmap vlastni;
+    vlastni = QPixmap(90, 40);
+    vlastni.fill(Qt::darkCyan);
+    struct KonfigSLogem : zkouska::KonfigInstalace {
+        const QPixmap* GetPluginLogo() const override { return &vlastni; }
+        std::uint32_t GetPluginProgressBarColor() const override { return 0x2B82F5; }
+    };
+    for (bool sLogem : {false, true}) {
+        SCOPED_TRACE(sLogem ? "the plug-in's logo" : "the installer's own picture");
+        if (sLogem) NahradPluginKonfig(VytvorKonfiguraci<KonfigSLogem>());
+        TfrmInstalace okno;
+        TfrmAbout about;
+        ASSERT_FALSE(okno.ImageLogo()->pixmap().isNull());
+        EXPECT_EQ(about.ImageLogoAbout()->pixmap().toImage(), okno.ImageLogo()->pixmap().toImage());
+        if (sLogem) {
+            EXPECT_EQ(okno.ImageLogo()->pixmap().toImage(), vlastni.toImage());
+        }
+        EXPECT_NE(okno.ProcPruh()->styleSheet().toStdString().find(sLogem ? "#f5822b" : "#109194"), std::string::npos);
+    }
 }
 
 TEST_F(Okno, InstallerCommandsOpenTheWindow) {

@@ -126,7 +126,11 @@ TEST_F(Kolektor, ColumnsAreComparedAndTheStatementsOrdered)
     katalogSloupcu();
     Tx tx(helios);
     TKontextKroku k = kontext();
+    // The walk lets the window process its messages once per catalogue row (plain and computed).
+    int zpravy = 0;
+    k.ZpracujZpravy = [&] { ++zpravy; };
     EXPECT_TRUE(KrokAtributy(k, tx));
+    EXPECT_EQ(zpravy, 7);
     EXPECT_TRUE(KrokIndexy(k, tx));
 
     const std::string tmp = " CONSTRAINT DF__ExtObal____HeliosPom DEFAULT ";

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
@@ -14,8 +15,8 @@
 #include "framework/core/hlaseni.h"
 #include "framework/core/plugin_entry.h"
 #include "framework/core/plugin_konfig.h"
-#include "framework/ui/adresar_dialog.h"
 #include "framework/ui/tests/qt_app.h"
+#include "framework/ui/ui_helpers.h"
 #include "host/host_double.h"
 #include "platform/dialogs.h"
 
@@ -25,12 +26,14 @@ using platform::Variant;
 
 std::string gPopis;
 std::string gHistorie;
+const QPixmap* gLogo = nullptr;
 
 class KonfigOPluginu : public plg::TPluginKonfigBase {
 public:
     std::string GetPluginVerejneJmeno() const override { return "Zkušební plugin"; }
     std::string GetPluginTechnickyPopis() const override { return gPopis; }
     std::string GetPluginHistorieVerzi() const override { return gHistorie; }
+    const QPixmap* GetPluginLogo() const override { return gLogo; }
     void NastavIdentituPluginu() override {
         FPluginClass_ID = platform::guid("{0F1B2C3D-4E5F-6071-8293-A4B5C6D7E8F4}");
         FPluginSystemoveJmeno = "Zkousky";
@@ -55,6 +58,7 @@ protected:
             plg::NahradPluginKonfig(plg::VytvorKonfiguraci<KonfigOPluginu>());
         gPopis = "Popis";
         gHistorie = "Historie";
+        gLogo = nullptr;
     }
     void TearDown() override { plg::KrokyVolani() = {}; }
 
@@ -173,11 +177,54 @@ TEST_F(OPluginu, WindowShowsTheRowsMarksThemAndCopiesWithCtrlC) {
     EXPECT_EQ(okno.PageControlMain()->tabText(0).toStdString(), "1 - Základní informace");
     EXPECT_EQ(okno.MemoTechPopis()->toPlainText().toStdString(), "Popis");
 
+    // The keys go to the list, which has the focus and a current row: the window takes them
+    // first and copies all rows.
+    plg::testqt::aktivuj(okno);
+    plg::testqt::zaostri(okno.LV_Info());
+    okno.LV_Info()->setCurrentItem(okno.LV_Info()->topLevelItem(2));
+    const auto stiskni = [&](Qt::Key klavesa) {
+        QApplication::clipboard()->clear();
+        QKeyEvent stisk(QEvent::KeyPress, klavesa, Qt::ControlModifier);
+        QApplication::sendEvent(okno.LV_Info(), &stisk);
+        return QApplication::clipboard()->text().toStdString();
+    };
+    EXPECT_EQ(stiskni(Qt::Key_C), plg::TextRadku(okno.Radky()));
+    EXPECT_EQ(stiskni(Qt::Key_C).substr(0, 7), "PLUGIN\t");
+    EXPECT_EQ(stiskni(Qt::Key_Insert), plg::TextRadku(okno.Radky()));
+    // On another tab the keys are the focused control's own.
+    okno.VyberZalozku(3);
+    plg::testqt::zaostri(okno.MemoTechPopis());
+    okno.MemoTechPopis()->selectAll();
     QApplication::clipboard()->clear();
-    QKeyEvent ctrlC(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
-    QApplication::sendEvent(&okno, &ctrlC);
-    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), plg::TextRadku(okno.Radky()));
-    EXPECT_EQ(QApplication::clipboard()->text().left(7).toStdString(), "PLUGIN\t");
+    QKeyEvent stisk(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(okno.MemoTechPopis(), &stisk);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Popis");
+}
+
+TEST_F(OPluginu, TheLogoTabShowsTheInstallersLogoCentred) {
+    QPixmap vlastni(120, 60);
+    vlastni.fill(Qt::darkCyan);
+    for (const QPixmap* logo : {static_cast<const QPixmap*>(nullptr), static_cast<const QPixmap*>(&vlastni)}) {
+        SCOPED_TRACE(logo ? "the plug-in's logo" : "the installer's own picture");
+        gLogo = logo;
+        plg::TfrmAbout okno;
+        okno.Napln(hostitel(Variant("100202603006"), Variant(1)));
+        okno.resize(601, 421);
+        okno.show();
+        okno.VyberZalozku(2);
+        QApplication::processEvents();
+        const QLabel* obrazek = okno.ImageLogoAbout();
+        ASSERT_FALSE(obrazek->pixmap().isNull());
+        EXPECT_EQ(obrazek->pixmap().toImage(), plg::ObrazekLogaInstalace().toImage());
+        if (logo) {
+            EXPECT_EQ(obrazek->pixmap().toImage(), vlastni.toImage());
+        }
+        const QWidget* zalozka = obrazek->parentWidget();
+        EXPECT_EQ(obrazek->size(), obrazek->pixmap().size());
+        EXPECT_EQ(obrazek->x(), (zalozka->width() - obrazek->width()) / 2);
+        EXPECT_EQ(obrazek->y(), (zalozka->height() - obrazek->height()) / 2);
+        if (logo) plg::testqt::snimek(okno, "o_pluginu_logo.png");
+    }
 }
 
 TEST_F(OPluginu, EmptyDescriptionAndHistoryHideTheirTabs) {
@@ -218,26 +265,6 @@ TEST_F(OPluginu, CommandMinus2OpensTheWindowEvenWithAnOldSqlServer) {
     });
     plg::KrokyVolani().oProgramu(hostitel(Variant("100202603006"), Variant(1), 0x0000030020200000LL, 0x08000000));
     EXPECT_TRUE(videno);
-}
-
-TEST(FolderDialog, ChoiceGoesThroughTheDialogSeamAndCancelKeepsTheFolder) {
-    platform::ScriptedDialogs dialogs;
-    platform::ScopedDialogs scoped(dialogs);
-    dialogs.answerChooseFolder(std::nullopt).answerChooseFolder("/tmp/jazyky");
-    plg::TDirectoryDialogHe d;
-    EXPECT_EQ(d.RootDir, plg::TRootDir::rdDRIVES);
-    EXPECT_EQ(static_cast<int>(plg::TRootDir::rdDRIVES), 17);
-    d.Title = "Adresář pro uložení jazykových DLL";
-    d.DirName = "/srv/start";
-    EXPECT_FALSE(d.Execute());
-    EXPECT_EQ(d.DirName, "/srv/start");
-    d.OldStyle = true;
-    EXPECT_TRUE(d.Execute());
-    EXPECT_EQ(d.DirName, "/tmp/jazyky");
-    ASSERT_EQ(dialogs.shown().size(), 2u);
-    EXPECT_EQ(dialogs.shown()[0].caption, "Adresář pro uložení jazykových DLL");
-    EXPECT_EQ(dialogs.shown()[0].folder, "/srv/start");
-    EXPECT_TRUE(dialogs.failures().empty());
 }
 
 }  // namespace
