@@ -2,11 +2,13 @@
 // one on a pallet of its own) written by each built variant through the host double over a
 // scripted database, from the document query to the saved file and the logged export; the
 // floor is loading the same note's item-and-package structure through the same double, which
-// every variant does first.
+// every variant does first. A few variants also write a note of 4,000 lines: its rows should
+// show the same items a second as the 1,000-line rows, since the work grows with the note.
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,7 +27,6 @@ using platform::DateTime;
 using platform::Variant;
 namespace fs = std::filesystem;
 
-constexpr int kLines = 1000;
 constexpr int kIDDoklad = 500;
 
 std::vector<Variant> Package(const char* kind, std::int64_t first, std::int64_t last, int count, const char* name,
@@ -36,7 +37,7 @@ std::vector<Variant> Package(const char* kind, std::int64_t first, std::int64_t 
             std::int32_t(card), DateTime::fromDate(2026, 11, 2), DateTime::fromDate(2027, 11, 2)};
 }
 
-void Script(db::ScriptedConnection& db)
+void Script(db::ScriptedConnection& db, int lineCount)
 {
     db.on("SELECT IDOrg=MAX")
         .returns({"IDOrg", "_Lessar_DirectoryMsg", "_Lessar_NumMsg", "PrefixSouboru", "PriponaSouboru",
@@ -48,7 +49,7 @@ void Script(db::ScriptedConnection& db)
     db.on("FROM sys.columns").returns({"x"}, {{std::int32_t(1)}});
     const std::map<std::string, Variant> note = {
         {"OdetteIDOdb", "O0013000123"}, {"OdetteIDDod", "O0013004711"}, {"ParovaciZnak", "2600042"},
-        {"IDDoklad", std::int32_t(kIDDoklad)}, {"PopisDodavky", "SPZ 1AB 2345"}, {"LinMax", std::int32_t(kLines)},
+        {"IDDoklad", std::int32_t(kIDDoklad)}, {"PopisDodavky", "SPZ 1AB 2345"}, {"LinMax", std::int32_t(lineCount)},
         {"DatumAkt", DateTime::fromCivil({2026, 12, 14, 8, 30})},
         {"DatumRealizace", DateTime::fromCivil({2026, 12, 14, 7, 15})},
         {"DatumDodani", DateTime::fromCivil({2026, 12, 15, 6, 0})},
@@ -79,7 +80,7 @@ void Script(db::ScriptedConnection& db)
 
     std::vector<std::vector<Variant>> packages, lines;
     int id = 1;
-    for (int l = 0; l < kLines; ++l) {
+    for (int l = 0; l < lineCount; ++l) {
         const int line = 10000 + l;
         lines.push_back({std::int32_t(l + 1), std::int32_t(line), "A100-" + std::to_string(l), "FG" + std::to_string(l),
                          50.0, "PCE", DateTime::fromDate(2026, 12, 15), "WE3", "K-2026/77", "CZ",
@@ -129,37 +130,41 @@ int main()
     }
     TEdiExport::NastavSlozkuHostitele(dir.string());
 
-    db::ScriptedConnection db;
-    Script(db);
-    auto host = host::HostDouble::create(db);
-    host->setAktualniID(std::int32_t(kIDDoklad));
-    const host::Helios helios{platform::ComPtr<host::IHelios>(host)};
-
     bench::PrintHeader();
-    for (const std::uint8_t typ : {17, 33, 18, 19, 9, 30, 21, 24, 20}) {
-        fs::path file;
-        std::size_t bytes = 0;
-        auto write = [&]() -> std::size_t {
-            TDESADV writer(helios, kIDDoklad, typ);
-            writer.ICOVlastni = "12345678";
-            writer.ExportEDI();
-            file = out / writer.FFileOut;
-            bytes = fs::file_size(file);
-            db.clearLog();
-            host->clearLog();
-            return Segments(file);
-        };
-        write();  // the file's size, for the rows
-        const std::size_t size = bytes;
-        const bench::Result path = bench::Measure("DESADV type " + std::to_string(typ), size, write);
-        const bench::Result floor = bench::Measure("structure", size, [&]() -> std::size_t {
-            const auto s = TStrukturaPolozek::Create(helios, kIDDoklad, 0);
-            db.clearLog();
-            host->clearLog();
-            return s->Polozky.size() + s->Baleni.size();
-        });
-        bench::PrintRow(path, floor);
-    }
+    // Each note on a database and host of its own: the scripted answers are the note's.
+    auto rows = [&](int lineCount, std::initializer_list<std::uint8_t> types, const std::string& suffix) {
+        db::ScriptedConnection db;
+        Script(db, lineCount);
+        auto host = host::HostDouble::create(db);
+        host->setAktualniID(std::int32_t(kIDDoklad));
+        const host::Helios helios{platform::ComPtr<host::IHelios>(host)};
+        for (const std::uint8_t typ : types) {
+            fs::path file;
+            std::size_t bytes = 0;
+            auto write = [&]() -> std::size_t {
+                TDESADV writer(helios, kIDDoklad, typ);
+                writer.ICOVlastni = "12345678";
+                writer.ExportEDI();
+                file = out / writer.FFileOut;
+                bytes = fs::file_size(file);
+                db.clearLog();
+                host->clearLog();
+                return Segments(file);
+            };
+            write();  // the file's size, for the rows
+            const std::size_t size = bytes;
+            const bench::Result path = bench::Measure("DESADV type " + std::to_string(typ) + suffix, size, write);
+            const bench::Result floor = bench::Measure("structure", size, [&]() -> std::size_t {
+                const auto s = TStrukturaPolozek::Create(helios, kIDDoklad, 0);
+                db.clearLog();
+                host->clearLog();
+                return s->Polozky.size() + s->Baleni.size();
+            });
+            bench::PrintRow(path, floor);
+        }
+    };
+    rows(1000, {17, 33, 18, 19, 9, 30, 21, 24, 20}, "");
+    rows(4000, {17, 21}, ", 4000 lines");
     fs::remove_all(dir);
     return 0;
 }

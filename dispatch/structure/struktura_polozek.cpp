@@ -30,6 +30,57 @@ void TBaleni::NaplnStitky(const Variant& prvni, const Variant& posledni) {
     for (std::int64_t s = od; s <= po; ++s) oStitky.push_back(s);
 }
 
+// ---- the indexes ------------------------------------------------------------------------------
+
+const PackageIndex& PackageIndex::For(const TBaleniList& list) {
+    if (list_ == &list && rows_ == list.data() && size_ == list.size()) return *this;
+    items_.clear();
+    pallets_.clear();
+    ids_.clear();
+    labels_.clear();
+    for (const auto& b : list) {
+        items_[b->IDPolozky].push_back(b.get());
+        if (!b->IDPalety.isNullOrEmpty()) pallets_[b->IDPalety.toInt64()].push_back(b.get());
+        ids_.emplace(b->IDObalu, b.get());
+        labels_.emplace(b->StitekPrvni, b.get());
+    }
+    list_ = &list;
+    rows_ = list.data();
+    size_ = list.size();
+    return *this;
+}
+
+namespace {
+template <typename Map>
+const std::vector<TBaleni*>& radkyKlice(const Map& map, typename Map::key_type key) {
+    static const std::vector<TBaleni*> zadne;
+    const auto it = map.find(key);
+    return it == map.end() ? zadne : it->second;
+}
+template <typename Map>
+TBaleni* prvniKlice(const Map& map, typename Map::key_type key) {
+    const auto it = map.find(key);
+    return it == map.end() ? nullptr : it->second;
+}
+}  // namespace
+
+const std::vector<TBaleni*>& PackageIndex::OfItem(std::int32_t idPolozky) const { return radkyKlice(items_, idPolozky); }
+const std::vector<TBaleni*>& PackageIndex::OnPallet(std::int64_t idPalety) const { return radkyKlice(pallets_, idPalety); }
+TBaleni* PackageIndex::First(std::int32_t idObalu) const { return prvniKlice(ids_, idObalu); }
+TBaleni* PackageIndex::FirstWithLabel(std::int64_t stitekPrvni) const { return prvniKlice(labels_, stitekPrvni); }
+
+TPolDokladu* ItemIndex::First(const TPolozkyList& list, std::int32_t idPolozky) {
+    if (list_ != &list || rows_ != list.data() || size_ != list.size()) {
+        first_.clear();
+        for (const auto& p : list) first_.emplace(p->IDPolozky, p.get());
+        list_ = &list;
+        rows_ = list.data();
+        size_ = list.size();
+    }
+    const auto it = first_.find(idPolozky);
+    return it == first_.end() ? nullptr : it->second;
+}
+
 // ---- TObalKmen and its list ------------------------------------------------------------------
 
 TObalKmen TObalKmen::Create(std::int32_t AIDKZObal, std::string ABalikTyp, std::int32_t AMnozstvi,
@@ -76,6 +127,9 @@ std::unique_ptr<TStrukturaPolozek> TStrukturaPolozek::Create(const host::Helios&
 void TStrukturaPolozek::Nacti() {
     Baleni = NactiBaleni();
     Polozky = NactiPolozky();
+    // New rows may sit where rows of an earlier index were.
+    FIndexBaleni.Forget();
+    FIndexPolozek.Forget();
     ZpravaONezabaleni = KontrolaZabaleni();
     SpoctiHmotnosti();
 }
@@ -281,9 +335,10 @@ TPolozkyList TStrukturaPolozek::NactiPolozky() {
 
 std::string TStrukturaPolozek::KontrolaZabaleni() const {
     std::string text;
+    const PackageIndex& index = IndexBaleni();
     for (const auto& p : Polozky) {
         double zabaleno = 0.0;
-        for (const auto& b : Baleni)
+        for (const TBaleni* b : index.OfItem(p->IDPolozky))
             if (jeS(*b) && b->IDPolozky == p->IDPolozky && (!FPolozkyJsouSarze || b->Sarze == p->Batch1))
                 zabaleno += b->Mnozstvi * b->MnozstviVObalu;
         // Sums of products: their binary form must not make equal quantities differ.
@@ -299,12 +354,8 @@ std::string TStrukturaPolozek::KontrolaZabaleni() const {
 void TStrukturaPolozek::SpoctiHmotnosti() {
     for (auto& b : Baleni) {
         if (jeS(*b)) {
-            double jednotkova = 0.0;
-            for (const auto& p : Polozky)
-                if (p->IDPolozky == b->IDPolozky) {
-                    jednotkova = p->hmotnost;
-                    break;
-                }
+            const TPolDokladu* p = PrvniPolozka(b->IDPolozky);
+            const double jednotkova = p ? p->hmotnost : 0.0;
             b->HmotnostCista = jednotkova * b->Mnozstvi * b->MnozstviVObalu;
             b->HmotnostHruba = b->Mnozstvi * b->hmotnost + b->HmotnostCista;
         } else if (!b->JePaleta()) {
@@ -316,7 +367,7 @@ void TStrukturaPolozek::SpoctiHmotnosti() {
         if (!p->JePaleta()) continue;
         p->HmotnostCista = 0.0;
         p->HmotnostHruba = p->Mnozstvi * p->hmotnost;
-        for (const auto& r : Baleni)
+        for (const TBaleni* r : IndexBaleni().OnPallet(p->IDObalu))
             if (JeIDPalety(r->IDPalety, p->IDObalu)) {
                 p->HmotnostCista += r->HmotnostCista;
                 p->HmotnostHruba += r->HmotnostHruba;
@@ -335,19 +386,24 @@ void TStrukturaPolozek::PridejStitkyBaleni(const TBaleni& aBaleni, std::vector<s
 }
 
 TPolDokladu& TStrukturaPolozek::Polozka(std::int32_t aIDPolozky) const {
-    for (const auto& p : Polozky)
-        if (p->IDPolozky == aIDPolozky) return *p;
+    if (TPolDokladu* p = PrvniPolozka(aIDPolozky)) return *p;
     throw std::runtime_error("Nenalezena položka s ID: " + std::to_string(aIDPolozky));
 }
 
 TBaleni& TStrukturaPolozek::Balik(std::int32_t aIDBaleni, const TBaleniList* aBalList) const {
-    for (const auto& b : aBalList ? *aBalList : Baleni)
-        if (b->IDObalu == aIDBaleni) return *b;
+    if (!aBalList || aBalList == &Baleni) {
+        if (TBaleni* b = IndexBaleni().First(aIDBaleni)) return *b;
+    } else {
+        // A list being built by a loader: it changes between calls.
+        for (const auto& b : *aBalList)
+            if (b->IDObalu == aIDBaleni) return *b;
+    }
     throw std::runtime_error("Nenalezeno balení s ID: " + std::to_string(aIDBaleni));
 }
 
 bool TStrukturaPolozek::JePolozkaNaPalete(std::int32_t aIDPolozky, std::int32_t aIDPalety) const {
-    return std::any_of(Baleni.begin(), Baleni.end(), [&](const auto& b) {
+    const auto& radky = IndexBaleni().OfItem(aIDPolozky);
+    return std::any_of(radky.begin(), radky.end(), [&](const TBaleni* b) {
         return b->IDPolozky == aIDPolozky && JeIDPalety(b->IDPalety, aIDPalety);
     });
 }
@@ -355,9 +411,15 @@ bool TStrukturaPolozek::JePolozkaNaPalete(std::int32_t aIDPolozky, std::int32_t 
 std::int32_t TStrukturaPolozek::PocetBaleniUvnitr(const TBaleni& aBaleni, const TBaleniList* aList) const {
     if (!aBaleni.JePaleta()) return 0;
     std::int32_t pocet = 0;
-    for (const auto& b : aList ? *aList : Baleni)
-        if (jeS(*b) && b->IDObalu != aBaleni.IDObalu && JeIDPalety(b->IDPalety, aBaleni.IDObalu))
-            pocet += b->Mnozstvi;
+    auto pricti = [&](const TBaleni& b) {
+        if (jeS(b) && b.IDObalu != aBaleni.IDObalu && JeIDPalety(b.IDPalety, aBaleni.IDObalu)) pocet += b.Mnozstvi;
+    };
+    if (!aList || aList == &Baleni) {
+        for (const TBaleni* b : IndexBaleni().OnPallet(aBaleni.IDObalu)) pricti(*b);
+    } else {
+        // A list being merged by a loader: it changes between calls.
+        for (const auto& b : *aList) pricti(*b);
+    }
     return pocet;
 }
 
@@ -365,15 +427,14 @@ double TStrukturaPolozek::MnozstviZboziVBaleni(const TBaleni& aBaleni) const {
     if (jeS(aBaleni)) return aBaleni.Mnozstvi * aBaleni.MnozstviVObalu;
     if (aBaleni.BalikTyp != "M") return 0.0;
     double soucet = 0.0;
-    for (const auto& b : Baleni)
+    for (const TBaleni* b : IndexBaleni().OnPallet(aBaleni.IDObalu))
         if (jeS(*b) && JeIDPalety(b->IDPalety, aBaleni.IDObalu)) soucet += b->Mnozstvi * b->MnozstviVObalu;
     return soucet;
 }
 
 std::string TStrukturaPolozek::MJZboziVObalu(const TBaleni& aBaleni) const {
-    for (const auto& p : Polozky)
-        if (p->IDPolozky == aBaleni.IDPolozky) return p->mj;
-    return "PCE";
+    const TPolDokladu* p = PrvniPolozka(aBaleni.IDPolozky);
+    return p ? p->mj : "PCE";
 }
 
 void TStrukturaPolozek::StitkyObalu(const TBaleni& aBaleni, std::vector<std::int64_t>& ListKnaplneni,
@@ -383,7 +444,7 @@ void TStrukturaPolozek::StitkyObalu(const TBaleni& aBaleni, std::vector<std::int
         return;
     }
     if (!aBaleni.JePaleta()) return;
-    for (const auto& b : Baleni)
+    for (const TBaleni* b : IndexBaleni().OnPallet(aBaleni.IDObalu))
         if (jeS(*b) && JeIDPalety(b->IDPalety, aBaleni.IDObalu)) PridejStitkyBaleni(*b, ListKnaplneni);
 
     // The share of one physical pallet of the row.
@@ -402,11 +463,10 @@ void TStrukturaPolozek::StitkyObalu(const TBaleni& aBaleni, std::vector<std::int
 }
 
 bool TStrukturaPolozek::ExistujeBalik(std::int32_t aIDPolozky, const std::string& aSarze, bool naPalete) const {
-    const bool polozkaExistuje = std::any_of(Polozky.begin(), Polozky.end(),
-                                             [&](const auto& p) { return p->IDPolozky == aIDPolozky; });
-    if (!polozkaExistuje) return false;
+    if (!PrvniPolozka(aIDPolozky)) return false;
     const bool dleSarze = FPolozkyJsouSarze && !aSarze.empty();
-    return std::any_of(Baleni.begin(), Baleni.end(), [&](const auto& b) {
+    const auto& radky = IndexBaleni().OfItem(aIDPolozky);
+    return std::any_of(radky.begin(), radky.end(), [&](const TBaleni* b) {
         return jeS(*b) && b->IDPolozky == aIDPolozky && b->IDPalety.isNullOrEmpty() != naPalete &&
                (!dleSarze || b->Sarze == aSarze);
     });
@@ -447,7 +507,10 @@ platform::ComPtr<IObalKmenListWrapper> TStrukturaPolozek::GetDistBalPomocne_IDKZ
 }
 
 platform::ComPtr<IObalKmenListWrapper> TStrukturaPolozek::GetDistBalSPolozky_IDKZObal(std::int32_t aIDPohybZbozi) const {
-    return DistBal([](const TBaleni& b, std::int32_t id) { return jeS(b) && b.IDPolozky == id; }, aIDPohybZbozi);
+    platform::ComPtr<IObalKmenListWrapper> w = TObalKmenListWrapper::Create();
+    for (const TBaleni* b : IndexBaleni().OfItem(aIDPohybZbozi))
+        if (jeS(*b) && b->IDPolozky == aIDPohybZbozi) w->Add(*b);
+    return w;
 }
 
 }  // namespace lessar

@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/helios.h"
@@ -98,6 +99,49 @@ public:
 using TBaleniList = std::vector<std::unique_ptr<TBaleni>>;
 using TPolozkyList = std::vector<std::unique_ptr<TPolDokladu>>;
 
+// The rows of a package list by item, by the pallet they lie on, by their own identity and by
+// their first label, each in list order, so that a query for one item or one pallet visits
+// only its own rows and a note costs in proportion to its size. It keeps no counts, weights or
+// labels (the writers change those on the rows), only where each row belongs: the loaders set
+// that, and nothing changes it afterwards. Made on first use and made again when the list has
+// been replaced, grown or shrunk since (For); a loader that re-links rows of a list it is still
+// building scans that list instead.
+class PackageIndex {
+public:
+    // The index of the list, made anew unless it is the one of this very list as it stands.
+    const PackageIndex& For(const TBaleniList& list);
+    void Forget() { list_ = nullptr; }
+
+    // The rows of the item, and the rows whose IDPalety is the ID (JeIDPalety), in list order.
+    const std::vector<TBaleni*>& OfItem(std::int32_t idPolozky) const;
+    const std::vector<TBaleni*>& OnPallet(std::int64_t idPalety) const;
+    // The first row with the IDObalu, or with the first label; nullptr when none.
+    TBaleni* First(std::int32_t idObalu) const;
+    TBaleni* FirstWithLabel(std::int64_t stitekPrvni) const;
+
+private:
+    const TBaleniList* list_ = nullptr;
+    const void* rows_ = nullptr;
+    std::size_t size_ = 0;
+    std::unordered_map<std::int32_t, std::vector<TBaleni*>> items_;
+    std::unordered_map<std::int64_t, std::vector<TBaleni*>> pallets_;
+    std::unordered_map<std::int32_t, TBaleni*> ids_;
+    std::unordered_map<std::int64_t, TBaleni*> labels_;
+};
+
+// The first item of each IDPolozky in an item list, made and made again as PackageIndex.
+class ItemIndex {
+public:
+    TPolDokladu* First(const TPolozkyList& list, std::int32_t idPolozky);
+    void Forget() { list_ = nullptr; }
+
+private:
+    const TPolozkyList* list_ = nullptr;
+    const void* rows_ = nullptr;
+    std::size_t size_ = 0;
+    std::unordered_map<std::int32_t, TPolDokladu*> first_;
+};
+
 // One packaging kind with a summed count.
 struct TObalKmen {
     std::int32_t IDKZObal = 0;
@@ -153,7 +197,7 @@ public:
 
     bool PolozkyJsouSarze() const { return FPolozkyJsouSarze; }
 
-    // Queries (lists scanned from the first entry).
+    // Queries (where several entries match, the first in list order counts).
     TPolDokladu& Polozka(std::int32_t aIDPolozky) const;
     TBaleni& Balik(std::int32_t aIDBaleni, const TBaleniList* aBalList = nullptr) const;
     bool JePolozkaNaPalete(std::int32_t aIDPolozky, std::int32_t aIDPalety) const;
@@ -189,6 +233,9 @@ protected:
     // Shared with the variant.
     static bool JeIDPalety(const platform::Variant& aIDPalety, std::int32_t aID);
     static void PridejStitkyBaleni(const TBaleni& aBaleni, std::vector<std::int64_t>& aList);
+    // Baleni indexed; the first item with the ID (nullptr when none).
+    const PackageIndex& IndexBaleni() const { return FIndexBaleni.For(Baleni); }
+    TPolDokladu* PrvniPolozka(std::int32_t aIDPolozky) const { return FIndexPolozek.First(Polozky, aIDPolozky); }
 
     host::Helios Helios;
     std::int32_t FIDDoklad = 0;
@@ -201,6 +248,9 @@ private:
     bool ExistujeBalik(std::int32_t aIDPolozky, const std::string& aSarze, bool naPalete) const;
     platform::ComPtr<IObalKmenListWrapper> DistBal(bool (*vyber)(const TBaleni&, std::int32_t),
                                                    std::int32_t arg) const;
+
+    mutable PackageIndex FIndexBaleni;
+    mutable ItemIndex FIndexPolozek;
 };
 
 }  // namespace lessar

@@ -252,10 +252,13 @@ TBaleniList TStrukturaPolozekVirek::NactiBaleni() {
 }
 
 void TStrukturaPolozekVirek::PriradPolozkyPaletam(TBaleniList& aList) const {
+    // Only the pallets' items change below: what lies on each pallet stays as indexed.
+    PackageIndex index;
+    index.For(aList);
     for (auto& p : aList) {
         if (p->BalikTyp != "M") continue;
         p->IDPolozky = 0;
-        for (const auto& s : aList)
+        for (const TBaleni* s : index.OnPallet(p->IDObalu))
             if (s->BalikTyp == "S" && JeIDPalety(s->IDPalety, p->IDObalu)) {
                 p->IDPolozky = s->IDPolozky;
                 break;
@@ -274,12 +277,15 @@ void TStrukturaPolozekVirek::DoplnIDPolozky(TBaleniList& aList) const {
 }
 
 void TStrukturaPolozekVirek::SpoctiVyskyPalet(TBaleniList& aList) {
+    // Only the pallets' heights change below: what lies on each pallet stays as indexed.
+    PackageIndex index;
+    index.For(aList);
     for (auto& p : aList) {
         if (!p->JePaleta()) continue;
         std::int64_t vyska = p->RVyska;
         std::int64_t pocet1 = 0, pocet2 = 0;
         std::int64_t vyska1 = 0, vyska2 = 0;
-        for (const auto& r : aList) {
+        for (const TBaleni* r : index.OnPallet(p->IDObalu)) {
             if (!JeIDPalety(r->IDPalety, p->IDObalu)) continue;
             if (r->BalikTyp.empty()) {
                 vyska += r->RVyska;
@@ -367,14 +373,10 @@ void TStrukturaPolozekVirek::StitkyObalu(const TBaleni& aBaleni, std::vector<std
         return;
     }
     if (!aBaleni.JePaleta()) return;
-    const TBaleni* puvodni = nullptr;
-    for (const auto& b : FBaleniOld)
-        if (b->StitekPrvni == aStitek) {
-            puvodni = b.get();
-            break;
-        }
+    const PackageIndex& index = FIndexBaleniOld.For(FBaleniOld);
+    const TBaleni* puvodni = index.FirstWithLabel(aStitek);
     if (!puvodni || puvodni->IDObalu == 0) return;
-    for (const auto& b : FBaleniOld)
+    for (const TBaleni* b : index.OnPallet(puvodni->IDObalu))
         if (b->BalikTyp == "S" && JeIDPalety(b->IDPalety, puvodni->IDObalu)) PridejStitkyBaleni(*b, ListKnaplneni);
 }
 

@@ -47,6 +47,7 @@ private:
     void SloucitBaleni(TBaleniList& aList) const;
 
     TBaleniList FBaleniOld;
+    mutable PackageIndex FIndexBaleniOld;
 };
 
 }  // namespace lessar

@@ -329,6 +329,47 @@ TEST_F(StrukturaTest, UnlabelledMixedPalletsAreEachAPalletOfTheirOwn) {
     EXPECT_EQ(s->GetDistBalPalety_IDKZObal()->GetList().at(0).Mnozstvi, 2);
 }
 
+// A line that matches two call-offs is two items with one ID: the first answers for the line,
+// and each is checked against everything packed for the line.
+TEST_F(StrukturaTest, ALineWithTwoItemsAnswersWithItsFirstItem) {
+    skriptuj({{"S", "000000101", "000000102", 2, "KLT4147", "", 20, 1001, 7, 201, 0.8}},
+             {{1001, 1, "FGA001", 40, "PCE", 0.5, ""}, {1001, 1, "FGA001", 30, "KGM", 2.0, ""}});
+    auto s = nacti();
+    EXPECT_EQ(s->Polozka(1001).mj, "PCE");
+    EXPECT_EQ(s->MJZboziVObalu(s->Balik(7)), "PCE");
+    EXPECT_NEAR(s->Balik(7).HmotnostCista, 2 * 20 * 0.5, 1e-9);
+    EXPECT_EQ(s->ZpravaONezabaleni, "Položka FGA001 množství: 30 množství zabaleno: 40\r");
+}
+
+// The lists are public: a row added to or removed from Baleni after the first queries counts
+// in every later one.
+TEST_F(StrukturaTest, QueriesSeeRowsAddedOrRemovedAfterLoading) {
+    skriptuj(kObalyDokladu500, kPolozky);
+    auto s = nacti();
+    const TBaleni& paleta = s->Balik(1);
+    ASSERT_EQ(s->PocetBaleniUvnitr(paleta), 4);
+    auto novy = std::make_unique<TBaleni>();
+    novy->BalikTyp = "S";
+    novy->IDPolozky = 1003;
+    novy->IDObalu = 50;
+    novy->IDPalety = std::int32_t(1);
+    novy->Mnozstvi = 2;
+    novy->MnozstviVObalu = 5;
+    novy->oStitky = {501, 502};
+    s->Baleni.push_back(std::move(novy));
+    EXPECT_EQ(s->PocetBaleniUvnitr(paleta), 6);
+    EXPECT_EQ(s->MnozstviZboziVBaleni(paleta), 80 + 10);
+    EXPECT_EQ(s->Balik(50).IDPolozky, 1003);
+    EXPECT_TRUE(s->JePolozkaNaPalete(1003, 1));
+    std::vector<std::int64_t> stitky;
+    s->StitkyObalu(paleta, stitky, 0);
+    EXPECT_EQ(stitky, (std::vector<std::int64_t>{103, 104, 105, 106, 501, 502}));
+    s->Baleni.pop_back();
+    EXPECT_EQ(s->PocetBaleniUvnitr(paleta), 4);
+    EXPECT_FALSE(s->JePolozkaNaPalete(1003, 1));
+    EXPECT_THROW(s->Balik(50), std::runtime_error);
+}
+
 TEST_F(StrukturaTest, ANoteWithoutPackagingListsEveryItemThatIsNotZero) {
     skriptuj({}, {{1001, 1, "FGA001", 1.005, "PCE", 0.5, ""}, {1002, 2, "FGB002", 0.004, "PCE", 1, ""}});
     auto s = nacti();

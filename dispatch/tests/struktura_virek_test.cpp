@@ -137,6 +137,26 @@ TEST_F(StrukturaVirekTest, EqualPalletsAndPackagesAreMergedWhenTheCustomerAsks) 
     }
 }
 
+// The warehouse lists a mixed pallet's units in label order, the lines interleaved: the labels
+// of the pallet follow the rows, not the lines.
+TEST_F(StrukturaVirekTest, LabelsOfAMixedPalletFollowTheRowsAcrossLines) {
+    const std::vector<VirekRow> rows = {
+        {"S", 1001, 1001, 1, "KLT", 10, 7001, 501, std::int32_t(603), 201, 0.5, 100, 0},
+        {"S", 1002, 1003, 2, "KLT2", 6, 7002, 502, std::int32_t(603), 202, 0.4, 80, 0},
+        {"S", 1004, 1004, 1, "KLT", 10, 7001, 504, std::int32_t(603), 201, 0.5, 100, 0},
+        {"G", 2003, 2003, 1, "MIX", 0, 0, 603, kNull, 901, 20, 140, 0},
+    };
+    for (const bool sloucit : {false, true}) {
+        auto s = nacti(rows, sloucit);
+        SCOPED_TRACE(popis(s->Baleni));
+        std::vector<std::int64_t> l;
+        s->StitkyObalu(s->Balik(603), l, 2003);
+        EXPECT_EQ(l, (std::vector<std::int64_t>{1001, 1002, 1003, 1004}));
+        EXPECT_EQ(s->PocetBaleniUvnitr(s->Balik(603)), 4);
+        EXPECT_NEAR(s->Balik(603).HmotnostHruba, 20 + (0.5 + 10 * 0.1) + (2 * 0.4 + 12 * 1) + (0.5 + 10 * 0.1), 1e-9);
+    }
+}
+
 TEST_F(StrukturaVirekTest, PalletsWithOtherLoadsAreNotMerged) {
     auto rows = pickovani();
     rows[1].mnozstvi = 8;  // the second pallet holds 8 units
