@@ -137,8 +137,10 @@ struct Bosch {
                                 .c(sklad ? P10(b->NazevObaluBuyer) : C(b->NazevObaluBuyer)).c("IN"));
             if (sklad) hmotnostiARozmery(*b);
             r.push_back(Segment("QTY").e("189").c(std::to_string(s->PocetBaleniUvnitr(*b))).c("PCE"));
+            // The pallet's labels: its range, or, for pallets merged into one row, the labels of
+            // every pallet the row stands for.
             if (b->StitekPrvni > 0)
-                for (std::int64_t L = b->StitekPrvni; L <= b->StitekPosledni; ++L) {
+                for (std::int64_t L : b->oStitky) {
                     r.push_back(Segment("PCI").e("17").e("").e("").e(b->BalikTyp).c("").c("5"));
                     r.push_back(Segment("GIN").e("ML").e(sklad ? UN(L) : edi::Cislo9(L)));
                 }

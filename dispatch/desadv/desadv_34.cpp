@@ -18,11 +18,11 @@ namespace {
 
 enum class Clen { Ombre, V2 };
 
-// One GIR line per label number of the package's range, in decimal; none without labels.
+// One GIR line per label number of the package (its range, or all labels of the rows merged
+// into it), in decimal; none without labels.
 void girRozsahu(edi::Radky& r, const TBaleni& b) {
     if (b.StitekPrvni <= 0) return;
-    for (std::int64_t n = b.StitekPrvni; n <= b.StitekPosledni; ++n)
-        r.push_back(Segment("GIR").e("3").e(std::to_string(n)).c("ML"));
+    for (std::int64_t n : b.oStitky) r.push_back(Segment("GIR").e("3").e(std::to_string(n)).c("ML"));
 }
 
 Segment pac(const TDESADV& w, const TBaleni& b) {

@@ -235,7 +235,7 @@ void OtazkaNezabaleni(const TDESADVBeh& beh, const TStrukturaPolozek& s) {
 void PridejRozsahStitku(edi::Radky& radky, const TBaleni& b,
                         const std::function<edi::Segment(const std::string& cislo)>& tvurce) {
     if (b.StitekPrvni <= 0) return;
-    for (std::int64_t n = b.StitekPrvni; n <= b.StitekPosledni; ++n) radky.push_back(tvurce(edi::Cislo9(n)));
+    for (std::int64_t n : b.oStitky) radky.push_back(tvurce(edi::Cislo9(n)));
 }
 
 }  // namespace lessar

@@ -111,8 +111,9 @@ inline bool JeDruhu(const TBaleni& b, const TObalKmen& druh) {
     return b.IDKZObal == druh.IDKZObal && b.MnozstviVObalu == druh.MnozstviVObalu;
 }
 
-// One label line per number of the package's label range (StitekPrvni to StitekPosledni), each
-// number written with nine digits at least; a package whose first label is 0 gets none.
+// One label line per number of the package's labels (its range StitekPrvni to StitekPosledni, or,
+// for a row that stands for several merged ones, all their labels), each number written with nine
+// digits at least; a package whose first label is 0 gets none.
 void PridejRozsahStitku(edi::Radky& radky, const TBaleni& b,
                         const std::function<edi::Segment(const std::string& cislo)>& tvurce);
 

@@ -311,10 +311,11 @@ void TStrukturaPolozekVirek::SloucitBaleni(TBaleniList& aList) const {
     auto podil = [&](const TBaleni& b) {
         return static_cast<double>(PocetBaleniUvnitr(b, &aList)) / (b.Mnozstvi == 0 ? 1 : b.Mnozstvi);
     };
+    // The row that stands for both keeps its own first label (and range), so that writers that
+    // name a package or pallet by its first label still name a real one; its labels are those of
+    // both. Clearing the range would send label 0 to the partner.
     auto pripoj = [](TBaleni& s, const TBaleni& r) {
         s.Mnozstvi += r.Mnozstvi;
-        s.StitekPrvni = 0;
-        s.StitekPosledni = 0;
         s.oStitky.insert(s.oStitky.end(), r.oStitky.begin(), r.oStitky.end());
     };
 

@@ -1,7 +1,8 @@
 // The DESADV writer for the firm that picks in the warehouse system: its packages come from the
 // warehouse batch, where a package without a holding package has 0 as its parent. Types 13, 22
 // and 28 to their golden interchanges (loose units and units on pallets), type 29 with two lots
-// on one pallet, type 36 with warehouse packaging rows with and without a parent.
+// on one pallet, type 36 with warehouse packaging rows with and without a parent; merged units and
+// pallets with their labels in types 13, 22, 28, 32 and 29.
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,105 @@ TEST_F(DesadvSkladA01051Test, Type29KeepsTwoLotsOnOnePalletApart) {
     EXPECT_NE(std::find(seg.begin(), seg.end(), "PAC+2+++F:000KLT4147:IN:000KLT4147:SA"), seg.end());
     EXPECT_NE(std::find(seg.begin(), seg.end(), "PAC+3+++F:000KLT4147:IN:000KLT4147:SA"), seg.end());
     EXPECT_NE(std::find(seg.begin(), seg.end(), "QTY+189:5:PCE"), seg.end());
+}
+
+// Merging at the customer's wish: two loose units alike (labels 1003 and 1007) and two EUR
+// pallets alike (labels 2001 and 2002), each with a unit of two labels (1001-1002 and 1005-1006),
+// become one loose unit, one pallet and one unit on it. The rows that stand for the merged ones
+// keep their own first labels, so each label line names a real package (never label 0).
+class DesadvSkladSlouceniTest : public DesadvSkladA01051Test {
+protected:
+    void skriptujSlouceni(const char* sarzePolozky = "") {
+        auto l = desadvPolozkaRadek({1001, 1, "A100-1", "FGA001", "Drzak levy", 120, "PCE", "WE3", 0.5});
+        l[17] = sarzePolozky;
+        db_.on("SELECT Poradi=").returns(polozkaSloupce(), {l});
+        skriptujSklad({{"S", 1003, 1003, 1, "KLT4147", 20, 1001, 503, kNull, 201, 0.8, 100, 0},
+                       {"S", 1007, 1007, 1, "KLT4147", 20, 1001, 507, kNull, 201, 0.8, 100, 0},
+                       {"S", 1001, 1002, 2, "KLT4147", 20, 1001, 501, std::int32_t(601), 201, 0.8, 100, 0},
+                       {"S", 1005, 1006, 2, "KLT4147", 20, 1001, 505, std::int32_t(602), 201, 0.8, 100, 0},
+                       {"M", 2001, 2001, 1, "EUR", 0, 0, 601, kNull, 900, 25, 150, 0},
+                       {"M", 2002, 2002, 1, "EUR", 0, 0, 602, kNull, 900, 25, 150, 0}},
+                      true);
+    }
+
+    // The lines from the one that begins with `od` up to the one before that beginning with `po`.
+    std::vector<std::string> usek(const std::string& od, const std::string& po) {
+        const auto seg = segmenty();
+        auto zacina = [](const std::string& x, const std::string& z) { return x.rfind(z, 0) == 0; };
+        auto a = std::find(seg.begin(), seg.end(), od);
+        if (a == seg.end()) return {};
+        auto b = std::find_if(a + 1, seg.end(), [&](const std::string& x) { return zacina(x, po); });
+        return {a, b};
+    }
+
+    // No label line of the file names label 0.
+    void zadnyStitekNula() {
+        for (const std::string& x : segmenty()) {
+            EXPECT_NE(x, "RFF+AAT:0");
+            EXPECT_NE(x, "RFF+AAT:K0");
+            EXPECT_EQ(x.find("000000000"), std::string::npos) << x;
+        }
+    }
+};
+
+TEST_F(DesadvSkladSlouceniTest, MergedUnitsAndPalletsKeepARealFirstLabelInTypes13And22And28And32) {
+    struct Case {
+        std::uint8_t typ;
+        std::vector<std::string> baliky;  // the line group's package part
+    };
+    const Case cases[] = {
+        {13, {"PAC+2++KLT4147", "QTY+52:20:PCE", "PCI+17+++1J::5", "RFF+AAT:1003", "GIR+3+1003:ML", "GIR+3+1007:ML",
+              "PAC+4++KLT4147", "QTY+52:20:PCE", "PCI+17+++1J::5", "RFF+AAT:1001", "GIR+3+1001:ML", "GIR+3+1002:ML",
+              "GIR+3+1005:ML", "GIR+3+1006:ML"}},
+        {22, {"PAC+2++KLT4147", "QTY+52:20:PCE", "PCI+17+++1J::5", "RFF+AAT:K1003", "GIR+3+K1003:ML",
+              "GIR+3+K1007:ML", "PAC+4++KLT4147", "QTY+52:20:PCE", "PCI+17+++1J::5", "RFF+AAT:K1001",
+              "GIR+3+K1001:ML", "GIR+3+K1002:ML", "GIR+3+K1005:ML", "GIR+3+K1006:ML"}},
+        // The unit on the merged pallet names the pallet by the first label of the kept one.
+        {28, {"PAC+2++KLT4147", "QTY+52:20:PCE", "PCI+17+++1J::5", "RFF+AAT:1003", "GIR+3+1003:ML", "GIR+3+1007:ML",
+              "PAC+4++KLT4147", "QTY+52:20:PCE", "PCI+17+++M::5", "RFF+AAT:2001", "GIR+3+1001:ML", "GIR+3+1002:ML",
+              "GIR+3+1005:ML", "GIR+3+1006:ML"}},
+        {32, {"PAC+2++KLT4147", "QTY+52:20:PCE", "GIR+3+1003:ML", "GIR+3+1007:ML", "PAC+4++KLT4147", "QTY+52:20:PCE",
+              "PCI+17+++M::5", "GIR+3+1001:ML", "GIR+3+1002:ML", "GIR+3+1005:ML", "GIR+3+1006:ML", "PAC+2++EUR::92",
+              "PCI+17+++M::5", "RFF+AAT:2001"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.typ));
+        SetUp();
+        db_ = db::ScriptedConnection();
+        skriptujSlouceni();
+        exportuj(c.typ, kICOVirek);
+        std::vector<std::string> u = usek("CPS+1++1", "LIN+");
+        ASSERT_FALSE(u.empty());
+        u.erase(u.begin());
+        EXPECT_EQ(u, c.baliky);
+        zadnyStitekNula();
+        for (const auto& x : soubory()) fs::remove(x);
+    }
+}
+
+// Type 29: the unit on the merged pallet refers to the pallet by the kept pallet's first label,
+// and the pallet lists the labels of both pallets it stands for, then the units' labels.
+TEST_F(DesadvSkladSlouceniTest, Type29NamesTheMergedPalletByARealLabelAndListsAllItsLabels) {
+    doklad_["Dod_Lessar_DUNS"] = "12345";
+    db_.on("SELECT Param3=MAX").returns({"Param3"}, {});
+    skriptujSlouceni("L1");
+    exportuj(29, kICOVirek);
+    const std::string un = "UN0000123450000";
+    EXPECT_EQ(usek("CPS+1++1", "LIN+").size(), 12u);  // CPS, PAC, five MEA, QTY, PCI, GIR, two GIN
+    std::vector<std::string> volne = usek("QTY+52:20:PCE", "LIN+");
+    EXPECT_EQ(volne, (std::vector<std::string>{"QTY+52:20:PCE", "PCI+17+++S::5", "GIR+7+1:AM", "GIN+ML+" + un + "01003",
+                                               "GIN+ML+" + un + "01007"}));
+    std::vector<std::string> naPalete = usek("CPS+2++1", "LIN+");
+    ASSERT_GE(naPalete.size(), 7u);
+    naPalete.erase(naPalete.begin(), naPalete.begin() + 7);  // CPS, PAC, five MEA
+    EXPECT_EQ(naPalete, (std::vector<std::string>{"QTY+52:20:PCE", "PCI+17+++S::5", "RFF+ACI:" + un + "02001",
+                                                  "GIR+7+1:AM", "GIN+ML+" + un + "01001", "GIN+ML+" + un + "01002",
+                                                  "GIN+ML+" + un + "01005", "GIN+ML+" + un + "01006"}));
+    EXPECT_EQ(usek("QTY+189:4:PCE", "UNT+"),
+              (std::vector<std::string>{"QTY+189:4:PCE", "PCI+17+++M::5", "GIN+ML+" + un + "02001", "PCI+17+++M::5",
+                                        "GIN+ML+" + un + "02002", "GIN+AW+" + un + "01001", "GIN+AW+" + un + "01002",
+                                        "GIN+AW+" + un + "01005", "GIN+AW+" + un + "01006"}));
+    zadnyStitekNula();
 }
 
 // Type 36: a warehouse packaging row whose main label the label table does not have comes with

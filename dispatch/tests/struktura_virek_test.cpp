@@ -110,8 +110,11 @@ TEST_F(StrukturaVirekTest, EqualPalletsAndPackagesAreMergedWhenTheCustomerAsks) 
               "M:601 7001 2 [2001,2002] on:- up:0\n"
               "G:603 0 1 [2003] on:- up:0\n"
               "-:-8001 7001 2 [] on:601 up:601\n");
-    EXPECT_EQ(s->Balik(601).StitekPrvni, 0);
-    EXPECT_EQ(s->Balik(501).StitekPosledni, 0);
+    // The kept rows keep their own first label (no label 0 for a writer to send) and range.
+    EXPECT_EQ(s->Balik(601).StitekPrvni, 2001);
+    EXPECT_EQ(s->Balik(601).StitekPosledni, 2001);
+    EXPECT_EQ(s->Balik(501).StitekPrvni, 1001);
+    EXPECT_EQ(s->Balik(501).StitekPosledni, 1005);
     EXPECT_EQ(s->BaleniOld().size(), 8u);
     EXPECT_EQ(s->PocetBaleniUvnitr(s->Balik(601)), 20);
     EXPECT_EQ(s->ZpravaONezabaleni, "");
