@@ -2,7 +2,7 @@
 // warehouse batch, where a package without a holding package has 0 as its parent. Types 13, 22
 // and 28 to their golden interchanges (loose units and units on pallets), type 29 with two lots
 // on one pallet, type 36 with warehouse packaging rows with and without a parent; merged units and
-// pallets with their labels in types 13, 22, 28, 32 and 29.
+// pallets with their labels in types 13, 22, 28, 32, 34, 27 and 29.
 
 #include <gtest/gtest.h>
 
@@ -203,6 +203,52 @@ TEST_F(DesadvSkladSlouceniTest, MergedUnitsAndPalletsKeepARealFirstLabelInTypes1
         ASSERT_FALSE(u.empty());
         u.erase(u.begin());
         EXPECT_EQ(u, c.baliky);
+        zadnyStitekNula();
+        for (const auto& x : soubory()) fs::remove(x);
+    }
+}
+
+// Types 34, 27 and 36 name a unit's pallet by the pallet's first label and list a package's
+// labels: the merged pallet by the kept one's label (never 000000000), merged rows with all their
+// labels.
+TEST_F(DesadvSkladSlouceniTest, Types34And27And36NameTheMergedPalletAndListAllLabelsOfMergedRows) {
+    struct Usek {
+        const char* od;
+        const char* po;  // the beginning of the first line after it
+        std::vector<std::string> radky;
+    };
+    struct Case {
+        std::uint8_t typ;
+        std::vector<Usek> useky;
+    };
+    const Case cases[] = {
+        {34,
+         {{"PAC+2++KLT4147::92", "LIN+",
+           {"PAC+2++KLT4147::92", "QTY+52:20:PCE", "PCI+17", "RFF+AAT:000001003", "GIR+3+1003:ML", "GIR+3+1007:ML"}},
+          {"PAC+4++KLT4147::92", "LIN+",
+           {"PAC+4++KLT4147::92", "QTY+52:20:PCE", "PCI+17", "RFF+AAT:2001", "GIR+3+1001:ML", "GIR+3+1002:ML",
+            "GIR+3+1005:ML", "GIR+3+1006:ML"}},
+          {"PAC+2+:41+EUR::92", "UNT+", {"PAC+2+:41+EUR::92", "PCI+17+++6J::5", "GIN+ML+2001"}}}},
+        {27,
+         {{"PAC+2++KLT4147::92", "LIN+",
+           {"PAC+2++KLT4147::92", "QTY+52:20:PCE", "PCI+17", "GIR+3+1003:ML", "GIR+3+1007:ML"}},
+          {"PAC+4++KLT4147::92", "LIN+",
+           {"PAC+4++KLT4147::92", "QTY+52:20:PCE", "PCI+17", "RFF+AAT:000002001", "GIR+3+1001:ML", "GIR+3+1002:ML",
+            "GIR+3+1005:ML", "GIR+3+1006:ML"}}}},
+        // Type 36 as well, and it lists the labels of both pallets in its pallet group.
+        {36,
+         {{"RFF+AAT:2001", "DTM+", {"RFF+AAT:2001"}},
+          {"CPS+2++3", "UNT+",
+           {"CPS+2++3", "PAC+2+::12+EUR", "PCI+16", "GIR+3+000002001:AW", "GIR+3+000002002:AW"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.typ));
+        SetUp();
+        db_ = db::ScriptedConnection();
+        db_.on("SELECT dodano = o.CelkemDodano").returns({"dodano"}, {});
+        skriptujSlouceni();
+        exportuj(c.typ, kICOVirek);
+        for (const Usek& u : c.useky) EXPECT_EQ(usek(u.od, u.po), u.radky) << u.od;
         zadnyStitekNula();
         for (const auto& x : soubory()) fs::remove(x);
     }
