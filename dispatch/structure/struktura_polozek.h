@@ -49,6 +49,9 @@ public:
     double HmotnostHruba = 0.0;
     std::int32_t Stohovatelnost = 0;
     bool Pouzito = false;
+    // The row stands for several merged rows: its labels (oStitky) are not one range, so a record
+    // that can carry only a range (VDA 4913) carries none for it.
+    bool Slouceno = false;
     std::int32_t RHloubka = 0;
     std::int32_t RSirka = 0;
     std::int32_t RVyska = 0;

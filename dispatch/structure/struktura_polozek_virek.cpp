@@ -316,6 +316,7 @@ void TStrukturaPolozekVirek::SloucitBaleni(TBaleniList& aList) const {
     // both. Clearing the range would send label 0 to the partner.
     auto pripoj = [](TBaleni& s, const TBaleni& r) {
         s.Mnozstvi += r.Mnozstvi;
+        s.Slouceno = true;
         s.oStitky.insert(s.oStitky.end(), r.oStitky.begin(), r.oStitky.end());
     };
 

@@ -115,6 +115,10 @@ TEST_F(StrukturaVirekTest, EqualPalletsAndPackagesAreMergedWhenTheCustomerAsks) 
     EXPECT_EQ(s->Balik(601).StitekPosledni, 2001);
     EXPECT_EQ(s->Balik(501).StitekPrvni, 1001);
     EXPECT_EQ(s->Balik(501).StitekPosledni, 1005);
+    // Their labels are no longer one range, which a record that carries only a range must know.
+    EXPECT_TRUE(s->Balik(601).Slouceno);
+    EXPECT_TRUE(s->Balik(501).Slouceno);
+    EXPECT_FALSE(s->Balik(603).Slouceno);
     EXPECT_EQ(s->BaleniOld().size(), 8u);
     EXPECT_EQ(s->PocetBaleniUvnitr(s->Balik(601)), 20);
     EXPECT_EQ(s->ZpravaONezabaleni, "");

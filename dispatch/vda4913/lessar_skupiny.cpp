@@ -209,7 +209,9 @@ void TLessar::ZapisObalyA(Zprava& z, std::int32_t idPolozky, const std::string& 
     auto zapis = [&](TBaleni& b) {
         const bool bezPrvniho = z.typOrg == 1 || z.typOrg == 2 || TypExport == 23 || TypExport == 38;
         const bool bezPosledniho = z.typOrg == 1 || z.typOrg == 2 || TypExport == 23;
-        const std::int64_t posledniStitek = b.StitekPosledni != 0 ? b.StitekPosledni : b.StitekPrvni;
+        // A merged row's labels are no single range: the record carries none for it.
+        const std::int64_t prvniStitek = b.Slouceno ? 0 : b.StitekPrvni;
+        const std::int64_t posledniStitek = b.Slouceno ? 0 : b.StitekPosledni != 0 ? b.StitekPosledni : b.StitekPrvni;
         const bool nula = b.Pouzito && TypExport != 38 && b.BalikTyp != "M" && b.BalikTyp != "S";
         ++z.pocet715;
         z.vety.push_back(vda4913::Vytvor(vda4913::k715A, {
@@ -218,7 +220,7 @@ void TLessar::ZapisObalyA(Zprava& z, std::int32_t idPolozky, const std::string& 
             std::int64_t(nula ? 0 : b.Mnozstvi),                                  //  50 packages
             z.cisloRadku,                                                         //  63 line number
             vda4913::Tisiciny{b.MnozstviVObalu},                                  //  66 per package
-            b.StitekPrvni == 0 && bezPrvniho ? Hodnota{} : Hodnota{b.StitekPrvni},        //  79
+            prvniStitek == 0 && bezPrvniho ? Hodnota{} : Hodnota{prvniStitek},            //  79
             posledniStitek == 0 && bezPosledniho ? Hodnota{} : Hodnota{posledniStitek},   //  88
             b.BalikTyp,                                                           // 125
             b.Lessar_PackagingCode_715014,                                        // 126
