@@ -5,9 +5,10 @@
 // 500 lines. The floor is formatting the same records and joining them, without the host.
 // Types 23, 31 and 38 take their packaging from the note's item-and-package structure (form A):
 // notes of 1,000 and 4,000 lines (one message per contract of 500 lines, each line with a loose
-// unit and a pallet of its own with a unit and a lid on it) beside loading that structure, the
-// floor of these rows; the two rows should show the same items a second, since the work grows
-// with the note.
+// unit and a pallet of its own with a unit and a lid on it). Each message loads the whole note's
+// structure, so the items a second fall with the number of messages; the floor of these rows
+// loads the structure as often, and the path's multiple of it should stay the same from 1,000
+// to 4,000 lines, since the writer's own work grows with the note.
 
 #include <unistd.h>
 
@@ -265,12 +266,17 @@ int main() {
         const std::size_t written = size;
         const std::string name = "VDA 4913 type 23, " + std::to_string(lines / 1000) + ",000 lines";
         const bench::Result formA = bench::Measure(name, written, write);
-        const bench::Result structure = bench::Measure("structure", written, [&]() -> std::size_t {
+        const bench::Result structure = bench::Measure("structure, once a message", written, [&]() -> std::size_t {
             db::ScriptedConnection db;
             ScriptStructure(db, out.string(), lines);
             auto h = host::HostDouble::create(db);
-            const auto s = lessar::TStrukturaPolozek::Create(host::Helios(platform::ComPtr<host::IHelios>(h)), 500, 0);
-            return s->Polozky.size() + s->Baleni.size();
+            std::size_t rows = 0;
+            for (int m = 0; m < lines / kPerMessage; ++m) {
+                const auto s =
+                    lessar::TStrukturaPolozek::Create(host::Helios(platform::ComPtr<host::IHelios>(h)), 500, 0);
+                rows += s->Polozky.size() + s->Baleni.size();
+            }
+            return rows;
         });
         bench::PrintRow(formA, structure);
     }
