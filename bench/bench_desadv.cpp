@@ -77,6 +77,8 @@ void Script(db::ScriptedConnection& db, int lineCount)
     // The production status of a line item, asked once per item group by the VDA 4987 types.
     db.on("SELECT top 1 cze._EDI_GeneracniStatus")
         .returns({"_EDI_GeneracniStatus", "_EDI_HWStatus", "_EDI_SWStatus"}, {{"G07", Variant::null(), "SW 2.1"}});
+    // The label of a package number, asked once per label by types 13 and 28.
+    db.on("FROM hvw_ExtStitkyObalu \rWHERE").returns({"c0"}, {{"000100000"}});
 
     std::vector<std::vector<Variant>> packages, lines;
     int id = 1;
@@ -163,8 +165,8 @@ int main()
             bench::PrintRow(path, floor);
         }
     };
-    rows(1000, {17, 33, 18, 19, 9, 30, 21, 24, 20}, "");
-    rows(4000, {17, 21}, ", 4000 lines");
+    rows(1000, {17, 33, 18, 19, 9, 30, 21, 24, 20, 13, 28}, "");
+    rows(4000, {17, 21, 13, 28}, ", 4000 lines");
     fs::remove_all(dir);
     return 0;
 }

@@ -7,9 +7,11 @@
 // packaging in three passes.
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 #include "dispatch/desadv/desadv_varianty.h"
@@ -74,23 +76,27 @@ Segment pci(const std::string& druh) { return Segment("PCI").e("17").e("").e("")
 void baliky(const Varianta& v, const TPolDokladu& L) {
     TDESADV& w = v.beh.Zapisovac;
     edi::Radky& r = v.beh.Radky;
-    for (std::size_t i = 0; i < v.s.Baleni.size(); ++i) {
-        TBaleni& P = *v.s.Baleni[i];
+    const std::vector<TBaleni*>& radky = v.s.IndexBaleni().OfItem(L.IDPolozky);
+    // Like packages on one parent go as one: the first in list order carries them all. A merged
+    // package keeps no count and no quantity per package, so it is no longer counted and a line
+    // met again merges nothing twice.
+    std::map<std::tuple<std::string, double, std::int32_t>, TBaleni*> prvni;
+    for (TBaleni* Q : radky) {
+        if (!pocitany(*Q, L)) continue;
+        const std::optional<std::int32_t> nadrizeny = rodic(v, *Q);
+        if (!nadrizeny) continue;
+        const auto [it, novy] = prvni.try_emplace({Q->NazevObaluBuyer, Q->MnozstviVObalu, *nadrizeny}, Q);
+        if (novy) continue;
+        TBaleni& P = *it->second;
+        P.Mnozstvi += Q->Mnozstvi;
+        P.oStitky.insert(P.oStitky.end(), Q->oStitky.begin(), Q->oStitky.end());
+        Q->Mnozstvi = 0;
+        Q->MnozstviVObalu = 0.0;
+    }
+    for (const TBaleni* B : radky) {
+        const TBaleni& P = *B;
         if (!pocitany(P, L)) continue;
         const std::optional<std::int32_t> nadrizeny = rodic(v, P);
-        if (nadrizeny) {
-            // Like packages on one parent go as one: the first carries them all.
-            for (std::size_t j = 0; j < v.s.Baleni.size(); ++j) {
-                TBaleni& Q = *v.s.Baleni[j];
-                if (j == i || !pocitany(Q, L) || Q.NazevObaluBuyer != P.NazevObaluBuyer ||
-                    Q.MnozstviVObalu != P.MnozstviVObalu || rodic(v, Q) != nadrizeny)
-                    continue;
-                P.Mnozstvi += Q.Mnozstvi;
-                P.oStitky.insert(P.oStitky.end(), Q.oStitky.begin(), Q.oStitky.end());
-                Q.Mnozstvi = 0;
-                Q.MnozstviVObalu = 0.0;
-            }
-        }
         r.push_back(Segment("PAC").e(std::to_string(P.Mnozstvi)).e("").e(w.UpravTextEDI(P.NazevObaluBuyer)));
         r.push_back(Segment("QTY").e("52").c(plg::FloatNaTextTecka(P.MnozstviVObalu)).c(v.s.Polozka(P.IDPolozky).mj));
         if (nadrizeny) {
@@ -115,8 +121,8 @@ void baliky(const Varianta& v, const TPolDokladu& L) {
 void balikyZilina(const Varianta& v, const TPolDokladu& L) {
     TDESADV& w = v.beh.Zapisovac;
     edi::Radky& r = v.beh.Radky;
-    const TBaleniList& list = v.s.Baleni;
-    for (const auto& P : list) {
+    const std::vector<TBaleni*>& list = v.s.IndexBaleni().OfItem(L.IDPolozky);
+    for (const TBaleni* P : list) {
         if (!pocitany(*P, L)) continue;
         r.push_back(Segment("PAC").e(std::to_string(P->Mnozstvi)).e("").e(w.UpravTextEDI(P->NazevObaluBuyer)));
         r.push_back(Segment("QTY").e("52").c(plg::FloatNaTextTecka(P->MnozstviVObalu)).c(v.s.Polozka(P->IDPolozky).mj));

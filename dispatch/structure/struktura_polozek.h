@@ -221,6 +221,9 @@ public:
     static std::string SqlBaleni(std::int32_t aIDDoklad);
     static std::string SqlPolozky(std::int32_t aIDDoklad, bool aPolozkyJsouSarze);
 
+    // Baleni indexed, for the writers' per-item and per-pallet walks.
+    const PackageIndex& IndexBaleni() const { return FIndexBaleni.For(Baleni); }
+
     std::string ZpravaONezabaleni;
     TBaleniList Baleni;
     TPolozkyList Polozky;
@@ -236,8 +239,7 @@ protected:
     // Shared with the variant.
     static bool JeIDPalety(const platform::Variant& aIDPalety, std::int32_t aID);
     static void PridejStitkyBaleni(const TBaleni& aBaleni, std::vector<std::int64_t>& aList);
-    // Baleni indexed; the first item with the ID (nullptr when none).
-    const PackageIndex& IndexBaleni() const { return FIndexBaleni.For(Baleni); }
+    // The first item with the ID (nullptr when none).
     TPolDokladu* PrvniPolozka(std::int32_t aIDPolozky) const { return FIndexPolozek.First(Polozky, aIDPolozky); }
 
     host::Helios Helios;

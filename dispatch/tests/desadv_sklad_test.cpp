@@ -95,6 +95,25 @@ TEST_F(DesadvSkladA01051Test, WarehouseTypes13And22And28WriteTheirGoldenIntercha
     }
 }
 
+// Units of one kind in one holding package go as one package at the place of the first, with
+// the labels of all in the list's order; a loose unit between them keeps its own place after it.
+TEST_F(DesadvSkladA01051Test, Type22MergesUnitsOfOneHoldingPackageAtTheFirst) {
+    polozky_ = {{1001, 1, "A100-1", "FGA001", "Drzak levy", 80, "PCE", "WE3", 0.5}};
+    skriptujSklad({{"S", 1001, 1002, 2, "KLT4147", 20, 1001, 501, std::int32_t(601), 201, 0.8, 100, 601},
+                   {"S", 1003, 1003, 1, "KLT4147", 20, 1001, 503, kNull, 201, 0.8, 100, 0},
+                   {"S", 1005, 1005, 1, "KLT4147", 20, 1001, 505, std::int32_t(601), 201, 0.8, 100, 601},
+                   {"M", 2001, 2001, 1, "EUR", 0, 0, 601, kNull, 900, 25, 150, 0}});
+    exportuj(22, kICOVirek);
+    const auto seg = segmenty();
+    const auto cps = std::find(seg.begin(), seg.end(), "CPS+1++1");
+    ASSERT_NE(cps, seg.end());
+    const auto lin = std::find_if(cps, seg.end(), [](const std::string& x) { return x.rfind("LIN+", 0) == 0; });
+    EXPECT_EQ(std::vector<std::string>(cps + 1, lin),
+              (std::vector<std::string>{"PAC+3++KLT4147", "QTY+52:20:PCE", "PCI+17+++M::5", "RFF+AAT:K2001",
+                                        "GIR+3+K1001:ML", "GIR+3+K1002:ML", "GIR+3+K1005:ML", "PAC+1++KLT4147",
+                                        "QTY+52:20:PCE", "PCI+17+++1J::5", "RFF+AAT:K1003", "GIR+3+K1003:ML"}));
+}
+
 // Type 29 splits line 1001 by batch: units of lots L1 and L2 alike on one pallet, with the
 // customer's wish to merge, stay each under its own item with its own labels; nothing is
 // reported as unpacked. The L2 goods have no second name (Null from the server).

@@ -314,6 +314,32 @@ TEST_F(Vda4913Test, NotRealisedNoteAsksAndTakesTheChosenFolderOnly) {
     }
 }
 
+// An item on two pallets: its own EUR pallet comes first among its rows, but the mixed pallet
+// it shares was met first on the line before, and the structure's order holds: the mixed pallet
+// with the item's unit on it, then the EUR pallet with its units.
+TEST_F(Vda4913Test, FormAWritesAnItemsPalletsInTheStructuresOrder) {
+    std::vector<ObalRow> obaly(kObalyDokladu500.begin(), kObalyDokladu500.end() - 2);
+    obaly.push_back({"M", "000000202", "000000202", 1, "EUR-PAL", "", 0, 1003, 16, 301, 25});
+    obaly.push_back({"S", "000000109", "000000110", 2, "KLT3147", "", 8, 1003, 17, 203, 0.4});
+    obaly.push_back({"G", "000000301", "000000301", 1, "MIX-PAL", "", 0, 1003, -301, 302, 20});
+    obaly.push_back({"S", "000000111", "000000111", 1, "KLT3147", "", 8, 1003, 15, 203, 0.4});
+    std::vector<std::vector<Variant>> o;
+    for (const auto& r : obaly) o.push_back(obalRadek(r, 500));
+    db_->on("SELECT BalikTyp=o.Lessar_715_13_LabelIndicator").returns(obalSloupce(), o);
+    skriptuj();
+    exportuj(23);
+    const std::vector<std::string> v = vety(soubor());
+    const auto polozka = std::find_if(v.begin(), v.end(), [](const std::string& x) {
+        return x.compare(0, 3, "714") == 0 && x.find("8K0 615 301") != std::string::npos;
+    });
+    ASSERT_NE(polozka, v.end());
+    std::vector<std::string> obalyPolozky;
+    for (auto it = polozka + 1; it != v.end() && it->compare(0, 3, "715") == 0; ++it)
+        obalyPolozky.push_back(it->substr(5, 7) + " " + it->substr(78, 9));
+    EXPECT_EQ(obalyPolozky, (std::vector<std::string>{"MIX-PAL 000000301", "KLT3147 000000111", "EUR-PAL 000000202",
+                                                       "KLT3147 000000109"}));
+}
+
 TEST_F(Vda4913Test, VariantsChangeTheirFields) {
     struct Case {
         const char* name;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dispatch/export/edi_export.h"
@@ -53,6 +54,9 @@ private:
         platform::DateTime datum;
         std::string druhExpedice, extCisloVlastOrg;
         std::unique_ptr<TStrukturaPolozek> struktura;
+        // The positions of the structure's pallets in its package list by their IDObalu, made
+        // when the first item's packaging is written from the structure.
+        std::optional<std::unordered_map<std::int32_t, std::vector<std::size_t>>> palety;
     };
 
     void ExportujZpravu(const host::HeQuery& h, bool rozdeleni, std::string& adresar);

@@ -2,7 +2,11 @@
 // query of a group (one 714 each, a 716 where the export type asks for it) and the packaging
 // of each item row: form A from the item-and-package structure, form B from the packaging rows.
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
+#include <unordered_set>
+#include <vector>
 
 #include "dispatch/vda4913/lessar.h"
 #include "dispatch/vda4913/lessar_hodnoty.h"
@@ -29,10 +33,6 @@ const char* const kCisloDokladuAPolozky = "Číslo dokladu + číslo položky";
 bool jePaleta(const TBaleni& b) { return b.BalikTyp == "M" || b.BalikTyp == "G"; }
 
 bool bezPalety(const TBaleni& b) { return b.IDPalety.isNullOrEmpty() || b.IDPalety.toInt64() == 0; }
-
-bool naPalete(const TBaleni& b, std::int32_t paleta) {
-    return !b.IDPalety.isNullOrEmpty() && b.IDPalety.toInt64() == paleta;
-}
 
 }  // namespace
 
@@ -230,17 +230,34 @@ void TLessar::ZapisObalyA(Zprava& z, std::int32_t idPolozky, const std::string& 
     };
 
     const TStrukturaPolozek& s = *z.struktura;
-    for (auto& b : s.Baleni)
-        if (!jePaleta(*b) && b->IDPolozky == idPolozky && bezPalety(*b) && sarzeSedi(*b)) zapis(*b);
-    for (auto& paleta : s.Baleni) {
-        if (!jePaleta(*paleta) || !s.JePolozkaNaPalete(idPolozky, paleta->IDObalu)) continue;
+    const PackageIndex& index = s.IndexBaleni();
+    for (TBaleni* b : index.OfItem(idPolozky))
+        if (!jePaleta(*b) && bezPalety(*b) && sarzeSedi(*b)) zapis(*b);
+
+    // The pallets the item lies on, in the structure's order (a mixed pallet met first on an
+    // earlier line comes before the item's own pallets), each with what lies on it.
+    if (!z.palety) {
+        z.palety.emplace();
+        for (std::size_t i = 0; i < s.Baleni.size(); ++i)
+            if (jePaleta(*s.Baleni[i])) (*z.palety)[s.Baleni[i]->IDObalu].push_back(i);
+    }
+    std::vector<std::size_t> palety;
+    std::unordered_set<std::int64_t> videne;
+    for (const TBaleni* b : index.OfItem(idPolozky)) {
+        if (b->IDPalety.isNullOrEmpty() || !videne.insert(b->IDPalety.toInt64()).second) continue;
+        const std::int64_t id = b->IDPalety.toInt64();
+        if (id < std::numeric_limits<std::int32_t>::min() || id > std::numeric_limits<std::int32_t>::max()) continue;
+        const auto it = z.palety->find(static_cast<std::int32_t>(id));
+        if (it != z.palety->end()) palety.insert(palety.end(), it->second.begin(), it->second.end());
+    }
+    std::sort(palety.begin(), palety.end());
+    for (const std::size_t i : palety) {
+        TBaleni& paleta = *s.Baleni[i];
         std::vector<TBaleni*> na;
-        for (auto& b : s.Baleni)
-            if (naPalete(*b, paleta->IDObalu) && !jePaleta(*b) && (b->IDPolozky == idPolozky || b->BalikTyp != "S") &&
-                sarzeSedi(*b))
-                na.push_back(b.get());
+        for (TBaleni* b : index.OnPallet(paleta.IDObalu))
+            if (!jePaleta(*b) && (b->IDPolozky == idPolozky || b->BalikTyp != "S") && sarzeSedi(*b)) na.push_back(b);
         if (na.empty()) continue;
-        zapis(*paleta);
+        zapis(paleta);
         for (TBaleni* b : na) zapis(*b);
     }
 }
