@@ -38,19 +38,15 @@ const char* const kPositional[28] = {"c0", "c1", "c2", "c3", "c4", "c5", "PocetB
                                      "c9", "c10", "c11", "c12", "c13", "c14", "c15", "c16", "c17", "c18", "c19",
                                      "c20", "c21", "c22", "c23", "c24", "c25", "c26", "TEST004"};
 
-// Everything the writer asks about note 500, answered by the scripted database.
-void Script(db::ScriptedConnection& db, const std::string& folder) {
-    db.on("AdresarAkce=ISNULL").returns(
-        {"IDOrg", "_Lessar_DirectoryMsg", "_Lessar_NumMsg", "PrefixSouboru", "PriponaSouboru",
-         "PrefixSouboruKontrakt", "_EdiNedavatEnterNaKonecSouboru", "CisloOrg", "ParovaciZnak", "AdresarAkce"},
-        {{std::int32_t(7), "", std::int32_t(41), "", "", "", std::int32_t(0), std::int32_t(123), "DL2026-00042", ""}});
-    std::vector<std::string> columns(kPositional, kPositional + 28);
-    std::vector<Variant> row = {"DL2026-00042", std::int32_t(1), std::int32_t(2), "KAMION", 12345.6,
-                                std::int32_t(500), 0.0, std::int32_t(0), std::int32_t(0), folder,
-                                std::int32_t(123), "4711", "S0815", std::int32_t(7), std::int32_t(0),
-                                std::int32_t(0), "LK", "01", "1AB-2345", std::int32_t(0),
-                                DateTime::fromCivil({2026, 12, 14, 7, 30}), std::int32_t(2), "01",
-                                std::int32_t(0), std::int32_t(0), std::int32_t(0), std::int32_t(0), std::int32_t(0)};
+// The note's header row as the writer's header query answers it (without the contract column).
+void HeaderRow(const std::string& folder, std::vector<std::string>& columns, std::vector<Variant>& row) {
+    columns.assign(kPositional, kPositional + 28);
+    row = {"DL2026-00042", std::int32_t(1), std::int32_t(2), "KAMION", 12345.6,
+           std::int32_t(500), 0.0, std::int32_t(0), std::int32_t(0), folder,
+           std::int32_t(123), "4711", "S0815", std::int32_t(7), std::int32_t(0),
+           std::int32_t(0), "LK", "01", "1AB-2345", std::int32_t(0),
+           DateTime::fromCivil({2026, 12, 14, 7, 30}), std::int32_t(2), "01",
+           std::int32_t(0), std::int32_t(0), std::int32_t(0), std::int32_t(0), std::int32_t(0)};
     const std::vector<std::pair<std::string, Variant>> named = {
         {"PrefixSouboru", ""}, {"PriponaSouboru", ""}, {"PrefixSouboruKontrakt", ""},
         {"Lessar_PlantSuplier_712004", "Z1"}, {"Carrier", "SPEDITION"}, {"HmotnostObalu", 996.5},
@@ -61,6 +57,17 @@ void Script(db::ScriptedConnection& db, const std::string& folder) {
         columns.push_back(name);
         row.push_back(value);
     }
+}
+
+// Everything the writer asks about note 500, answered by the scripted database.
+void Script(db::ScriptedConnection& db, const std::string& folder) {
+    db.on("AdresarAkce=ISNULL").returns(
+        {"IDOrg", "_Lessar_DirectoryMsg", "_Lessar_NumMsg", "PrefixSouboru", "PriponaSouboru",
+         "PrefixSouboruKontrakt", "_EdiNedavatEnterNaKonecSouboru", "CisloOrg", "ParovaciZnak", "AdresarAkce"},
+        {{std::int32_t(7), "", std::int32_t(41), "", "", "", std::int32_t(0), std::int32_t(123), "DL2026-00042", ""}});
+    std::vector<std::string> columns;
+    std::vector<Variant> row;
+    HeaderRow(folder, columns, row);
     std::vector<Variant> row2 = row;
     row.push_back("K-100");
     row2.push_back("K-200");
@@ -97,23 +104,9 @@ void Script(db::ScriptedConnection& db, const std::string& folder) {
 // as above, one contract (and message) per 500 lines, each with its group and its lines.
 void ScriptStructure(db::ScriptedConnection& db, const std::string& folder, int lines) {
     const int contracts = lines / kPerMessage;
-    std::vector<std::string> columns(kPositional, kPositional + 28);
-    std::vector<Variant> row = {"DL2026-00042", std::int32_t(1), std::int32_t(2), "KAMION", 12345.6,
-                                std::int32_t(500), 0.0, std::int32_t(0), std::int32_t(0), folder,
-                                std::int32_t(123), "4711", "S0815", std::int32_t(7), std::int32_t(0),
-                                std::int32_t(0), "LK", "01", "1AB-2345", std::int32_t(0),
-                                DateTime::fromCivil({2026, 12, 14, 7, 30}), std::int32_t(2), "01",
-                                std::int32_t(0), std::int32_t(0), std::int32_t(0), std::int32_t(0), std::int32_t(0)};
-    const std::vector<std::pair<std::string, Variant>> named = {
-        {"PrefixSouboru", ""}, {"PriponaSouboru", ""}, {"PrefixSouboruKontrakt", ""},
-        {"Lessar_PlantSuplier_712004", "Z1"}, {"Carrier", "SPEDITION"}, {"HmotnostObalu", 996.5},
-        {"Datum", DateTime::fromCivil({2026, 12, 14, 8, 5})}, {"TargetArrivalTime", ""}, {"_NasobitelRadku", 1.0},
-        {"_Lessar_UpresneniExportu", std::int32_t(0)}, {"_DatumEDITargetArrival", Variant::null()},
-        {"_Lessar_717_Content", ""}, {"_Lessar_716_Code", ""}, {"_TransportOrderNum", ""}};
-    for (const auto& [name, value] : named) {
-        columns.push_back(name);
-        row.push_back(value);
-    }
+    std::vector<std::string> columns;
+    std::vector<Variant> row;
+    HeaderRow(folder, columns, row);
     columns.push_back("ExtCisloKontraktu");
     std::vector<std::vector<Variant>> headers;
     for (int c = 0; c < contracts; ++c) {
