@@ -1,7 +1,7 @@
 #include "importer/edifact_tokenizer.h"
 
 #include <algorithm>
-#include <optional>
+#include <initializer_list>
 
 #include "importer/run_log.h"
 #include "importer/services.h"
@@ -11,10 +11,13 @@ namespace tamrok::edifact {
 
 const Syntax kDelfor{'\'', '+', ':', Release::KeepDoubled, "\"", true, DateForm::Delfor, true};
 const Syntax kX12{'~', '*', '\0', Release::SeparatorOnly, "\"", true, DateForm::Delfor, false, true};
-const Syntax kDeljit{'\'', '+', ':', Release::None, "\"", true, DateForm::Deljit, false};
-const Syntax kDelins{'\'', '+', ':', Release::None, "", false, DateForm::Delins, false};
+const Syntax kDeljit{'\'', '+', ':', Release::KeepDoubled, "\"", true, DateForm::Deljit, true};
+const Syntax kDelins{'\'', '+', ':', Release::KeepDoubled, "", false, DateForm::Delins, true};
 
 namespace {
+
+// "UNA" and its six service characters, the last of them the segment terminator.
+constexpr std::size_t kUnaLength = 9;
 
 // Calls piece(begin, end-of-text-so-far) for each piece: the callback receives the piece's text
 // with the release sequences of this separator resolved. Stops early when piece returns false.
@@ -163,7 +166,17 @@ void SplitSegments(const Syntax& syntax, std::vector<std::string>& lines)
                 text += c;
     lines.clear();
     lines.shrink_to_fit();
-    SplitEdifact(syntax, text, syntax.segmentTerminator, lines);
+    // The service string advice names the release character itself ("UNA:+.? '"): its "?" is no
+    // release, also where the reserved blank is missing and the terminator follows it directly.
+    std::string_view rest = text;
+    if (syntax.release != Release::None && rest.substr(0, 3) == "UNA") {
+        const std::size_t end = rest.find(syntax.segmentTerminator, 3);
+        if (end != std::string_view::npos && end <= kUnaLength - 1) {
+            lines.emplace_back(rest.substr(0, end));
+            rest.remove_prefix(end + 1);
+        }
+    }
+    SplitEdifact(syntax, rest, syntax.segmentTerminator, lines);
 }
 
 std::string SegmentTag(const Syntax& syntax, std::string_view segment)
@@ -232,18 +245,26 @@ double SegmentQuantity(std::string_view segment, std::string_view value, int n, 
 
 namespace {
 
+enum class Level { Message, Group, Interchange };
+
 // What a file's envelopes are, by their opening and closing tags.
 struct EnvelopeKind {
     std::string_view open, close;
+    Level level;
+    bool x12;
     int referenceElement;   // of the opening segment (component 1); the closing one: element 3
     const char* what;       // "zprávu" ...
+    const char* countName;  // what the closing segment's element 2 counts
+    const char* whole;      // "zpráva" ...
 };
-const EnvelopeKind kMessage{"UNH", "UNT", 2, "zprávu"};
-const EnvelopeKind kGroup{"UNG", "UNE", 6, "skupinu zpráv"};
-const EnvelopeKind kInterchange{"UNB", "UNZ", 6, "výměnu dat"};
-const EnvelopeKind kX12Message{"ST", "SE", 3, "zprávu"};
-const EnvelopeKind kX12Group{"GS", "GE", 7, "skupinu zpráv"};
-const EnvelopeKind kX12Interchange{"ISA", "IEA", 14, "výměnu dat"};
+const EnvelopeKind kKinds[] = {
+    {"UNH", "UNT", Level::Message, false, 2, "zprávu", "počet segmentů", "zpráva"},
+    {"UNG", "UNE", Level::Group, false, 6, "skupinu zpráv", "počet zpráv", "skupina"},
+    {"UNB", "UNZ", Level::Interchange, false, 6, "výměnu dat", "počet zpráv", "výměna"},
+    {"ST", "SE", Level::Message, true, 3, "zprávu", "počet segmentů", "zpráva"},
+    {"GS", "GE", Level::Group, true, 7, "skupinu zpráv", "počet zpráv", "skupina"},
+    {"ISA", "IEA", Level::Interchange, true, 14, "výměnu dat", "počet zpráv", "výměna"},
+};
 
 // The segment's tag is the text: the segment begins with it and its element separator follows
 // (or nothing).
@@ -262,6 +283,10 @@ bool SameReference(const std::string& a, const std::string& b)
     return numbers && StripLeadingZeros(a) == StripLeadingZeros(b);
 }
 
+// The open envelopes are a stack: a closing segment closes the innermost envelope, which must be
+// of its own kind. X12 and EDIFACT envelopes may lie inside one another at any level (a partner
+// wraps a whole EDIFACT interchange in its X12 group, or a message in an X12 transaction set);
+// within one framing an envelope lies only inside one of a higher level.
 class EnvelopeCheck {
 public:
     EnvelopeCheck(const Syntax& syntax, const std::vector<std::string>& segments)
@@ -277,55 +302,15 @@ public:
                 SegmentTag(syntax_, seg);   // raises where an empty segment is an error
                 continue;
             }
-            if (message_)
-                ++message_->segments;
-            if (Opens(seg, kMessage, kX12Message)) {
-                RequireClosed(message_);
-                message_ = Open(seg, i, *kind_);
-            } else if (Closes(seg, kMessage, kX12Message)) {
-                if (!message_)
-                    continue;
-                RequireKind(message_);
-                Compare(*message_, seg, message_->segments, "počet segmentů", "zpráva");
-                message_.reset();
-                if (group_)
-                    ++group_->children;
-                else if (interchange_)
-                    ++interchange_->children;
-            } else if (Opens(seg, kGroup, kX12Group)) {
-                RequireClosed(message_);
-                RequireClosed(group_);
-                group_ = Open(seg, i, *kind_);
-                if (interchange_)
-                    ++interchange_->groups;
-            } else if (Closes(seg, kGroup, kX12Group)) {
-                RequireClosed(message_);
-                if (!group_)
-                    continue;
-                RequireKind(group_);
-                Compare(*group_, seg, group_->children, "počet zpráv", "skupina");
-                group_.reset();
-            } else if (Opens(seg, kInterchange, kX12Interchange)) {
-                RequireClosed(message_);
-                RequireClosed(group_);
-                RequireClosed(interchange_);
-                interchange_ = Open(seg, i, *kind_);
-            } else if (Closes(seg, kInterchange, kX12Interchange)) {
-                RequireClosed(message_);
-                RequireClosed(group_);
-                if (!interchange_)
-                    continue;
-                RequireKind(interchange_);
-                if (interchange_->groups > 0)
-                    Compare(*interchange_, seg, interchange_->groups, "počet skupin zpráv", "výměna");
-                else
-                    Compare(*interchange_, seg, interchange_->children, "počet zpráv", "výměna");
-                interchange_.reset();
-            }
+            for (Envelope& e : open_)
+                ++e.segments;
+            if (const EnvelopeKind* kind = Kind(seg, &EnvelopeKind::open))
+                Open(*kind, seg, i);
+            else if (const EnvelopeKind* kind = Kind(seg, &EnvelopeKind::close))
+                Close(*kind, seg);
         }
-        RequireClosed(message_);
-        RequireClosed(group_);
-        RequireClosed(interchange_);
+        if (!open_.empty())
+            Missing(open_.back());
     }
 
 private:
@@ -333,28 +318,71 @@ private:
         const EnvelopeKind* kind;
         std::string reference;
         std::size_t index;      // of the opening segment
-        int segments = 1;       // of a message, its opening segment included
-        int children = 0;       // messages of a group or an interchange
-        int groups = 0;         // groups of an interchange
+        int segments = 1;       // from the opening segment to the current one
+        int children = 0;       // envelopes closed directly inside
+        int groups = 0;         // groups closed directly inside
+        int messages = 0;       // messages closed inside at any depth, not counting one inside another
     };
 
-    // The segment opens an envelope of the kind (its X12 form in X12 framing); kind_ names which.
-    bool Opens(const std::string& seg, const EnvelopeKind& edifact, const EnvelopeKind& x12)
+    // The kind whose opening (or closing) tag the segment has; X12 kinds in X12 framing only.
+    const EnvelopeKind* Kind(const std::string& seg, std::string_view EnvelopeKind::*tag) const
     {
-        kind_ = HasTag(syntax_, seg, edifact.open) ? &edifact
-              : syntax_.x12Envelopes && HasTag(syntax_, seg, x12.open) ? &x12 : nullptr;
-        return kind_ != nullptr;
-    }
-    bool Closes(const std::string& seg, const EnvelopeKind& edifact, const EnvelopeKind& x12)
-    {
-        kind_ = HasTag(syntax_, seg, edifact.close) ? &edifact
-              : syntax_.x12Envelopes && HasTag(syntax_, seg, x12.close) ? &x12 : nullptr;
-        return kind_ != nullptr;
+        for (const EnvelopeKind& kind : kKinds)
+            if ((!kind.x12 || syntax_.x12Envelopes) && HasTag(syntax_, seg, kind.*tag))
+                return &kind;
+        return nullptr;
     }
 
-    std::optional<Envelope> Open(const std::string& seg, std::size_t index, const EnvelopeKind& kind) const
+    void Open(const EnvelopeKind& kind, const std::string& seg, std::size_t index)
     {
-        return Envelope{&kind, Value(seg, kind.referenceElement), index};
+        // A message, group or interchange opened where one of the same framing and not of a
+        // higher level is open: that one was never closed.
+        for (auto e = open_.rbegin(); e != open_.rend(); ++e) {
+            if (e->kind->x12 != kind.x12)
+                continue;
+            if (e->kind->level <= kind.level)
+                Missing(*e);
+            break;
+        }
+        open_.push_back(Envelope{&kind, Value(seg, kind.referenceElement), index});
+    }
+
+    void Close(const EnvelopeKind& kind, const std::string& seg)
+    {
+        const auto own = std::find_if(open_.rbegin(), open_.rend(),
+                                      [&](const Envelope& e) { return e.kind == &kind; });
+        if (own == open_.rend())
+            return;   // a closing segment without its opening one is left to the reader
+        if (own != open_.rbegin())
+            Missing(open_.back());   // an envelope inside it is not closed
+        const Envelope e = open_.back();
+        open_.pop_back();
+        switch (kind.level) {
+        case Level::Message:
+            Compare(e, seg, {e.segments});
+            break;
+        case Level::Group:
+            // A group wrapping an interchange of the other framing may count it as one or count
+            // the messages in it.
+            Compare(e, seg, {e.messages, e.children});
+            break;
+        case Level::Interchange:
+            if (e.groups > 0)
+                Compare(e, seg, {e.groups}, "počet skupin zpráv");
+            else
+                Compare(e, seg, {e.messages, e.children});
+            break;
+        }
+        if (!open_.empty()) {
+            ++open_.back().children;
+            if (kind.level == Level::Group)
+                ++open_.back().groups;
+        }
+        if (kind.level == Level::Message &&
+            std::none_of(open_.begin(), open_.end(),
+                         [](const Envelope& o) { return o.kind->level == Level::Message; }))
+            for (Envelope& o : open_)
+                ++o.messages;
     }
 
     std::string Value(const std::string& seg, int element) const
@@ -376,28 +404,18 @@ private:
                                  ": soubor je neúplný (zkrácený, nebo se ještě nahrává). Soubor nelze načíst.");
     }
 
-    void RequireClosed(const std::optional<Envelope>& e) const
-    {
-        if (e)
-            Missing(*e);
-    }
-
-    // A trailer of the other framing does not close the envelope.
-    void RequireKind(const std::optional<Envelope>& e) const
-    {
-        if (e->kind != kind_)
-            Missing(*e);
-    }
-
-    void Compare(const Envelope& e, const std::string& seg, int count, const char* countName,
-                 const char* whole) const
+    // The closing segment's count (element 2) must be one of the counts (the first is the one
+    // named in the message) and its reference (element 3) the opening one's.
+    void Compare(const Envelope& e, const std::string& seg, std::initializer_list<int> counts,
+                 const char* countName = nullptr) const
     {
         const std::string written = Value(seg, 2);
+        const char* name = countName ? countName : e.kind->countName;
         int value = -1;
-        if (!TryParseInt(written, value, "") || value != count)
+        if (!TryParseInt(written, value, "") || std::find(counts.begin(), counts.end(), value) == counts.end())
             throw std::runtime_error("Segment " + std::string(e.kind->close) + ", který uzavírá " + Named(e) +
-                                     ", uvádí " + countName + " \"" + written + "\", " + whole +
-                                     " jich má " + std::to_string(count) + Damaged);
+                                     ", uvádí " + name + " \"" + written + "\", " + e.kind->whole +
+                                     " jich má " + std::to_string(*counts.begin()) + Damaged);
         const std::string reference = Value(seg, 3);
         if (!SameReference(reference, e.reference))
             throw std::runtime_error("Segment " + std::string(e.kind->close) + ", který uzavírá " + Named(e) +
@@ -408,8 +426,7 @@ private:
 
     const Syntax& syntax_;
     const std::vector<std::string>& segments_;
-    const EnvelopeKind* kind_ = nullptr;
-    std::optional<Envelope> message_, group_, interchange_;
+    std::vector<Envelope> open_;   // innermost last
 };
 
 }  // namespace
@@ -417,6 +434,13 @@ private:
 void CheckEnvelopes(const Syntax& syntax, const std::vector<std::string>& segments)
 {
     EnvelopeCheck(syntax, segments).Run();
+}
+
+void RequireMessage(const Syntax& syntax, const std::vector<std::string>& segments)
+{
+    if (std::none_of(segments.begin(), segments.end(),
+                     [&](const std::string& seg) { return HasTag(syntax, seg, "UNH"); }))
+        throw std::runtime_error("Soubor neobsahuje žádnou zprávu (segment UNH), nic z něj nebylo načteno.");
 }
 
 void DecodeDtmSegment(const Syntax& syntax, std::string_view segment, double& start, double& end,

@@ -6,7 +6,8 @@
 // the separators, how far the release character "?" is honoured, what is removed from the file
 // before the split, whether an empty segment is an error, and the date routine. The separators
 // are fixed per reader: a service string advice UNA is an ordinary segment and never changes
-// them.
+// them (the "?" it declares releases nothing, so "UNA:+.?'" without the reserved blank still
+// ends at its own terminator).
 //
 // Positions count from 1: element 1 of a segment is its tag, component 1 the first piece of an
 // element. A position past the last piece gives an empty text, never an error.
@@ -56,10 +57,10 @@ struct Syntax {
 extern const Syntax kDelfor;
 // DELFOR in X12 framing: "~", "*", no components, only "?" + separator released.
 extern const Syntax kX12;
-// DELJIT D96A and D97A: no release character.
+// DELJIT D96A and D97A: the release character as in DELFOR.
 extern const Syntax kDeljit;
-// DELINS: no release character, double quotes left for the reader, an empty segment has an
-// empty tag.
+// DELINS: the release character as in DELFOR, double quotes left for the reader, an empty
+// segment has an empty tag.
 extern const Syntax kDelins;
 
 // Raised by SegmentTag for an empty segment (two terminators in a row) where that is an error.
@@ -112,12 +113,19 @@ double SegmentQuantity(std::string_view segment, std::string_view value, int n, 
 
 // The envelopes of a file's segments, checked before anything of the file is read: every
 // message opened by UNH (ST) is closed by its UNT (SE) with the message's segment count and
-// reference, every group opened by UNG (GS) by its UNE (GE), every interchange opened by UNB (ISA)
-// by its UNZ (IEA) with the count of its groups, or of its messages when it has none, and its
-// reference. A file cut while it was written or uploaded fails with std::runtime_error naming
-// what is missing. A file without envelopes, and segments outside every envelope, are left to the
-// reader. Empty segments are not counted.
+// reference, every group opened by UNG (GS) by its UNE (GE) with the count of its messages, every
+// interchange opened by UNB (ISA) by its UNZ (IEA) with the count of its groups, or of its
+// messages when it has none, and its reference. The open envelopes are a stack: each closing
+// segment must close the innermost one. In X12 framing the X12 and the EDIFACT envelopes may
+// lie inside one another (ISA, GS, UNB, UNH ... UNT, UNZ, GE, IEA; ST, UNH ... UNT, SE); a group
+// or interchange holding one of the other framing may count it as one or count its messages.
+// A file cut while it was written or uploaded fails with std::runtime_error naming what is
+// missing. A file without envelopes, segments outside every envelope and a closing segment
+// without its opening one are left to the reader. Empty segments are not counted.
 void CheckEnvelopes(const Syntax& syntax, const std::vector<std::string>& segments);
+// A file in which the reader finds no message (no UNH: written with other separators, or no
+// EDIFACT at all) fails with std::runtime_error instead of being archived with nothing read.
+void RequireMessage(const Syntax& syntax, const std::vector<std::string>& segments);
 // The DTM segment's date (element 2: the value in component 2 by the format in component 3)
 // decoded by DecodeDtmDate into start and end, which may be the same variable.
 void DecodeDtmSegment(const Syntax& syntax, std::string_view segment, double& start, double& end,

@@ -89,8 +89,7 @@ public:
         // A file without a single message of this syntax (an X12 file whose text names
         // "DELFOR:D:96A" is taken by the EDIFACT detector first) would otherwise be moved to the
         // backup folder with nothing read: it fails instead and waits in the error folder.
-        if (std::find(tags_.begin(), tags_.end(), "UNH") == tags_.end())
-            throw std::runtime_error("Soubor neobsahuje žádnou zprávu (segment UNH), nic z něj nebylo načteno.");
+        edifact::RequireMessage(syntax_, segs);
         // A file cut while it was written or uploaded is refused before anything of it is saved.
         edifact::CheckEnvelopes(syntax_, segs);
         if (adient_)

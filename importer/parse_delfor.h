@@ -8,9 +8,9 @@
 // ctx.store.SaveDelforLine, the line's note to ctx.store.UpdateLineNote. Every decision is
 // written to the run log. Before anything is read the record is cleared (all but Jemna), so
 // nothing of an earlier file reaches this file's rows. A schedule line that is not saved is
-// logged with its reason. A file whose message, group or interchange is opened and not closed
-// (edifact::CheckEnvelopes) is refused before anything of it is read; a quantity that is not a
-// number fails the file.
+// logged with its reason. A file without a message (edifact::RequireMessage) or whose message,
+// group or interchange is opened and not closed (edifact::CheckEnvelopes) is refused before
+// anything of it is read; a quantity that is not a number fails the file.
 
 #include <string>
 #include <vector>

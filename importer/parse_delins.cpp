@@ -33,7 +33,10 @@ public:
         edifact::SplitSegments(kDelins, ctx_.lines);
         for (std::string& seg : ctx_.lines)
             seg.erase(std::remove(seg.begin(), seg.end(), '"'), seg.end());
-        // A file cut while it was written or uploaded is refused before anything of it is saved.
+        // A file written with other separators gives no message: it fails instead of being
+        // archived with nothing read. A file cut while it was written or uploaded is refused
+        // before anything of it is saved.
+        edifact::RequireMessage(kDelins, ctx_.lines);
         edifact::CheckEnvelopes(kDelins, ctx_.lines);
         for (const std::string& seg : ctx_.lines)
             Segment(seg);
@@ -43,10 +46,15 @@ private:
     void Log(const std::string& text) { ctx_.WriteLog(text); }
     static std::string T(const std::string& seg, int n, int m) { return edifact::ElementText(kDelins, seg, n, m); }
     static double Date(const std::string& value) { return edifact::DecodeDelinsDate(value, "6"); }
-    // A quantity as the reader takes its text (commas dropped); not a number fails the file.
+    // A quantity with its decimal comma ("1,5" is 1.5); not a number fails the file.
     static double Quantity(const std::string& seg, int n, int m, std::string_view defaultText)
     {
-        return edifact::SegmentQuantity(seg, T(seg, n, m), n, m, defaultText);
+        return edifact::ElementQuantity(kDelins, seg, n, m, defaultText);
+    }
+    // A quantity as written, for the log.
+    static std::string QuantityText(const std::string& seg, int n, int m)
+    {
+        return edifact::GetElementComponent(kDelins, seg, n, m);
     }
 
     void Segment(const std::string& seg)
@@ -89,10 +97,10 @@ private:
             r_.MnozstviPoslDodavky = Quantity(seg, 3, 1, "");
             Log("Dodací list poslední dodávky: " + T(seg, 2, 1));
             Log("Datum poslední dodávky: " + T(seg, 2, 2));
-            Log("Množství poslední dodávky: " + T(seg, 3, 1));
+            Log("Množství poslední dodávky: " + QuantityText(seg, 3, 1));
         } else if (tag == "DST") {
             r_.CelkemDodano = Quantity(seg, 3, 2, "");
-            Log("Celkem dodáno: " + T(seg, 3, 2));
+            Log("Celkem dodáno: " + QuantityText(seg, 3, 2));
         } else if (tag == "DEL") {
             Schedule(seg);
         }
@@ -141,7 +149,7 @@ private:
         r_.Mnozstvi = Quantity(seg, 3, 1, "0");
         Log("Planované datum dodaní od: " + T(seg, 2, 1));
         Log("Planované datum dodaní do: " + T(seg, 2, 3));
-        Log("Planované množství: " + T(seg, 3, 1));
+        Log("Planované množství: " + QuantityText(seg, 3, 1));
 
         // The delivery note from the number as read, at every DEL.
         std::string number = deliveryNoteRead_;

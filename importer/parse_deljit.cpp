@@ -39,7 +39,10 @@ public:
         tags_.resize(n_);
         for (std::size_t i = 0; i < n_; ++i)
             tags_[i] = edifact::SegmentTag(kDeljit, ctx_.lines[i]);   // an empty segment raises
-        // A file cut while it was written or uploaded is refused before anything of it is saved.
+        // A file written with other separators gives no message: it fails instead of being
+        // archived with nothing read. A file cut while it was written or uploaded is refused
+        // before anything of it is saved.
+        edifact::RequireMessage(kDeljit, ctx_.lines);
         edifact::CheckEnvelopes(kDeljit, ctx_.lines);
 
         std::size_t i = 0;

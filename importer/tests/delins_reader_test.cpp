@@ -222,6 +222,73 @@ TEST(DelinsReader, NothingCarriesOverFromAnEarlierFile)
     EXPECT_EQ(h.store.delinsSaved[0], expected);
 }
 
+// Every quantity the reader saves keeps its decimal comma; texts still lose their commas.
+TEST(DelinsReader, QuantitiesKeepTheirDecimalComma)
+{
+    DelforHarness h;
+    GoodsNames(h);
+    SqlLineStore store(h.s.sql(), h.settings, h.log);
+    Read(h, Delins({"MID+1+240301", "ARD+PART,1++K", "PDN+1234:240228+50,5", "DST+1+A:1500,5",
+                    "DEL+240311::240315+1,5", "DEL+240318::240318+0,25", "DEL+240325::240325+7.5"}),
+         &store);
+    const std::vector<std::string> saves = [&] {
+        std::vector<std::string> out;
+        for (const std::string& b : h.s.db().batches())
+            if (b.find("INSERT INTO TabOdvolavkyImp") != std::string::npos)
+                out.push_back(b);
+        return out;
+    }();
+    ASSERT_EQ(saves.size(), 3u);
+    const char* quantities[] = {"@Mnozstvi=1.5,", "@Mnozstvi=0.25,", "@Mnozstvi=7.5,"};
+    for (std::size_t i = 0; i < saves.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(saves[i].find("@MnozstviPoslDodavky=50.5, @CelkemDodano=1500.5, "), std::string::npos) << saves[i];
+        EXPECT_NE(saves[i].find(quantities[i]), std::string::npos) << saves[i];
+        EXPECT_NE(saves[i].find("@Zbozi_ExtCislo='PART1'"), std::string::npos) << saves[i];
+    }
+    EXPECT_TRUE(h.Logged("Planované množství: 1,5"));
+    EXPECT_TRUE(h.Logged("Množství poslední dodávky: 50,5"));
+    EXPECT_TRUE(h.Logged("Celkem dodáno: 1500,5"));
+}
+
+// A released separator is data in the value; "??" is one "?"; a bare "?" before any other
+// character stays as the partner wrote it.
+TEST(DelinsReader, ReleaseCharacterInValues)
+{
+    DelforHarness h;
+    GoodsNames(h);
+    Read(h, Delins({"MID+1+240301", "ARD+PART??1++K?+1", "CSG+WERK?:1+TOR?'3", "PDN+D?L12345:240228+5",
+                    "DEL+240304::240304+1"}));
+    ASSERT_EQ(h.store.delinsSaved.size(), 1u);
+    const TRadekOdvolavky& r = h.store.delinsSaved[0];
+    EXPECT_EQ(r.Zbozi_ExtCislo, "PART?1");
+    EXPECT_EQ(r.Kontrakt_ExtCislo, "K+1");
+    EXPECT_EQ(r.MistoUrceni, "WERK:1");
+    EXPECT_EQ(r.MistoVykladky, "TOR'3");
+    EXPECT_EQ(r.DodListPoslDodavky_cislo, "D?L12345");
+}
+
+// A file in which no message is found (written with other separators) fails instead of being
+// archived with nothing read.
+TEST(DelinsReader, FileWithoutAMessageFails)
+{
+    for (const std::vector<std::string>& file :
+         {std::vector<std::string>{"UNA:+.? ~UNB+UNOC:3+B+S+240301:0800+DI9~UNH+1+DELINS:3~MID+1+240301~",
+                                   "ARD+P++K~DEL+240304::240304+1~UNT+5+1~UNZ+1+DI9~"},
+          std::vector<std::string>{"UNA:*.? 'UNB*UNOC:3*B*S*240301:0800*DI9'UNH*1*DELINS:3'MID*1*240301'",
+                                   "ARD*P**K'DEL*240304::240304*1'UNT*5*1'UNZ*1*DI9'"}}) {
+        DelforHarness h;
+        GoodsNames(h);
+        try {
+            Read(h, file);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Soubor neobsahuje žádnou zprávu (segment UNH), nic z něj nebylo načteno.");
+        }
+        EXPECT_TRUE(h.store.delinsSaved.empty());
+    }
+}
+
 TEST(DelinsReader, ImpossibleDateFailsTheFile)
 {
     DelforHarness h;

@@ -241,6 +241,55 @@ TEST(DeljitReader, CallOffNumbers)
     }
 }
 
+// A released separator is data in the value; "??" is one "?"; a bare "?" before any other
+// character stays as the partner wrote it.
+TEST(DeljitReader, ReleaseCharacterInValues)
+{
+    for (ReaderFn reader : {&ParseDeljitD96A, &ParseDeljitD97A}) {
+        const bool d96 = reader == &ParseDeljitD96A;
+        SCOPED_TRACE(d96 ? "D96A" : "D97A");
+        DelforHarness h;
+        Read(h, reader,
+             Jit(d96 ? "96A" : "97A",
+                 {"BGM+30+55+9", "NAD+ST+PLANT?+7?'A::92", "LOC+11+GATE?:5", "FTX+AAI+++WHY? NOT??",
+                  "LIN+++A??1:IN", "RFF+ON:K?+1", "QTY+1:1,5", "DTM+10:20240304:102"}));
+        ASSERT_EQ(h.store.deljitSaved.size(), 1u);
+        const TRadekOdvolavky& r = h.store.deljitSaved[0];
+        EXPECT_EQ(r.MistoUrceni_ExtCislo, "PLANT+7'A");
+        EXPECT_EQ(r.MistoVykladky, "GATE:5");
+        EXPECT_EQ(r.Zbozi_ExtCislo, "A?1");
+        EXPECT_EQ(r.Kontrakt_ExtCislo, "K+1");
+        EXPECT_EQ(r.Mnozstvi, 1.5);
+    }
+}
+
+// A file in which no message is found (written with other separators) fails instead of being
+// archived with nothing read.
+TEST(DeljitReader, FileWithoutAMessageFails)
+{
+    const std::string jit = [] {
+        std::string text;
+        for (const std::string& line : FixtureLines("deljit_d96a.edi"))
+            text += line;
+        return text;
+    }();
+    std::string tilde = jit, star = jit;
+    std::replace(tilde.begin(), tilde.end(), '\'', '~');
+    std::replace(star.begin(), star.end(), '+', '*');
+    for (ReaderFn reader : {&ParseDeljitD96A, &ParseDeljitD97A})
+        for (const std::string& file : {tilde, star}) {
+            SCOPED_TRACE(file.substr(0, 9));
+            DelforHarness h;
+            try {
+                Read(h, reader, {file});
+                ADD_FAILURE() << "no exception";
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "Soubor neobsahuje žádnou zprávu (segment UNH), nic z něj nebylo načteno.");
+            }
+            EXPECT_TRUE(h.store.deljitSaved.empty());
+        }
+}
+
 // The note update after a save finds the rows the way the save stored the destination, whatever
 // the destination adjustment says.
 TEST(DeljitSave, NoteUpdateMatchesTheStoredDestination)

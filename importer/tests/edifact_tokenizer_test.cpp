@@ -63,10 +63,20 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"X12AnyComponentIsTheElement", &kX12, "LIN*1*BP*PA:RT", 4, 3, "PA:RT"},
         ValueCase{"X12Released", &kX12, "REF*ZZ*A?*B", 3, 1, "A*B"},
         ValueCase{"X12DoubledNotProtected", &kX12, "REF*ZZ*A??*B", 3, 1, "A?*B"},
-        // DELJIT and DELINS: no release character.
-        ValueCase{"DeljitQuestionIsOrdinary", &kDeljit, "RFF+ON:AB?+12", 2, 2, "AB?"},
-        ValueCase{"DeljitNextElement", &kDeljit, "RFF+ON:AB?+12", 3, 1, "12"},
-        ValueCase{"DelinsDoubledStays", &kDelins, "FTX+A??B", 2, 1, "A??B"}),
+        // DELJIT and DELINS: the release character as in DELFOR; a "?" before any other
+        // character (a partner's bare question mark in a text) stays as written.
+        ValueCase{"DeljitReleasedPlus", &kDeljit, "RFF+ON:AB?+12", 2, 2, "AB+12"},
+        ValueCase{"DeljitReleasedPlusKeepsTheElement", &kDeljit, "RFF+ON:AB?+12", 3, 1, ""},
+        ValueCase{"DeljitReleasedColon", &kDeljit, "RFF+ON:A?:B:3", 2, 2, "A:B"},
+        ValueCase{"DeljitReleasedColonThird", &kDeljit, "RFF+ON:A?:B:3", 2, 3, "3"},
+        ValueCase{"DeljitDoubledIsOneInValue", &kDeljit, "FTX+AAI+++A??B", 5, 1, "A?B"},
+        ValueCase{"DeljitDoubledBeforePlus", &kDeljit, "NAD+ST+A??+B", 3, 1, "A?"},
+        ValueCase{"DeljitQuestionBeforeOther", &kDeljit, "FTX+AAI+++WHY? NOT?1", 5, 1, "WHY? NOT?1"},
+        ValueCase{"DeljitQuestionAtTheEnd", &kDeljit, "NAD+ST+PLANT?", 3, 1, "PLANT?"},
+        ValueCase{"DelinsDoubledIsOne", &kDelins, "FTX+A??B", 2, 1, "A?B"},
+        ValueCase{"DelinsReleasedPlus", &kDelins, "CSG+WERK?+1:NAME+TOR", 2, 1, "WERK+1"},
+        ValueCase{"DelinsReleasedColon", &kDelins, "CSG+WERK?:1:NAME+TOR", 2, 2, "NAME"},
+        ValueCase{"DelinsQuestionBeforeOther", &kDelins, "ARD+PART?1++K", 2, 1, "PART?1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Tokenizer, EmptySegmentIsAnErrorExceptInDelins)
@@ -103,6 +113,20 @@ TEST(Tokenizer, SplitSegmentsOfAFile)
                                                "QTY+1:1,5", "UNT+4+1", "UNZ+1+7"}));
     EXPECT_EQ(GetElementComponent(kDelfor, lines[3], 5, 1), "it's fine");
     EXPECT_EQ(GetElementComponent(kDelfor, lines[2], 3, 1), "DELFOR");
+
+    // DELJIT and DELINS release the terminator as DELFOR does; "??" before a terminator is a
+    // literal "?" and the terminator ends the segment. A UNA without its reserved blank ends at
+    // its own terminator: the "?" it declares releases nothing.
+    for (const Syntax* syntax : {&kDelfor, &kDeljit, &kDelins}) {
+        std::vector<std::string> released = {"UNA:+.?'UNB+UNOA:3+S+R+240301:1200+7'UNH+1+DELJIT:D:96A:UN'",
+                                             "FTX+AAI+++O?'CLOCK??'FTX+AAI+++WHY? 8?+9'UNT+4+1'UNZ+1+7'"};
+        SplitSegments(*syntax, released);
+        EXPECT_EQ(released, (std::vector<std::string>{"UNA:+.?", "UNB+UNOA:3+S+R+240301:1200+7",
+                                                      "UNH+1+DELJIT:D:96A:UN", "FTX+AAI+++O'CLOCK??",
+                                                      "FTX+AAI+++WHY? 8?+9", "UNT+4+1", "UNZ+1+7"}));
+        EXPECT_EQ(GetElementComponent(*syntax, released[3], 5, 1), "O'CLOCK?");
+        EXPECT_EQ(GetElementComponent(*syntax, released[4], 5, 1), "WHY? 8+9");
+    }
 
     std::vector<std::string> twoTerminators = {"UNB+UNOA:3+A+B+240301:0800+1'UNH+1''UNT+3+1'UNZ+1+1'"};
     SplitSegments(kDelfor, twoTerminators);
@@ -266,6 +290,71 @@ TEST(Envelopes, WhatIsOpenedMustBeClosed)
         {"X12: SE does not close a UNH", &kX12, x12Isa + "UNH*1*DELFOR>D>97A>UN~BGM*241*1*5~SE*3*1~IEA*1*7~",
          "Chybí segment UNT, který má uzavřít zprávu \"1\" (segment UNH č. 2 souboru)" + incomplete},
         {"EDIFACT: X12 tags are ordinary segments", &kDelfor, "UNH+M1+X'ST+1'UNT+3+M1'", ""},
+        {"a closing segment without its opening one is left to the reader", &kDeljit,
+         "UNT+2+9'UNE+1+G9'" + message + "UNZ+1+IC9'GE+1+1'", ""},
+        // A released separator is data: the count is of real segments.
+        {"DELJIT: released terminator, element and component separators in a text", &kDeljit,
+         "UNH+1+DELJIT:D:96A:UN'FTX+AAI+++O?'CLOCK ?+ ?:1 ??'UNT+3+1'", ""},
+        {"DELINS: released terminator in a text", &kDelins, "UNH+1+DELINS:3'FTX+AAI+++O?'CLOCK'UNT+3+1'", ""},
+        {"DELJIT: a count that takes a released terminator for a segment end", &kDeljit,
+         "UNH+1+DELJIT:D:96A:UN'FTX+AAI+++O?'CLOCK'UNT+4+1'",
+         "Segment UNT, který uzavírá zprávu \"1\" (segment UNH č. 1 souboru), uvádí počet segmentů \"4\", "
+         "zpráva jich má 3" + damaged},
+        // X12 and EDIFACT envelopes nest inside one another; each trailer closes its own header.
+        {"X12: ST and SE around a message", &kX12,
+         x12Isa + "GS*SS*A*B*20240301*0800*5*X*004010~ST*830*0001~" + x12Message + "SE*5*0001~GE*1*5~IEA*1*7~",
+         ""},
+        {"X12: a whole EDIFACT interchange in the group", &kX12,
+         x12Isa + "GS*SS*A*B*20240301*0800*5*X*004010~UNB*UNOC>3*A*B*240301>0800*IC1~" + x12Message +
+             "UNZ*1*IC1~GE*1*5~IEA*1*7~",
+         ""},
+        {"X12: an interchange of two messages, the group counting the interchange", &kX12,
+         x12Isa + "GS*SS*A*B*20240301*0800*5*X*004010~UNB*UNOC>3*A*B*240301>0800*IC1~" + x12Message +
+             x12Message + "UNZ*2*IC1~GE*1*5~IEA*1*7~",
+         ""},
+        {"X12: an interchange of two messages, the group counting the messages", &kX12,
+         x12Isa + "GS*SS*A*B*20240301*0800*5*X*004010~UNB*UNOC>3*A*B*240301>0800*IC1~" + x12Message +
+             x12Message + "UNZ*2*IC1~GE*2*5~IEA*1*7~",
+         ""},
+        {"X12: an EDIFACT interchange without a group", &kX12,
+         x12Isa + "UNB*UNOC>3*A*B*240301>0800*IC1~" + x12Message + "UNZ*1*IC1~IEA*1*7~", ""},
+        {"X12: an EDIFACT interchange, its group and ST around its message", &kX12,
+         x12Isa + "GS*SS*A*B*20240301*0800*5*X*004010~UNB*UNOC>3*A*B*240301>0800*IC1~UNG*DELFOR*A*B*240301>0800*G1~"
+             "ST*830*0001~" + x12Message + "SE*5*0001~UNE*1*G1~UNZ*1*IC1~GE*1*5~IEA*1*7~",
+         ""},
+        {"X12: ST around a message without its SE", &kX12,
+         x12Isa + "GS*SS*A*B*20240301*0800*5*X*004010~ST*830*0001~" + x12Message + "GE*1*5~IEA*1*7~",
+         "Chybí segment SE, který má uzavřít zprávu \"0001\" (segment ST č. 3 souboru)" + incomplete},
+        {"X12: ST around a message cut before its UNT", &kX12,
+         x12Isa + "ST*830*0001~UNH*1*DELFOR>D>97A>UN~BGM*241*1*5~SE*4*0001~IEA*1*7~",
+         "Chybí segment UNT, který má uzavřít zprávu \"1\" (segment UNH č. 3 souboru)" + incomplete},
+        {"X12: SE counting the message's segments only", &kX12,
+         x12Isa + "ST*830*0001~" + x12Message + "SE*3*0001~IEA*1*7~",
+         "Segment SE, který uzavírá zprávu \"0001\" (segment ST č. 2 souboru), uvádí počet segmentů \"3\", "
+         "zpráva jich má 5" + damaged},
+        {"X12: the group closed before the EDIFACT interchange in it", &kX12,
+         x12Isa + "GS*SS*A*B*20240301*0800*5*X*004010~UNB*UNOC>3*A*B*240301>0800*IC1~" + x12Message +
+             "GE*1*5~UNZ*1*IC1~IEA*1*7~",
+         "Chybí segment UNZ, který má uzavřít výměnu dat \"IC1\" (segment UNB č. 3 souboru)" + incomplete},
+        {"X12: the EDIFACT interchange in the group without its UNZ", &kX12,
+         x12Isa + "GS*SS*A*B*20240301*0800*5*X*004010~UNB*UNOC>3*A*B*240301>0800*IC1~" + x12Message +
+             "GE*1*5~IEA*1*7~",
+         "Chybí segment UNZ, který má uzavřít výměnu dat \"IC1\" (segment UNB č. 3 souboru)" + incomplete},
+        {"X12: the group around the EDIFACT interchange without its GE", &kX12,
+         x12Isa + "GS*SS*A*B*20240301*0800*5*X*004010~UNB*UNOC>3*A*B*240301>0800*IC1~" + x12Message +
+             "UNZ*1*IC1~IEA*1*7~",
+         "Chybí segment GE, který má uzavřít skupinu zpráv \"5\" (segment GS č. 2 souboru)" + incomplete},
+        {"X12: a group counting neither the interchange nor its messages", &kX12,
+         x12Isa + "GS*SS*A*B*20240301*0800*5*X*004010~UNB*UNOC>3*A*B*240301>0800*IC1~" + x12Message +
+             x12Message + "UNZ*2*IC1~GE*3*5~IEA*1*7~",
+         "Segment GE, který uzavírá skupinu zpráv \"5\" (segment GS č. 2 souboru), uvádí počet zpráv \"3\", "
+         "skupina jich má 2" + damaged},
+        {"X12: a second ST inside the first", &kX12,
+         x12Isa + "ST*830*0001~ST*830*0002~" + x12Message + "SE*5*0002~SE*7*0001~IEA*1*7~",
+         "Chybí segment SE, který má uzavřít zprávu \"0001\" (segment ST č. 2 souboru)" + incomplete},
+        {"an interchange opened inside a message of the same framing", &kDelfor,
+         "UNH+M1+X'UNB+UNOC:3+A+B+240301:0800+IC1'UNZ+0+IC1'UNT+4+M1'",
+         "Chybí segment UNT, který má uzavřít zprávu \"M1\" (segment UNH č. 1 souboru)" + incomplete},
     };
     for (const Case& c : cases) {
         std::vector<std::string> segments{c.text};

@@ -170,6 +170,11 @@ TEST(ReadersRun, CutFilesAreRefusedWholeFilesLoad)
     const std::size_t trailerAt = vda4915.find(trailer);
     ASSERT_NE(trailerAt, std::string::npos);
     const std::string delfor = testing::ReadTestFile("delfor_d96a.edi");
+    const std::string stAroundUnh =
+        Replace(Replaced("x12_delfor.x12", "UNH*1*", "ST*830*0001~UNH*1*"), "UNT*23*1~", "UNT*23*1~SE*25*0001~");
+    const std::string gsAroundUnb =
+        Replace(Replaced("x12_delfor.x12", "UNH*1*", "UNB*UNOC>3*BUYERX12*SUPPLIER*240301>0800*IC77~UNH*1*"),
+                "UNT*23*1~", "UNT*23*1~UNZ*1*IC77~");
     const FileCase cases[] = {
         {"DELFOR cut just before a LIN", "d.edi", CutBefore("delfor_d96a.edi", "LIN+++B-777"),
          "Chybí segment UNT, který má uzavřít zprávu \"MSG001\" (segment UNH č. 3 souboru)" + kIncomplete},
@@ -202,9 +207,77 @@ TEST(ReadersRun, CutFilesAreRefusedWholeFilesLoad)
                  "UNZ+1+JIT0002'", ""),
          ""},
         {"DELFOR with a DOS end-of-file mark", "d.edi", delfor + "\x1A", ""},
+        // X12 and EDIFACT envelopes nested inside one another, each closed by its own trailer.
+        {"X12 with ST and SE around the message", "x.x12", stAroundUnh, ""},
+        {"X12 whose group wraps a whole EDIFACT interchange", "x.x12", gsAroundUnb, ""},
+        {"X12 with ST around the message, its SE missing", "x.x12", Replace(stAroundUnh, "SE*25*0001~", ""),
+         "Chybí segment SE, který má uzavřít zprávu \"0001\" (segment ST č. 3 souboru)" + kIncomplete},
+        {"X12 whose group wraps an EDIFACT interchange, its UNZ missing", "x.x12",
+         Replace(gsAroundUnb, "UNZ*1*IC77~", ""),
+         "Chybí segment UNZ, který má uzavřít výměnu dat \"IC77\" (segment UNB č. 3 souboru)" + kIncomplete},
+        {"X12 whose group wraps an EDIFACT interchange, its GE missing", "x.x12",
+         Replace(gsAroundUnb, "GE*1*1~", ""),
+         "Chybí segment GE, který má uzavřít skupinu zpráv \"1\" (segment GS č. 2 souboru)" + kIncomplete},
     };
     for (const FileCase& c : cases)
         RunFileCase(c);
+}
+
+// A DELJIT or DELINS file written with other separators (its UNA names "~" as the terminator or
+// "*" as the element separator) holds no message the reader can find: it fails, nothing of it
+// is saved and it waits in the error folder.
+TEST(ReadersRun, FilesWithOtherSeparatorsFail)
+{
+    const std::string noMessage = "Soubor neobsahuje žádnou zprávu (segment UNH), nic z něj nebylo načteno.";
+    std::vector<FileCase> cases;
+    for (const char* name : {"deljit_d96a.edi", "deljit_d97a.edi", "delins.edi"}) {
+        std::string tilde = testing::ReadTestFile(name), star = tilde;
+        std::replace(tilde.begin(), tilde.end(), '\'', '~');
+        std::replace(star.begin(), star.end(), '+', '*');
+        cases.push_back({name, "o.edi", tilde, noMessage});
+        cases.push_back({name, "o.edi", star, noMessage});
+    }
+    for (const FileCase& c : cases)
+        RunFileCase(c);
+}
+
+// "?'", "?+", "?:" and "??" in a text are the separator or the "?" itself: the DELJIT and
+// DELINS files load with the same rows as without that text, and the UNT counts the text as one
+// segment.
+TEST(ReadersRun, ReleasedSeparatorsInATextLoadTheSameRows)
+{
+    struct Case { const char* name; const char* after; } cases[] = {
+        {"deljit_d96a.edi", "BGM+"}, {"deljit_d97a.edi", "BGM+"}, {"delins.edi", "MID+"}};
+    const auto saves = [](const std::string& name, const std::string& bytes) {
+        test::TempDir dir;
+        db::ScriptedConnection db;
+        db.on("FROM TabCisOrg").returns({"ICO"}, {{platform::Variant("12345678")}});
+        db.on("FROM TabKmenZbozi KZ").returns({"ID"}, {{platform::Variant("-1")}});
+        test::WriteFile(dir.sub("in") + name, bytes);
+        const RunResult result = RunFolder(dir, db, "");
+        EXPECT_EQ(result.filesLoaded, 1) << LogText(result);
+        EXPECT_EQ(result.filesFailed, 0);
+        std::vector<std::string> out;
+        for (const std::string& b : db.batches())
+            if (b.find("TabOdvolavkyImp") != std::string::npos)
+                out.push_back(b);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string plain = testing::ReadTestFile(c.name);
+        // The text as a segment of its own after the first segment with the tag; the UNT counts
+        // one segment more.
+        std::string released = plain;
+        const std::size_t at = released.find('\'', released.find(c.after)) + 1;
+        released.insert(at, "FTX+AAI+++DELIVER AT 8 O?'CLOCK ?+ GATE ?:3 ??'");
+        const std::size_t unt = released.find("UNT+") + 4;
+        const std::size_t plus = released.find('+', unt);
+        released.replace(unt, plus - unt, std::to_string(std::stoi(released.substr(unt, plus - unt)) + 1));
+        const std::vector<std::string> expected = saves(c.name, plain);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(saves(c.name, released), expected);
+    }
 }
 
 // A quantity that is not a number fails the file naming segment (record), field and value; the
