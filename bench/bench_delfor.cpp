@@ -4,7 +4,9 @@
 // (segments, elements, components). The floor of both is an EDIFACT tokenizer nobody here wrote,
 // the npm package "edifact" (its Parser alone), reading and tokenizing the same file in node
 // (bench/edifact_floor.js; scripts/bench.sh installs the package into build-release/npm). Without
-// node or the package the rows are printed without a floor.
+// node or the package the rows are printed without a floor. A third row reads the file through
+// the program's own store, which sends every batch through TSQL::ExecSQL (split at "GO" lines)
+// to a connection that discards them.
 
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 
 #include "bench/bench_support.h"
 #include "importer/edifact_tokenizer.h"
+#include "importer/radek_odvolavky.h"
 #include "importer/readers.h"
 #include "importer/run_log.h"
 #include "importer/run_settings.h"
@@ -140,6 +143,18 @@ int main()
         batchBytes = store.batchBytes;
         return store.saves;
     });
+    // What a run costs before the server: the program's store, ExecSQL and its GO splitting.
+    const bench::Result throughSql = bench::Measure("delfor recognise+read+ExecSQL", size, [&] {
+        std::vector<std::string> lines = platform::loadTextFile(path).lines;
+        const ReaderEntry* entry = RecognizeFile(lines);
+        if (!entry || entry->format != CallOffFormat::DelforD96A) {
+            std::fprintf(stderr, "not recognised as DELFOR D96A\n");
+            std::exit(1);
+        }
+        SqlLineStore store(offline.sql(), settings, log);
+        testing::ReadDelforOffline(offline.sql(), log, settings, store, lines, entry->delforVariant);
+        return kScheduleLines;
+    });
     if (saves != kScheduleLines) {
         std::fprintf(stderr, "%zu schedule lines saved of %zu\n", saves, kScheduleLines);
         return 1;
@@ -149,9 +164,11 @@ int main()
     bench::PrintHeader();
     if (floor) {
         bench::PrintRow(reader, *floor);
+        bench::PrintRow(throughSql, *floor);
         bench::PrintRow(tokenizer, *floor);
     } else {
         bench::PrintRow(reader);
+        bench::PrintRow(throughSql);
         bench::PrintRow(tokenizer);
     }
     std::printf("(%zu schedule lines in %zu segments and UNA, %.1f MB; a run: %zu saves, %zu notes, %.0f MB "
