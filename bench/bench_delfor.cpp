@@ -129,15 +129,19 @@ int main()
     RunSettings settings;
     RunLog log(false);
     std::size_t saves = 0, notes = 0, batchBytes = 0;
-    const bench::Result reader = bench::Measure("delfor recognise+read+batches", size, [&] {
+    // The file loaded, recognised and read as the run does it, into the store.
+    auto readFile = [&](LineStore& store) {
         std::vector<std::string> lines = platform::loadTextFile(path).lines;
         const ReaderEntry* entry = RecognizeFile(lines);
         if (!entry || entry->format != CallOffFormat::DelforD96A) {
             std::fprintf(stderr, "not recognised as DELFOR D96A\n");
             std::exit(1);
         }
-        testing::BatchCountingStore store(settings, log);
         testing::ReadDelforOffline(offline.sql(), log, settings, store, lines, entry->delforVariant);
+    };
+    const bench::Result reader = bench::Measure("delfor recognise+read+batches", size, [&] {
+        testing::BatchCountingStore store(settings, log);
+        readFile(store);
         saves = store.saves;
         notes = store.notes;
         batchBytes = store.batchBytes;
@@ -145,14 +149,8 @@ int main()
     });
     // What a run costs before the server: the program's store, ExecSQL and its GO splitting.
     const bench::Result throughSql = bench::Measure("delfor recognise+read+ExecSQL", size, [&] {
-        std::vector<std::string> lines = platform::loadTextFile(path).lines;
-        const ReaderEntry* entry = RecognizeFile(lines);
-        if (!entry || entry->format != CallOffFormat::DelforD96A) {
-            std::fprintf(stderr, "not recognised as DELFOR D96A\n");
-            std::exit(1);
-        }
         SqlLineStore store(offline.sql(), settings, log);
-        testing::ReadDelforOffline(offline.sql(), log, settings, store, lines, entry->delforVariant);
+        readFile(store);
         return kScheduleLines;
     });
     if (saves != kScheduleLines) {
