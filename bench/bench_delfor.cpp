@@ -4,7 +4,9 @@
 // (segments, elements, components). The floor of both is an EDIFACT tokenizer nobody here wrote,
 // the npm package "edifact" (its Parser alone), reading and tokenizing the same file in node
 // (bench/edifact_floor.js; scripts/bench.sh installs the package into build-release/npm). Without
-// node or the package the rows are printed without a floor.
+// node or the package the rows are printed without a floor. A third row reads the file through
+// the program's own store, which sends every batch through TSQL::ExecSQL (split at "GO" lines)
+// to a connection that discards them.
 
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 
 #include "bench/bench_support.h"
 #include "importer/edifact_tokenizer.h"
+#include "importer/radek_odvolavky.h"
 #include "importer/readers.h"
 #include "importer/run_log.h"
 #include "importer/run_settings.h"
@@ -126,19 +129,29 @@ int main()
     RunSettings settings;
     RunLog log(false);
     std::size_t saves = 0, notes = 0, batchBytes = 0;
-    const bench::Result reader = bench::Measure("delfor recognise+read+batches", size, [&] {
+    // The file loaded, recognised and read as the run does it, into the store.
+    auto readFile = [&](LineStore& store) {
         std::vector<std::string> lines = platform::loadTextFile(path).lines;
         const ReaderEntry* entry = RecognizeFile(lines);
         if (!entry || entry->format != CallOffFormat::DelforD96A) {
             std::fprintf(stderr, "not recognised as DELFOR D96A\n");
             std::exit(1);
         }
-        testing::BatchCountingStore store(settings, log);
         testing::ReadDelforOffline(offline.sql(), log, settings, store, lines, entry->delforVariant);
+    };
+    const bench::Result reader = bench::Measure("delfor recognise+read+batches", size, [&] {
+        testing::BatchCountingStore store(settings, log);
+        readFile(store);
         saves = store.saves;
         notes = store.notes;
         batchBytes = store.batchBytes;
         return store.saves;
+    });
+    // What a run costs before the server: the program's store, ExecSQL and its GO splitting.
+    const bench::Result throughSql = bench::Measure("delfor recognise+read+ExecSQL", size, [&] {
+        SqlLineStore store(offline.sql(), settings, log);
+        readFile(store);
+        return kScheduleLines;
     });
     if (saves != kScheduleLines) {
         std::fprintf(stderr, "%zu schedule lines saved of %zu\n", saves, kScheduleLines);
@@ -149,9 +162,11 @@ int main()
     bench::PrintHeader();
     if (floor) {
         bench::PrintRow(reader, *floor);
+        bench::PrintRow(throughSql, *floor);
         bench::PrintRow(tokenizer, *floor);
     } else {
         bench::PrintRow(reader);
+        bench::PrintRow(throughSql);
         bench::PrintRow(tokenizer);
     }
     std::printf("(%zu schedule lines in %zu segments and UNA, %.1f MB; a run: %zu saves, %zu notes, %.0f MB "

@@ -1,6 +1,7 @@
 // The VDA 4905 path: a file of 200,000 records (about 26 MB) read by the importer's recognition
-// and reader into save batches that a store only counts; the floor is loading the same file and
-// cutting it into its records.
+// and reader into save batches that a store only counts, and once more through the program's own
+// store, which sends every batch through TSQL::ExecSQL (split at "GO" lines) to a connection that
+// discards them; the floor is loading the same file and cutting it into its records.
 
 #include <chrono>
 #include <cstdio>
@@ -96,20 +97,35 @@ std::string Transmissions()
     return v::JoinRecords(records, true);
 }
 
+// What reached the connection.
+struct Sent {
+    std::size_t batches = 0;
+    std::size_t bytes = 0;
+};
+
 // The database as the reader sees it: the firm's registration number (so the 515 notes are
-// read) and no earlier call-off in the import table.
+// read) and no earlier call-off in the import table. Executed batches are counted and discarded.
 class BenchConnection : public db::Connection {
 public:
+    explicit BenchConnection(std::shared_ptr<Sent> sent) : sent_(std::move(sent)) {}
     bool isOpen() const override { return true; }
     void close() override {}
     void reopen() override {}
-    std::int64_t execute(const std::string&) override { return 0; }
+    std::int64_t execute(const std::string& batch) override
+    {
+        ++sent_->batches;
+        sent_->bytes += batch.size();
+        return 0;
+    }
     db::ResultSet query(const std::string& batch) override
     {
         if (batch.find("TabCisOrg") != std::string::npos)
             return db::ResultSet({"ICO"}, {{platform::Variant(std::string(kVdaNoteFirmIco))}});
         return db::ResultSet({"ok"}, {{platform::Variant(1)}});
     }
+
+private:
+    std::shared_ptr<Sent> sent_;
 };
 
 // Counts the saves; with buildBatches it first builds every batch the program's store would
@@ -183,7 +199,8 @@ int main()
         return SplitFixedRecords(lines, v::kRecordLength, v::kRecordTypes).size();
     });
 
-    TSQL sql([](const SqlConnectSettings&) { return std::make_unique<BenchConnection>(); },
+    const auto sent = std::make_shared<Sent>();
+    TSQL sql([sent](const SqlConnectSettings&) { return std::make_unique<BenchConnection>(sent); },
              [](const std::string&) { return true; });
     std::string error;
     if (!sql.OpenSQLServer("Tamrok", error, "bench", "bench", "", "", true)) {
@@ -194,14 +211,13 @@ int main()
     // call-off (ReadKonverzeCislaOdvolavky).
     std::this_thread::sleep_until(iniWritten + std::chrono::seconds(4));
     RunLog log(false);
-    std::size_t batches = 0, batchBytes = 0;
-    // The file loaded, recognised and read as the run does it.
-    auto readFile = [&](bool buildBatches) {
+    std::size_t batches = 0, batchBytes = 0, sentBatches = 0;
+    // The file loaded, recognised and read as the run does it, into the store.
+    auto readFile = [&](LineStore& store) {
         TRadekOdvolavky radek;
         std::vector<std::string> lines = platform::loadTextFile(path).lines;
         std::vector<std::string> work;
         int delforVariant = 0;
-        CountingStore store(settings, log, buildBatches);
         ReaderContext ctx{sql, log, settings, radek, store, lines, work, delforVariant, folder + "/",
                           "calloffs.vda"};
         const ReaderEntry* entry = RecognizeFile(lines);
@@ -210,20 +226,34 @@ int main()
             std::exit(1);
         }
         entry->read(ctx);
-        batches = store.batches;
-        batchBytes = store.bytes;
         return kRecords;
     };
+    auto counted = [&](bool buildBatches) {
+        CountingStore store(settings, log, buildBatches);
+        const std::size_t items = readFile(store);
+        batches = store.batches;
+        batchBytes = store.bytes;
+        return items;
+    };
     const bench::Result reader =
-        bench::Measure("vda4905 recognise+read, saves counted", size, [&] { return readFile(false); });
+        bench::Measure("vda4905 recognise+read, saves counted", size, [&] { return counted(false); });
     const bench::Result withBatches =
-        bench::Measure("vda4905 recognise+read+batches", size, [&] { return readFile(true); });
+        bench::Measure("vda4905 recognise+read+batches", size, [&] { return counted(true); });
+    // What a run costs before the server: the program's store, ExecSQL and its GO splitting.
+    const bench::Result throughSql = bench::Measure("vda4905 recognise+read+ExecSQL", size, [&] {
+        *sent = {};
+        SqlLineStore store(sql, settings, log);
+        const std::size_t items = readFile(store);
+        sentBatches = sent->batches;
+        return items;
+    });
 
     bench::PrintHeader();
     bench::PrintRow(reader, floor);
     bench::PrintRow(withBatches, floor);
-    std::printf("(%zu records, %.1f MB; a run: %zu saves, %.0f MB of batches)\n", kRecords,
-                size / 1e6, batches, batchBytes / 1e6);
+    bench::PrintRow(throughSql, floor);
+    std::printf("(%zu records, %.1f MB; a run: %zu saves, %.0f MB of batches; %zu batches sent)\n", kRecords,
+                size / 1e6, batches, batchBytes / 1e6, sentBatches);
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -4,6 +4,9 @@
 // line comment) is CR LF in the batches; the batches are exactly the script's lines less the
 // GO lines in plain code and blank batches, each line followed by CR LF, while line breaks
 // inside a literal, a quoted name or a block comment (which nest) are kept as they are.
+// The expected batches come from a plain reference: the script read one character at a time
+// into lines, every line trimmed and upper-cased whole to compare it with "GO", as the splitter
+// once did before it learnt to skip text and to look at two-byte lines only.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,10 @@
 #include "importer/sql_unit.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "db/odbc_connection.h"
 #include "platform/utf8.h"
@@ -87,74 +91,130 @@ namespace {
 // ("/* /* */ ' */" is one comment), so their depth is kept.
 enum class Lex { Code, LineComment, Literal, Bracket, DoubleQuoted, BlockComment };
 
-bool isGoLine(const std::string& line) {
-    return platform::utf8::toUpper(platform::utf8::trim(line)) == "GO";
+// Blank as the text helpers trim: every byte up to ' '.
+bool isBlankByte(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+// A line that trimmed and in upper case is "GO". Batch text runs to gigabytes in a large file,
+// so the trimmed length is looked at first: only two bytes can be "GO" (no other character
+// upper-cases to an ASCII letter), and only those few lines are upper-cased.
+bool isGoLine(std::string_view line) {
+    std::size_t b = 0, e = line.size();
+    while (b < e && isBlankByte(line[b])) ++b;
+    while (e > b && isBlankByte(line[e - 1])) --e;
+    return e - b == 2 && platform::utf8::toUpper(line.substr(b, 2)) == "GO";
+}
+
+bool isBlankText(std::string_view text) {
+    for (const char c : text)
+        if (!isBlankByte(c)) return false;
+    return true;
 }
 
 }  // namespace
 
 std::vector<std::string> SplitGoBatches(const std::string& script) {
     std::vector<std::string> batches;
-    std::string batch, line;
+    std::string batch;
+    const std::string_view text(script);
+    const std::size_t size = text.size();
     auto flush = [&] {
-        if (!platform::utf8::trim(batch).empty()) batches.push_back(batch);
+        if (!isBlankText(batch)) batches.push_back(std::move(batch));
         batch.clear();
     };
     // A line ends only at a line break in code or in a line comment, so a line always starts
     // in code and a "GO" inside a literal, a quoted name or a comment never ends a batch.
-    auto endLine = [&] {
-        if (isGoLine(line)) {
+    // The script's text goes into the batch in runs as long as it can: lines that end in CR LF
+    // stay in the run as written; a CR or LF alone, a GO line and the end of the script close
+    // the run.
+    std::size_t lineStart = 0;  // the current line
+    std::size_t copied = 0;     // the text before this is in the batch or was a GO line
+    auto endLine = [&](std::size_t end, std::size_t breakLength) {  // breakLength 0: the end
+        if (isGoLine(text.substr(lineStart, end - lineStart))) {
+            batch.append(text.substr(copied, lineStart - copied));
             flush();
-        } else {
-            batch += line;
+            copied = end + breakLength;
+        } else if (breakLength != 2) {
+            batch.append(text.substr(copied, end - copied));
             batch += kCrLf;
+            copied = end + breakLength;
         }
-        line.clear();
+        lineStart = end + breakLength;
     };
+    // The batch's own line break at i (CR LF, LF or CR), sent as CR LF; the next character.
+    auto lineBreak = [&](std::size_t i) {
+        const std::size_t length = text[i] == '\r' && i + 1 < size && text[i + 1] == '\n' ? 2 : 1;
+        endLine(i, length);
+        return i + length;
+    };
+    // The characters that change anything in code; everything between them is skipped at once.
+    static const std::array<bool, 256> codeStop = [] {
+        std::array<bool, 256> t{};
+        for (const char c : std::string_view("'[\"-/\r\n")) t[static_cast<unsigned char>(c)] = true;
+        return t;
+    }();
+    auto at = [&](std::size_t i) { return i < size ? text[i] : '\0'; };
     Lex lex = Lex::Code;
     std::size_t depth = 0;  // open block comments
-    const std::size_t size = script.size();
-    for (std::size_t i = 0; i < size; ++i) {
-        const char c = script[i];
-        const char n = i + 1 < size ? script[i + 1] : '\0';
-        if ((c == '\r' || c == '\n') && (lex == Lex::Code || lex == Lex::LineComment)) {
-            // The batch's own line break (CR LF, LF or CR): sent as CR LF. It also ends a
-            // line comment.
-            if (c == '\r' && n == '\n') ++i;
-            lex = Lex::Code;
-            endLine();
-            continue;
-        }
-        // Anything else, line breaks inside a literal, a quoted name or a block comment
-        // included, is text of the line as it stands.
-        line += c;
-        auto takeNext = [&] { line += n; ++i; };  // the second character of a two-character token
+    std::size_t i = 0;
+    while (i < size) {
         switch (lex) {
-        case Lex::Code:
+        case Lex::Code: {
+            while (i < size && !codeStop[static_cast<unsigned char>(text[i])]) ++i;
+            if (i == size) break;
+            const char c = text[i];
+            const char n = at(i + 1);
+            if (c == '\r' || c == '\n') { i = lineBreak(i); break; }
             if (c == '\'') lex = Lex::Literal;
             else if (c == '[') lex = Lex::Bracket;
             else if (c == '"') lex = Lex::DoubleQuoted;
-            else if (c == '-' && n == '-') { lex = Lex::LineComment; takeNext(); }
-            else if (c == '/' && n == '*') { lex = Lex::BlockComment; depth = 1; takeNext(); }
-            break;
-        case Lex::LineComment:
-            break;
-        case Lex::Literal:  // '' inside a literal is an apostrophe: leave and enter again
-            if (c == '\'') lex = Lex::Code;
-            break;
-        case Lex::Bracket:
-            if (c == ']') { if (n == ']') takeNext(); else lex = Lex::Code; }
-            break;
-        case Lex::DoubleQuoted:  // "" likewise
-            if (c == '"') lex = Lex::Code;
-            break;
-        case Lex::BlockComment:
-            if (c == '/' && n == '*') { ++depth; takeNext(); }
-            else if (c == '*' && n == '/') { if (--depth == 0) lex = Lex::Code; takeNext(); }
+            else if (c == '-' && n == '-') { lex = Lex::LineComment; ++i; }
+            else if (c == '/' && n == '*') { lex = Lex::BlockComment; depth = 1; ++i; }
+            ++i;
             break;
         }
+        case Lex::LineComment:  // ends at its line break, which is the batch's own
+            i = std::min(text.find_first_of("\r\n", i), size);
+            if (i < size) {
+                i = lineBreak(i);
+                lex = Lex::Code;
+            }
+            break;
+        case Lex::Literal: {  // '' inside a literal is an apostrophe: leave and enter again
+            const std::size_t end = text.find('\'', i);
+            if (end == std::string_view::npos) { i = size; break; }
+            i = end + 1;
+            lex = Lex::Code;
+            break;
+        }
+        case Lex::Bracket: {  // "]]" is a bracket of the name
+            const std::size_t end = text.find(']', i);
+            if (end == std::string_view::npos) { i = size; break; }
+            if (at(end + 1) == ']') { i = end + 2; break; }
+            i = end + 1;
+            lex = Lex::Code;
+            break;
+        }
+        case Lex::DoubleQuoted: {  // "" likewise
+            const std::size_t end = text.find('"', i);
+            if (end == std::string_view::npos) { i = size; break; }
+            i = end + 1;
+            lex = Lex::Code;
+            break;
+        }
+        case Lex::BlockComment: {
+            const std::size_t mark = text.find_first_of("/*", i);
+            if (mark == std::string_view::npos) { i = size; break; }
+            const char c = text[mark];
+            const char n = at(mark + 1);
+            if (c == '/' && n == '*') { ++depth; i = mark + 2; }
+            else if (c == '*' && n == '/') { if (--depth == 0) lex = Lex::Code; i = mark + 2; }
+            else i = mark + 1;
+            break;
+        }
+        }
     }
-    if (!line.empty()) endLine();
+    if (lineStart < size) endLine(size, 0);
+    batch.append(text.substr(copied));
     flush();
     return batches;
 }

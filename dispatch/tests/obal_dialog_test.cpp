@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QPushButton>
 #include <QTimer>
@@ -254,6 +255,90 @@ TEST_F(ObalDialogTest, EditWritesTheIndicatorToItsColumn)
     EXPECT_TRUE(db.unmatched().empty()) << db.unmatched().front();
 }
 
+// Entries that are no finite number or too large for a double, typed into the three calculator
+// edits: the batch gets the edits' last valid values or their maxima, never "NAN", "INF" or a
+// cast of either.
+struct ZadaniMimoCisla {
+    QString typed;
+    const char* mnozstvi;
+    const char* vObalu;
+    const char* stohovatelnost;
+};
+std::vector<ZadaniMimoCisla> zadaniMimoCisla(const char* mnozstvi, const char* vObalu, const char* stohovatelnost)
+{
+    std::vector<ZadaniMimoCisla> r;
+    for (const char* t : {"nan", "NaN", "NAN", "-nan", "inf", "-inf", "INF"})
+        r.push_back({QString::fromLatin1(t), mnozstvi, vObalu, stohovatelnost});
+    r.push_back({QStringLiteral("1e400"), "999999999", "999999999", "99999999999"});
+    r.push_back({QString(400, QLatin1Char('9')), "999999999", "999999999", "99999999999"});
+    r.push_back({QStringLiteral("-1e400"), "0", "0", "0"});
+    return r;
+}
+
+void napisDoKalkulacek(TfrEvObaluForm& d, const QString& text)
+{
+    // The first two are left for the next one, the last is left when OK takes the focus.
+    for (plg::TRxCalcEditHe* e : {d.cMnozstvi(), d.cMnozstviVObalu(), d.cStohovatelnost()}) {
+        plg::testqt::zaostri(e);
+        e->setText(text);
+    }
+    d.OK()->click();
+}
+
+void zadnaNeciselnaHodnota(const std::vector<std::string>& davky)
+{
+    for (const std::string& b : davky)
+        for (const char* x : {"NAN", "INF", "nan", "inf", "-9223372036854775808", "-2147483648"})
+            EXPECT_EQ(b.find(x), std::string::npos) << b;
+}
+
+TEST_F(ObalDialogTest, EditedRowGetsOnlyFiniteValuesWithinTheLimits)
+{
+    hotKey(Variant(std::int32_t{13}));
+    hd->setAktualniID(Variant(std::int32_t{31}));
+    db.on("FROM ExtTabObalyPZ WHERE ID=31 ")
+        .returns({"IDObalu", "IDVyrCS", "Mnozstvi", "Lessar_715_13_LabelIndicator", "MnozstviVObalu", "Stohovatelnost"},
+                 {{Variant(std::int32_t{5}), Variant::null(), Variant(std::int32_t{4}), Variant(""), Variant(2.5),
+                   Variant(std::int32_t{3})}});
+    predpis(5, {});
+    for (const ZadaniMimoCisla& c : zadaniMimoCisla("4", "2.5", "3")) {
+        SCOPED_TRACE(c.typed.toStdString());
+        hd->clearLog();
+        vOkne<TfrEvObaluForm>([&](TfrEvObaluForm& d) { napisDoKalkulacek(d, c.typed); });
+        TfrEvObaluForm::go(helios);
+        const std::vector<std::string> davky = hd->firstArguments("ProvedSQL");
+        EXPECT_EQ(davky, std::vector<std::string>{
+                             std::string("UPDATE ExtTabObalyPZ SET IDObalu=5, IDVyrCS=NULL, Mnozstvi=") + c.mnozstvi +
+                             ", DatZmeny=GETDATE(), Zmenil=suser_sname(),Lessar_715_13_LabelIndicator=N'', MnozstviVObalu=" +
+                             c.vObalu + " ,Stohovatelnost=" + c.stohovatelnost + " WHERE ID=31"});
+        zadnaNeciselnaHodnota(davky);
+    }
+    EXPECT_TRUE(db.unmatched().empty()) << db.unmatched().front();
+}
+
+TEST_F(ObalDialogTest, NewRowGetsOnlyFiniteValuesWithinTheLimits)
+{
+    hotKey(Variant(std::int32_t{113}));
+    predpis(5, {Variant(std::int32_t{0}), Variant(12.0), Variant(std::int32_t{3}), Variant("S")});
+    db.on("SELECT SCOPE_IDENTITY()").returns({""}, {{Variant(42.0)}});
+    // The last valid values: the count's initial 1 and the prescription's 12 and 3.
+    for (const ZadaniMimoCisla& c : zadaniMimoCisla("1", "12", "3")) {
+        SCOPED_TRACE(c.typed.toStdString());
+        hd->clearLog();
+        vOkne<TfrEvObaluForm>([&](TfrEvObaluForm& d) {
+            d.fieldIDObalu()->SetAsInteger(5);
+            napisDoKalkulacek(d, c.typed);
+        });
+        TfrEvObaluForm::go(helios);
+        const std::vector<std::string> dotazy = hd->firstArguments("OtevriSQL");
+        EXPECT_EQ(dotazy.back(), std::string(kInsertHlava) + "70, 5, NULL, " + c.mnozstvi + ", N'S', " + c.vObalu + ", " +
+                                     c.stohovatelnost + " FROM ExtTabObalyPZ WHERE IDPohybyZbozi=70\r"
+                                     "SELECT SCOPE_IDENTITY() ");
+        zadnaNeciselnaHodnota(dotazy);
+    }
+    EXPECT_TRUE(db.unmatched().empty()) << db.unmatched().front();
+}
+
 TEST_F(ObalDialogTest, EditOfAMissingRowOrWithoutCurrentRowEndsSilently)
 {
     hotKey(Variant(std::int32_t{13}));
@@ -342,6 +427,37 @@ TEST_F(ObalDialogTest, LabelSeriesDialogReturnsTheValuesOnlyOnGenerate)
         EXPECT_EQ(cislo, c.cislo);
         EXPECT_EQ(mnozstvi, 4);
     }
+
+    // No finite number in either edit: both keep what they held; too large for a double: the
+    // maximum; each read while typing (Enter) and after leaving (the button takes the focus).
+    const struct { QString typed; int cislo, mnozstvi; } mimo[] = {
+        {QStringLiteral("nan"), 17, 4},  {QStringLiteral("NaN"), 17, 4},  {QStringLiteral("NAN"), 17, 4},
+        {QStringLiteral("-nan"), 17, 4}, {QStringLiteral("inf"), 17, 4},  {QStringLiteral("-inf"), 17, 4},
+        {QStringLiteral("1e400"), 999999999, 999999999},
+        {QString(400, QLatin1Char('9')), 999999999, 999999999},
+        {QStringLiteral("-1e400"), 1, 1},
+    };
+    for (bool enter : {false, true})
+        for (const auto& c : mimo) {
+            SCOPED_TRACE(testing::Message() << (enter ? "Enter " : "Generuj ") << c.typed.toStdString());
+            cislo = 17;
+            mnozstvi = 4;
+            vOkne<TformGenerovaniStitku>([&](TformGenerovaniStitku& d) {
+                plg::testqt::zaostri(d.cPoradoveCislo());
+                d.cPoradoveCislo()->setText(c.typed);
+                plg::testqt::zaostri(d.cMnozstvi());
+                d.cMnozstvi()->setText(c.typed);
+                if (enter) {
+                    QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QApplication::sendEvent(d.cMnozstvi(), &e);
+                } else {
+                    d.Generuj()->click();
+                }
+            });
+            EXPECT_TRUE(TformGenerovaniStitku::go(helios, cislo, mnozstvi));
+            EXPECT_EQ(cislo, c.cislo);
+            EXPECT_EQ(mnozstvi, c.mnozstvi);
+        }
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ bool KrokUnikatniKlice(TKontextKroku& k, Tx& tx) {
     omezeniDefinic(k, {coPrimaryKey, coUnique}, [&](const TplgTabulkaDef& t, const TplgConstraintTabulky& c) {
         def.push_back({c.JmenoSys, {}, 0, t.JmenoSys});
     });
-    tx.KontrolujOmezeni_PK_UQ(std::move(db), std::move(def));
+    tx.KontrolujOmezeni_PK_UQ(std::move(db), std::move(def), k.ZpracujZpravy);
     return true;
 }
 
@@ -208,7 +208,7 @@ bool KrokOmezeni(TKontextKroku& k, Tx& tx) {
     omezeniDefinic(k, {coCheck, coDefault}, [&](const TplgTabulkaDef& t, const TplgConstraintTabulky& c) {
         def.push_back({c.JmenoSys, c.Vyraz, 0, t.JmenoSys});
     });
-    tx.KontrolujDefaultyChecky(std::move(db), std::move(def));
+    tx.KontrolujDefaultyChecky(std::move(db), std::move(def), k.ZpracujZpravy);
     return true;
 }
 
@@ -239,7 +239,7 @@ bool KrokCiziKlice(TKontextKroku& k, Tx& tx) {
         o.VlastniTabulka = t.JmenoSys;
         def.push_back(o);
     });
-    tx.KontrolujOmezeni_FK(std::move(db), std::move(def));
+    tx.KontrolujOmezeni_FK(std::move(db), std::move(def), k.ZpracujZpravy);
     return true;
 }
 
@@ -302,7 +302,7 @@ bool KrokTriggery(TKontextKroku& k, Tx& tx) {
                       TSkriptObjektu o = radek(q);
                       if (std::find(externi.begin(), externi.end(), velka(o.Nazev)) != externi.end()) db.push_back(o);
                   });
-    tx.KontrolujTriggers(std::move(db), std::move(def));
+    tx.KontrolujTriggers(std::move(db), std::move(def), k.ZpracujZpravy);
     return true;
 }
 
@@ -362,7 +362,7 @@ bool KrokIndexy(TKontextKroku& k, Tx& tx) {
         i.Unique = c.Typ == coIndexUnique;
         def.emplace_back(t.JmenoSys, i);
     });
-    tx.KontrolujIndex(std::move(db), std::move(def));
+    tx.KontrolujIndex(std::move(db), std::move(def), k.ZpracujZpravy);
     return true;
 }
 
@@ -402,8 +402,8 @@ bool krokModulu(TKontextKroku& k, Tx& tx, const std::vector<Zaznam>& zaznamy, bo
         o.Skript = odCreate(text(q.HodnotaPodleIndexu(1)));
         db.push_back(o);
     });
-    if (funkce) tx.KontrolujUzivatelskeFunkce(std::move(db), std::move(def));
-    else tx.KontrolujUlozeneProcedury(std::move(db), std::move(def));
+    if (funkce) tx.KontrolujUzivatelskeFunkce(std::move(db), std::move(def), k.ZpracujZpravy);
+    else tx.KontrolujUlozeneProcedury(std::move(db), std::move(def), k.ZpracujZpravy);
     return true;
 }
 

@@ -30,8 +30,10 @@ struct TKontextKroku {
     // literals and by name with their table index.
     std::string TabWhere;
     std::vector<std::pair<std::string, TplgTabulka>> SLTabs;
-    // Lets the window process its messages; the column walk calls it once per catalogue row,
-    // so the window stays responsive during a long comparison. Empty: nothing to process.
+    // Lets the window process its messages; the column walk calls it once per catalogue row and
+    // every paired walk (keys, defaults and checks, foreign keys, triggers, indexes, procedures,
+    // functions) once per round, so the window stays responsive during a long comparison.
+    // Empty: nothing to process.
     std::function<void()> ZpracujZpravy = {};
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "framework/core/definice_tabulek.h"
 #include "framework/core/general/general.h"
@@ -60,12 +61,17 @@ std::vector<std::string> rozdel(const std::string& s, std::string_view oddelovac
 
 // The paired walk of two lists sorted by name. `omezeni` chooses the look-ahead order of the
 // constraints (a later definition first), otherwise that of triggers and modules (a later
-// database entry first).
+// database entry first). `kolo` runs once per round: each step over a pair and each entry left
+// when one list is used up.
 template <class Shoda, class Porovnej, class Vytvor, class Zrus>
 void parovaChuze(std::size_t nd, std::size_t nb, Shoda shoda, Porovnej porovnej, Vytvor vytvor, Zrus zrus,
-                 bool omezeni) {
+                 bool omezeni, const std::function<void()>& kolo) {
+    const auto dalsiKolo = [&kolo] {
+        if (kolo) kolo();
+    };
     std::size_t i = 0, j = 0;
     while (i < nd && j < nb) {
+        dalsiKolo();
         if (shoda(i, j)) {
             porovnej(i, j);
             ++i, ++j;
@@ -102,8 +108,14 @@ void parovaChuze(std::size_t nd, std::size_t nb, Shoda shoda, Porovnej porovnej,
         }
         ++i, ++j;
     }
-    for (; i < nd; ++i) vytvor(i);
-    for (; j < nb; ++j) zrus(j);
+    for (; i < nd; ++i) {
+        dalsiKolo();
+        vytvor(i);
+    }
+    for (; j < nb; ++j) {
+        dalsiKolo();
+        zrus(j);
+    }
 }
 
 template <class T>
@@ -340,7 +352,8 @@ void Tx::PridejZruseniOmezeni(const std::string& omezeni, const std::string& tab
         PridejDoSL_Tab("??????", omezeni, TextHlaseni(140), "", pzBrzy);
 }
 
-void Tx::KontrolujOmezeni_PK_UQ(std::vector<TPomConstraintObject> db, std::vector<TPomConstraintObject> def) {
+void Tx::KontrolujOmezeni_PK_UQ(std::vector<TPomConstraintObject> db, std::vector<TPomConstraintObject> def,
+                                const TZpracujZpravy& zpracujZpravy) {
     setridPodleJmena(db, &TPomConstraintObject::Jmeno);
     setridPodleJmena(def, &TPomConstraintObject::Jmeno);
     parovaChuze(
@@ -356,7 +369,7 @@ void Tx::KontrolujOmezeni_PK_UQ(std::vector<TPomConstraintObject> db, std::vecto
             else if (n.Prefix == "UQ") sql = FormatujText("ALTER TABLE %s ADD CONSTRAINT %s UNIQUE (%s)", {n.Tabulka, def[i].Jmeno, n.Sloupce});
             PridejDoSL_Tab(def[i].VlastniTabulka, def[i].Jmeno, TextHlaseni(148), sql, pzStred);
         },
-        [&](std::size_t j) { PridejZruseniOmezeni(db[j].Jmeno, db[j].VlastniTabulka); }, true);
+        [&](std::size_t j) { PridejZruseniOmezeni(db[j].Jmeno, db[j].VlastniTabulka); }, true, zpracujZpravy);
 }
 
 bool Tx::stejnyCheck(const std::string& definice, const std::string& databaze, const std::string& sloupce) {
@@ -398,7 +411,8 @@ bool Tx::stejnyCheck(const std::string& definice, const std::string& databaze, c
     return def == db;
 }
 
-void Tx::KontrolujDefaultyChecky(std::vector<TPomConstraintObject> db, std::vector<TPomConstraintObject> def) {
+void Tx::KontrolujDefaultyChecky(std::vector<TPomConstraintObject> db, std::vector<TPomConstraintObject> def,
+                                 const TZpracujZpravy& zpracujZpravy) {
     setridPodleJmena(db, &TPomConstraintObject::Jmeno);
     setridPodleJmena(def, &TPomConstraintObject::Jmeno);
     auto nahrada = [&](const TPomConstraintObject& d, const TPomConstraintObject& b, const TNazevOmezeni& n) {
@@ -458,10 +472,11 @@ void Tx::KontrolujDefaultyChecky(std::vector<TPomConstraintObject> db, std::vect
             }
             PridejDoSL_Tab(def[i].VlastniTabulka, def[i].Jmeno, TextHlaseni(148), sql, pzStred);
         },
-        [&](std::size_t j) { PridejZruseniOmezeni(db[j].Jmeno, db[j].VlastniTabulka); }, true);
+        [&](std::size_t j) { PridejZruseniOmezeni(db[j].Jmeno, db[j].VlastniTabulka); }, true, zpracujZpravy);
 }
 
-void Tx::KontrolujOmezeni_FK(std::vector<TPomConstraintFKObject> db, std::vector<TPomConstraintFKObject> def) {
+void Tx::KontrolujOmezeni_FK(std::vector<TPomConstraintFKObject> db, std::vector<TPomConstraintFKObject> def,
+                             const TZpracujZpravy& zpracujZpravy) {
     setridPodleJmena(db, &TPomConstraintFKObject::Jmeno);
     setridPodleJmena(def, &TPomConstraintFKObject::Jmeno);
     auto sloupce = [](const std::string& s, bool setridit) {
@@ -492,12 +507,13 @@ void Tx::KontrolujOmezeni_FK(std::vector<TPomConstraintFKObject> db, std::vector
                                    {n.Tabulka, def[i].Jmeno, n.Sloupce, def[i].Tabulka, def[i].Atributy});
             PridejDoSL_Tab(def[i].VlastniTabulka, def[i].Jmeno, TextHlaseni(148), sql, pzStred);
         },
-        [&](std::size_t j) { PridejZruseniOmezeni(db[j].Jmeno, db[j].VlastniTabulka); }, true);
+        [&](std::size_t j) { PridejZruseniOmezeni(db[j].Jmeno, db[j].VlastniTabulka); }, true, zpracujZpravy);
 }
 
 // ---- triggers --------------------------------------------------------------------------------
 
-void Tx::KontrolujTriggers(std::vector<TSkriptObjektu> db, std::vector<TSkriptObjektu> def) {
+void Tx::KontrolujTriggers(std::vector<TSkriptObjektu> db, std::vector<TSkriptObjektu> def,
+                           const TZpracujZpravy& zpracujZpravy) {
     setridPodleJmena(db, &TSkriptObjektu::Klic);
     setridPodleJmena(def, &TSkriptObjektu::Klic);
     auto objekt = [](const TSkriptObjektu& t) { return "$TRIGGER$" + t.Nazev; };
@@ -518,13 +534,13 @@ void Tx::KontrolujTriggers(std::vector<TSkriptObjektu> db, std::vector<TSkriptOb
             PridejDoSL_Tab(db[j].Tabulka, objekt(db[j]), TextHlaseni(159),
                            FormatujText("DROP TRIGGER %s", {SqlIdentifikator(db[j].Nazev)}), pzBrzy);
         },
-        false);
+        false, zpracujZpravy);
 }
 
 // ---- indexes ---------------------------------------------------------------------------------
 
 void Tx::KontrolujIndex(std::vector<std::pair<std::string, TIndexKontrola>> db,
-                        std::vector<std::pair<std::string, TIndexKontrola>> def) {
+                        std::vector<std::pair<std::string, TIndexKontrola>> def, const TZpracujZpravy& zpracujZpravy) {
     // Indexes dropped for a column change are gone when the statements run.
     db.erase(std::remove_if(db.begin(), db.end(),
                             [&](const auto& x) { return FZruseneIndexy.count(velka(x.first) + "." + velka(x.second.Jmeno)) > 0; }),
@@ -540,6 +556,7 @@ void Tx::KontrolujIndex(std::vector<std::pair<std::string, TIndexKontrola>> db,
     };
     std::size_t j = 0;
     for (std::size_t k = 0; k < def.size(); ++k) {
+        if (zpracujZpravy) zpracujZpravy();
         while (j < db.size() && utf8::compareIgnoreCase(db[j].first, def[k].first) < 0) ++j;  // passed over
         std::size_t nalez = db.size();
         for (std::size_t x = j; x < db.size() && stejne(db[x].first, def[k].first); ++x)
@@ -570,7 +587,8 @@ void Tx::KontrolujIndex(std::vector<std::pair<std::string, TIndexKontrola>> db,
 
 // ---- procedures and functions ----------------------------------------------------------------
 
-void Tx::modulyPorovnej(std::vector<TSkriptObjektu> db, std::vector<TSkriptObjektu> def, bool funkce) {
+void Tx::modulyPorovnej(std::vector<TSkriptObjektu> db, std::vector<TSkriptObjektu> def, bool funkce,
+                        const TZpracujZpravy& zpracujZpravy) {
     setridPodleJmena(db, &TSkriptObjektu::Klic);
     setridPodleJmena(def, &TSkriptObjektu::Klic);
     parovaChuze(
@@ -586,15 +604,17 @@ void Tx::modulyPorovnej(std::vector<TSkriptObjektu> db, std::vector<TSkriptObjek
                              SkriptPrav(funkce ? 2 : 0, def[i].Nazev));
         },
         [](std::size_t) {},  // found only in the database: left alone
-        false);
+        false, zpracujZpravy);
 }
 
-void Tx::KontrolujUlozeneProcedury(std::vector<TSkriptObjektu> db, std::vector<TSkriptObjektu> def) {
-    modulyPorovnej(std::move(db), std::move(def), false);
+void Tx::KontrolujUlozeneProcedury(std::vector<TSkriptObjektu> db, std::vector<TSkriptObjektu> def,
+                                   const TZpracujZpravy& zpracujZpravy) {
+    modulyPorovnej(std::move(db), std::move(def), false, zpracujZpravy);
 }
 
-void Tx::KontrolujUzivatelskeFunkce(std::vector<TSkriptObjektu> db, std::vector<TSkriptObjektu> def) {
-    modulyPorovnej(std::move(db), std::move(def), true);
+void Tx::KontrolujUzivatelskeFunkce(std::vector<TSkriptObjektu> db, std::vector<TSkriptObjektu> def,
+                                    const TZpracujZpravy& zpracujZpravy) {
+    modulyPorovnej(std::move(db), std::move(def), true, zpracujZpravy);
 }
 
 // ---- end of the block ------------------------------------------------------------------------

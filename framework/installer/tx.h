@@ -136,17 +136,25 @@ public:
     const std::set<std::string>& ZruseneIndexy() const { return FZruseneIndexy; }
 
     // Comparisons of the steps of Part two of the block (lists as read from the database and
-    // built from the definitions; the collector sorts them).
-    void KontrolujOmezeni_PK_UQ(std::vector<TPomConstraintObject> db, std::vector<TPomConstraintObject> def);
-    void KontrolujDefaultyChecky(std::vector<TPomConstraintObject> db, std::vector<TPomConstraintObject> def);
-    void KontrolujOmezeni_FK(std::vector<TPomConstraintFKObject> db, std::vector<TPomConstraintFKObject> def);
-    void KontrolujTriggers(std::vector<TSkriptObjektu> db, std::vector<TSkriptObjektu> def);
+    // built from the definitions; the collector sorts them). Each walk calls zpracujZpravy (when
+    // given) once per round, so that the window processes its messages during a long comparison.
+    using TZpracujZpravy = std::function<void()>;
+    void KontrolujOmezeni_PK_UQ(std::vector<TPomConstraintObject> db, std::vector<TPomConstraintObject> def,
+                                const TZpracujZpravy& zpracujZpravy = {});
+    void KontrolujDefaultyChecky(std::vector<TPomConstraintObject> db, std::vector<TPomConstraintObject> def,
+                                 const TZpracujZpravy& zpracujZpravy = {});
+    void KontrolujOmezeni_FK(std::vector<TPomConstraintFKObject> db, std::vector<TPomConstraintFKObject> def,
+                             const TZpracujZpravy& zpracujZpravy = {});
+    void KontrolujTriggers(std::vector<TSkriptObjektu> db, std::vector<TSkriptObjektu> def,
+                           const TZpracujZpravy& zpracujZpravy = {});
     // Indexes per table name (the database entries of indexes dropped for column changes are
-    // taken as gone).
+    // taken as gone); a round is one definition.
     void KontrolujIndex(std::vector<std::pair<std::string, TIndexKontrola>> db,
-                        std::vector<std::pair<std::string, TIndexKontrola>> def);
-    void KontrolujUlozeneProcedury(std::vector<TSkriptObjektu> db, std::vector<TSkriptObjektu> def);
-    void KontrolujUzivatelskeFunkce(std::vector<TSkriptObjektu> db, std::vector<TSkriptObjektu> def);
+                        std::vector<std::pair<std::string, TIndexKontrola>> def, const TZpracujZpravy& zpracujZpravy = {});
+    void KontrolujUlozeneProcedury(std::vector<TSkriptObjektu> db, std::vector<TSkriptObjektu> def,
+                                   const TZpracujZpravy& zpracujZpravy = {});
+    void KontrolujUzivatelskeFunkce(std::vector<TSkriptObjektu> db, std::vector<TSkriptObjektu> def,
+                                    const TZpracujZpravy& zpracujZpravy = {});
 
     // Shows and runs the collected changes: true without any dialog when nothing was collected,
     // else the dialog's answer (false without a dialog).
@@ -171,7 +179,8 @@ private:
                             const std::string& pocitanyDB);
     void PridejZruseniOmezeni(const std::string& omezeni, const std::string& tabulka);
     void ZrusIndexySloupce(const std::string& tabulka, const std::string& sloupec);
-    void modulyPorovnej(std::vector<TSkriptObjektu> db, std::vector<TSkriptObjektu> def, bool funkce);
+    void modulyPorovnej(std::vector<TSkriptObjektu> db, std::vector<TSkriptObjektu> def, bool funkce,
+                        const TZpracujZpravy& zpracujZpravy);
     bool stejnyCheck(const std::string& definice, const std::string& databaze, const std::string& sloupce);
     std::int32_t verzeSQL();
 

@@ -1107,6 +1107,10 @@ host::Handle TExIconCursor::Handle() const { return aktualni().Handle(); }
 void TExIconCursor::SetHandle(host::Handle value)
 {
     const TExIconImage& stary = aktualni();
+    // The icon the current image already holds: a new image holding it would see the old one
+    // destroy that very icon when it is replaced. The picture stays as it is.
+    if (value && value == stary.FHandle)
+        return;
     auto img = prazdnyObraz(FIsIcon, stary.FWidth, stary.FHeight, stary.FPixelFormat);
     if (value) {
         const std::optional<TSystemovaIkona> ikona = SystemovaIkona(value);

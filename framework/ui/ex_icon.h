@@ -193,7 +193,7 @@ public:
 
     // The current image's system icon (made when needed). Setting it makes a new current image
     // that holds the given icon (owned from then on); size and pixel format from its colour
-    // bitmap. Releasehandle hands the icon to the caller: the image's own when only this
+    // bitmap; the icon the current image already holds changes nothing. Releasehandle hands the icon to the caller: the image's own when only this
     // graphic holds the image (the image forgets it), else a copy.
     host::Handle Handle() const;
     void SetHandle(host::Handle value);

@@ -1,6 +1,8 @@
 #include "framework/ui/ovladace_he.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include <QApplication>
 #include <QClipboard>
@@ -304,15 +306,24 @@ void TRxCalcEditHe::CheckAutoSize()
 
 namespace {
 
+// A number in the locale's format. Qt also reads "nan" and "inf" as numbers: those are no
+// entries a person means, so they are unreadable here. A number too large for a double (Qt
+// answers "not converted" with an infinity) is read as the largest double of its sign, so that
+// the limits take it, as they take any other large number.
 bool prectiCislo(QString t, double& value)
 {
     t.remove(QChar(0x00A0));  // the thousands separator of the Czech number format
     bool ok = false;
     const QLocale locale;
     const double v = locale.toDouble(t.trimmed(), &ok);
-    if (ok)
-        value = v;
-    return ok;
+    if (!ok && std::isinf(v)) {
+        value = std::copysign(std::numeric_limits<double>::max(), v);
+        return true;
+    }
+    if (!ok || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
 }
 
 // Blanks and control characters count as nothing.
@@ -328,6 +339,11 @@ bool jePrazdny(const QString& t)
 
 double TRxCalcEditHe::vMezich(double value) const
 {
+    // Only finite values: std::clamp would let NaN through, and an infinity would show as "INF".
+    if (std::isnan(value))
+        value = 0;
+    else if (std::isinf(value))
+        value = std::copysign(std::numeric_limits<double>::max(), value);
     if (maMeze())
         value = std::clamp(value, MinValue, MaxValue);
     return value == 0 ? 0.0 : value;  // never "-0"
@@ -391,7 +407,10 @@ void TRxCalcEditHe::priOpusteni()
             setValue(FPlatna);
         return;
     }
-    setValue(ZaokrouhliDleFormatu(v, DisplayFormat));
+    // Kept within the limits before rounding too: the largest double must not round to an infinity.
+    v = vMezich(v);
+    const double r = ZaokrouhliDleFormatu(v, DisplayFormat);
+    setValue(std::isfinite(r) ? r : v);
 }
 
 void TRxCalcEditHe::changeEvent(QEvent* e)

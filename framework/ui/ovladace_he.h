@@ -156,10 +156,11 @@ public:
 
     // The value of the text (the locale's decimal separator, non-breaking spaces ignored), the
     // same whether or not the edit was left: without limits a text that is no number is 0; with
-    // limits a blank text stands for 0 and an unreadable one ("abc", "-") for the last valid
-    // value, each kept within the limits.
+    // limits a blank text stands for 0 and an unreadable one ("abc", "-", "nan", "inf") for the
+    // last valid value, each kept within the limits. A number too large for a double ("1e400")
+    // counts as the largest double of its sign. The value is always a finite number.
     double Value() const;
-    // Sets the value, kept within the limits.
+    // Sets the value, kept within the limits (NaN counts as 0).
     void setValue(double value);
 
     // The text when the control was entered.

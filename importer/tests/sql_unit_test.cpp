@@ -46,6 +46,68 @@ TEST(SplitGoBatches, CaseTable) {
     for (const auto& c : cases) EXPECT_EQ(SplitGoBatches(c.script), c.batches) << c.name;
 }
 
+// Which lines end a batch: trimmed of every byte up to the blank (tabs, control characters, NUL)
+// and upper-cased, exactly "GO"; nothing else does, however close.
+TEST(SplitGoBatches, WhichLinesAreGo) {
+    using namespace std::string_literals;
+    const struct {
+        std::string line;
+        bool go;
+    } lines[] = {
+        {"GO", true},
+        {"go", true},
+        {"Go", true},
+        {"gO", true},
+        {" go ", true},
+        {"  GO  ", true},
+        {"\tGO\t", true},
+        {"\t \tgo", true},
+        {"\x0bGO\x0c", true},       // vertical tab and form feed are blanks of the trim
+        {"\x01GO\x1f", true},       // so is every other control character
+        {"GO\0"s, true},             // and NUL
+        {"GOTO", false},
+        {"G", false},
+        {"O", false},
+        {"", false},
+        {"  GO  x", false},
+        {"x GO", false},
+        {"G O", false},
+        {"GO;", false},
+        {"GO 2", false},
+        {"GOO", false},
+        {"\xc2\xa0GO", false},       // a non-breaking space is no blank of the trim
+        {"GO\xc2\xa0", false},
+        {"\xe3\x80\x80GO", false},   // nor is the ideographic space
+        {"\xef\xbc\xa7\xef\xbc\xaf", false},  // full-width G and O
+        {"\xc4\x9do", false},        // g with circumflex
+        {"G\xff", false},             // a byte that is no UTF-8
+        {"\x7fGO", false},            // DEL is not trimmed
+    };
+    for (const auto& l : lines) {
+        SCOPED_TRACE(testing::PrintToString(l.line));
+        for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
+            const std::string script = "A" + std::string(lineEnd) + l.line + lineEnd + "B";
+            const std::vector<std::string> expected =
+                l.go ? std::vector<std::string>{"A\r\n", "B\r\n"}
+                     : std::vector<std::string>{"A\r\n" + l.line + "\r\nB\r\n"};
+            EXPECT_EQ(SplitGoBatches(script), expected) << testing::PrintToString(lineEnd);
+        }
+        // As the first and as the last line of a script.
+        EXPECT_EQ(SplitGoBatches(l.line + "\nB"),
+                  l.go ? std::vector<std::string>{"B\r\n"} : std::vector<std::string>{l.line + "\r\nB\r\n"});
+        if (!l.line.empty()) {  // an empty last line is no line
+            const std::vector<std::string> last = SplitGoBatches("A\n" + l.line);
+            EXPECT_EQ(last, l.go ? std::vector<std::string>{"A\r\n"} : std::vector<std::string>{"A\r\n" + l.line + "\r\n"});
+        }
+    }
+    // "GO" followed by CR alone: the CR ends the line, the GO line ends the batch.
+    EXPECT_EQ(SplitGoBatches("A\nGO\rB"), (std::vector<std::string>{"A\r\n", "B\r\n"}));
+    // A batch of nothing but blanks and control characters between two GO lines is not sent.
+    EXPECT_EQ(SplitGoBatches("A\nGO\n \t\x01\nGO\nB"), (std::vector<std::string>{"A\r\n", "B\r\n"}));
+    // A non-breaking space alone is text, so its batch is sent.
+    EXPECT_EQ(SplitGoBatches("GO\n\xc2\xa0\nGO"), (std::vector<std::string>{"\xc2\xa0\r\n"}));
+}
+
 TEST(ChooseSqlServerDriver, PrefersMicrosoftThenFreeTds) {
     EXPECT_EQ(ChooseSqlServerDriver([](const std::string& n) { return n == "FreeTDS" || n == "ODBC Driver 17 for SQL Server"; }),
               "ODBC Driver 17 for SQL Server");

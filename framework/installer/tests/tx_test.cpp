@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/installer/kroky_porovnani.h"
 #include "framework/installer/tests/instalace_zkouska.h"
 
@@ -269,6 +271,61 @@ TEST_F(Kolektor, DefaultsAndChecksComparedAsTheServerStoresThem)
     }
 }
 
+TEST_F(Kolektor, EveryWalkLetsTheWindowProcessItsMessagesOncePerRound)
+{
+    Priprav(sloupce);
+    using Hak = Tx::TZpracujZpravy;
+    auto skript = [](const char* klic) { return TSkriptObjektu{klic, klic, "ExtObal", "CREATE PROCEDURE x AS SELECT 1"}; };
+    auto index = [](const char* tabulka, const char* sloupce) {
+        return std::pair<std::string, TIndexKontrola>{tabulka, TIndexKontrola{std::string("IX_") + sloupce, sloupce, "", "", false, false}};
+    };
+    const struct {
+        const char* walk;
+        std::function<void(Tx&, const Hak&)> run;
+        int kola;
+    } pripady[] = {
+        // entries left in the database list only: one round each
+        {"keys", [](Tx& tx, const Hak& h) {
+             tx.KontrolujOmezeni_PK_UQ({{"UQ__ExtObal__A", "", 0, "ExtObal"}, {"UQ__ExtObal__B", "", 0, "ExtObal"}}, {}, h);
+         }, 2},
+        // definitions only
+        {"checks", [](Tx& tx, const Hak& h) {
+             tx.KontrolujDefaultyChecky({}, {{"CK__ExtObal__A", "A>0", 0, "ExtObal"}, {"CK__ExtObal__B", "B>0", 0, "ExtObal"},
+                                             {"CK__ExtObal__C", "C>0", 0, "ExtObal"}}, h);
+         }, 3},
+        // a pair that does not match: created and dropped in one round
+        {"foreign keys", [](Tx& tx, const Hak& h) {
+             tx.KontrolujOmezeni_FK({{"FK__ExtObal__A", "TabA", "ID", 0, "ExtObal"}},
+                                    {{"FK__ExtObal__B", "TabB", "ID", 0, "ExtObal"}}, h);
+         }, 1},
+        {"triggers", [&](Tx& tx, const Hak& h) {
+             tx.KontrolujTriggers({skript("EXTOBALTR_B")}, {skript("EXTOBALTR_A"), skript("EXTOBALTR_B"), skript("EXTOBALTR_C")}, h);
+         }, 2},  // A created when B is found ahead, C left over
+        // one round per defined index, whatever the database holds
+        {"indexes", [&](Tx& tx, const Hak& h) {
+             tx.KontrolujIndex({index("ExtObal", "A"), index("ExtObal", "B"), index("ExtObal", "C"), index("ExtAaa", "X")},
+                               {index("ExtObal", "B"), index("ExtObal", "D")}, h);
+         }, 2},
+        // procedures found only in the database are passed over, still a round each
+        {"procedures", [&](Tx& tx, const Hak& h) {
+             tx.KontrolujUlozeneProcedury({skript("DBO.ZEP_A"), skript("DBO.ZEP_B")}, {}, h);
+         }, 2},
+        {"functions", [&](Tx& tx, const Hak& h) {
+             tx.KontrolujUzivatelskeFunkce({skript("DBO.EF_A")}, {skript("DBO.EF_A"), skript("DBO.EF_B")}, h);
+         }, 2},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.walk);
+        Tx tx(helios);
+        int zpravy = 0;
+        p.run(tx, [&] { ++zpravy; });
+        EXPECT_EQ(zpravy, p.kola);
+        Tx bezHaku(helios);
+        p.run(bezHaku, {});  // no hook: nothing to call
+        EXPECT_EQ(bezHaku.XSL, tx.XSL);
+    }
+}
+
 TplgDefinicePluginu omezeni() {
     TplgDefinicePluginu d = PrazdneDefinice();
     TplgTabulkaDef t;
@@ -336,7 +393,25 @@ TEST_F(Kolektor, KeysDefaultsChecksForeignKeysTriggersAndIndexes)
 
     Tx tx(helios);
     TKontextKroku k = kontext();
-    for (auto krok : {KrokUnikatniKlice, KrokOmezeni, KrokCiziKlice, KrokTriggery, KrokIndexy}) EXPECT_TRUE(krok(k, tx));
+    // Every walk lets the window process its messages once per round: a pair compared or
+    // resolved by looking ahead, or an entry left over at the end.
+    int zpravy = 0;
+    k.ZpracujZpravy = [&] { ++zpravy; };
+    const struct {
+        bool (*krok)(TKontextKroku&, Tx&);
+        int kola;
+    } kroky[] = {
+        {KrokUnikatniKlice, 3},  // two keys alike, UQ Kod2 created with UQ Stary dropped
+        {KrokOmezeni, 5},        // three checks and a default alike, DF Stary left over
+        {KrokCiziKlice, 1},
+        {KrokTriggery, 2},       // tr_ExtObal alike, tr_ExtStitek found after tr_Navic
+        {KrokIndexy, 2},         // one round per defined index
+    };
+    for (const auto& x : kroky) {
+        zpravy = 0;
+        EXPECT_TRUE(x.krok(k, tx));
+        EXPECT_EQ(zpravy, x.kola);
+    }
 
     EXPECT_EQ(tx.XSL,
               (std::vector<std::string>{
@@ -380,7 +455,10 @@ TEST_F(Kolektor, ProceduresAreAlteredOrCreatedWithTheirGrant)
                               {"zep_JenVDatabazi", "CREATE PROCEDURE dbo.zep_JenVDatabazi AS SELECT 0"}});
     Tx tx(helios);
     TKontextKroku k = kontext();
+    int zpravy = 0;
+    k.ZpracujZpravy = [&] { ++zpravy; };
     EXPECT_TRUE(KrokUlozeneProcedury(k, tx));
+    EXPECT_EQ(zpravy, 2);  // zep_JenVDatabazi passed over with zep_Nova created, zep_Obaly alike
     EXPECT_NE(db.batches().at(0).find("AND sys.objects.name IN(N'zep_Obaly',N'zep_Nova')"), std::string::npos);
     EXPECT_EQ(tx.XSL, (std::vector<std::string>{"CREATE PROCEDURE dbo.zep_Nova AS SELECT 3",
                                                 "GRANT ALL ON dbo.zep_Nova TO PUBLIC",

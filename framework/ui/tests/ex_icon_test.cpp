@@ -701,5 +701,46 @@ TEST_F(ExIconTest, HandlesAreTheImagesSystemIcons)
     EXPECT_EQ(b.Width(), 8);
 }
 
+TEST_F(ExIconTest, SettingTheHandleTheImageHoldsKeepsThePicture)
+{
+    // The icon made from the image's data, alone and shared with another graphic.
+    for (const bool sdilena : {false, true}) {
+        SCOPED_TRACE(sdilena ? "shared" : "alone");
+        TExIcon a;
+        a.LoadFromStream(s(soubor_));
+        a.setCurrentImage(1);
+        const Bajty pred = a.SaveToStream();
+        TExIcon b;
+        if (sdilena)
+            b.Assign(a);
+        const host::Handle h = a.Handle();
+        ASSERT_NE(h, 0u);
+        int zmeny = 0;
+        a.OnChange = [&] { ++zmeny; };
+        a.SetHandle(a.Handle());
+        EXPECT_EQ(zmeny, 0);
+        EXPECT_EQ(a.Handle(), h);
+        ASSERT_TRUE(SystemovaIkona(h));
+        EXPECT_EQ(a.SaveToStream(), pred);
+        if (sdilena) {
+            EXPECT_EQ(b.SaveToStream(), pred);
+        }
+    }
+
+    // An image that holds only the icon it was given, without data of its own yet.
+    TExIcon zdroj;
+    zdroj.LoadFromStream(s(ikona4Bity()));
+    const Bajty data = zdroj.GetImage(0).FMemoryImage;
+    const host::Handle h = zdroj.Releasehandle();
+    TExIcon c;
+    c.SetHandle(h);
+    c.SetHandle(c.Handle());
+    ASSERT_TRUE(SystemovaIkona(h));
+    EXPECT_EQ(c.Width(), 8);
+    EXPECT_EQ(c.PixelFormat(), 4);
+    c.SaveToStream();
+    EXPECT_EQ(c.GetImage(0).FMemoryImage, data);
+}
+
 }  // namespace
 }  // namespace plg

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <QClipboard>
 #include <QFocusEvent>
 #include <typeinfo>
@@ -172,11 +175,19 @@ TEST_F(OvladaceTest, CalcEditRoundsToItsDisplayFormatOnLeaving)
         {"0.00", QStringLiteral("   "), QStringLiteral("0")},
         {"0.00", QStringLiteral("abc"), QStringLiteral("abc")},  // left as typed, no message
         {"0.00", QStringLiteral("1.5"), QStringLiteral("1.5")},  // not a number in Czech
+        {"0.00", QStringLiteral("nan"), QStringLiteral("nan")},  // no finite number: as "abc"
+        {"0.00", QStringLiteral("NAN"), QStringLiteral("NAN")},
+        {"0.00", QStringLiteral("-inf"), QStringLiteral("-inf")},
+        {"0", QStringLiteral("1e400"), QStringLiteral("1,79769313486232E308")},  // the largest double
+        {"0.00", QStringLiteral("-1e400"), QStringLiteral("-1,79769313486232E308")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
         EXPECT_EQ(napisAOpust(c.format, c.typed), c.shown) << c.typed.toStdString();
+        EXPECT_TRUE(std::isfinite(calc_->Value())) << c.typed.toStdString();
     }
+    calc_->setText("nan");
+    EXPECT_EQ(calc_->Value(), 0.0);  // without limits an unreadable text is 0
 
     // An unchanged text is not rewritten.
     calc_->DisplayFormat = "0";
@@ -212,6 +223,22 @@ TEST_F(OvladaceTest, CalcEditWithLimitsNeverYieldsAValueOutsideThem)
         {0, 99999999999, QStringLiteral("-0"), 0, QStringLiteral("0"), 0},
         {0, 99999999999, QStringLiteral("-3"), 0, QStringLiteral("0"), 0},
         {0, 99999999999, QStringLiteral("x"), 7, QStringLiteral("7"), 7},
+        // Qt reads these as numbers; no finite number is unreadable.
+        {1, 999999999, QStringLiteral("nan"), 7, QStringLiteral("7"), 7},
+        {1, 999999999, QStringLiteral("NaN"), 7, QStringLiteral("7"), 7},
+        {1, 999999999, QStringLiteral("NAN"), 7, QStringLiteral("7"), 7},
+        {1, 999999999, QStringLiteral(" nan "), 7, QStringLiteral("7"), 7},
+        {1, 999999999, QStringLiteral("-nan"), 7, QStringLiteral("7"), 7},
+        {1, 999999999, QStringLiteral("inf"), 7, QStringLiteral("7"), 7},
+        {1, 999999999, QStringLiteral("-inf"), 7, QStringLiteral("7"), 7},
+        {0, 99999999999, QStringLiteral("INF"), 7, QStringLiteral("7"), 7},
+        {0, 99999999999, QStringLiteral("nan"), 7, QStringLiteral("7"), 7},
+        // Too large for a double: beyond the limit, as "1234567890" is.
+        {1, 999999999, QStringLiteral("1e400"), 999999999, QStringLiteral("999999999"), 999999999},
+        {1, 999999999, QStringLiteral("-1e400"), 1, QStringLiteral("1"), 1},
+        {1, 999999999, QString(400, QLatin1Char('9')), 999999999, QStringLiteral("999999999"), 999999999},
+        {1, 999999999, QLatin1Char('-') + QString(400, QLatin1Char('9')), 1, QStringLiteral("1"), 1},
+        {0, 99999999999, QStringLiteral("1e400"), 99999999999, QStringLiteral("99999999999"), 99999999999},
     };
     calc_->DisplayFormat = "0";
     for (const auto& c : cases) {
@@ -237,6 +264,10 @@ TEST_F(OvladaceTest, CalcEditWithLimitsNeverYieldsAValueOutsideThem)
     EXPECT_EQ(calc_->text(), "999999999");
     calc_->setText("abc");
     EXPECT_DOUBLE_EQ(calc_->Value(), 999999999);
+    calc_->setValue(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(calc_->text(), "1");  // NaN counts as 0, kept within
+    calc_->setValue(std::numeric_limits<double>::infinity());
+    EXPECT_EQ(calc_->text(), "999999999");
 }
 
 TEST_F(OvladaceTest, DeactivatingTheWindowIsNoLeaving)

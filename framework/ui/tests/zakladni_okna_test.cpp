@@ -263,6 +263,9 @@ TEST_F(OknaTest, RepeatCountDialog)
     const struct { const char* typed; int expected; } cases[] = {
         {"12", 12}, {"0", 1}, {"2000000000", 999999999}, {"3.5", 4},
         {"", 1}, {"-4", 1}, {"abc", 7}, {"-", 7},
+        // no finite number: as "abc"; too large for a double: the maximum
+        {"nan", 7}, {"NaN", 7}, {"NAN", 7}, {"-nan", 7}, {"inf", 7}, {"-inf", 7},
+        {"1e400", 999999999}, {"-1e400", 1},
     };
     for (bool enter : {false, true})
         for (const auto& c : cases) {
