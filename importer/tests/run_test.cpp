@@ -404,38 +404,67 @@ TEST_F(RunTest, LeftoverOfAnOlderVersionGoesToTheErrorFolderAndIntoTheMail) {
     EXPECT_NE(mails()[0].find("@body = '" + text + "',"), std::string::npos) << mails()[0];
 }
 
-TEST_F(RunTest, LeftoverWithoutAnErrorFolderComesBackToTheImportFolder) {
-    // Read again like any file of the folder; a fatal error later still tells of it. An error
-    // folder that refuses the file counts as none.
+TEST_F(RunTest, LeftoverOfUnknownFateWithoutAnErrorFolderIsKeptAndToldInEveryRun) {
+    // Whether its rows are stored cannot be known, so no run reads it again, whatever the mask:
+    // it waits under its own name in the kept folder, and every run tells of it, also one that
+    // ends in a fatal error, until a person removes it or brings it back. An error folder that
+    // refuses the file counts as none.
     iniMail = "EMail=edi@firma.cz\r\nProfilDBMailu=Helios\r\nAdrPostovnihoServeru=127.0.0.1\r\n";
     db.on("hp_OdvolavkyImportAll").fails(50000, "Import selhal");
     const std::string nowhere = dir.path() + "nowhere/";
+    const std::string keptText = " čeká na kontrolu: nelze zjistit, zda byly jeho odvolávky načteny, proto ho žádný běh "
+                                 "nenačte. Zkontrolujte v tabulce importu odvolávek (TabOdvolavkyImp), zda tam jeho "
+                                 "odvolávky jsou; pokud ne, vraťte ho k importu přesunem do adresáře importu pod "
+                                 "původním názvem, jinak ho smažte.";
     for (const std::string& errorFolder : {std::string(), nowhere}) {
-        db.clearLog();
-        fs::remove_all(zal);
-        zal = dir.sub("zal");
-        ini = "AdrZaloh=" + zal + "\r\nAutoImport=1\r\n" + (errorFolder.empty() ? "" : "AdrChyb=" + errorFolder + "\r\n");
-        const long dead = DeadPid();
-        const std::string hidden = in + WaitingFileName("a.txt", dead, WaitingState::Committing);
-        WriteFile(hidden, "OK a\r\n");
+        for (const std::string& mask : {std::string("*.*"), std::string("ODV*.*")}) {
+            const std::string label = errorFolder + " " + mask;
+            db.clearLog();
+            for (const auto& folder : {in, zal}) fs::remove_all(folder);
+            in = dir.sub("in");
+            zal = dir.sub("zal");
+            ini = "AdrZaloh=" + zal + "\r\nAutoImport=1\r\nMaskaOdv=" + mask + "\r\n" +
+                  (errorFolder.empty() ? "" : "AdrChyb=" + errorFolder + "\r\n");
+            const long dead = DeadPid();
+            const std::string hidden = in + WaitingFileName("ODVa.txt", dead, WaitingState::Committing);
+            WriteFile(hidden, "OK a\r\n");
+            const std::string kept = in + kKeptFolder + "/";
 
-        const RunResult r = run();
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(files(in), std::vector<std::string>{});
-        EXPECT_EQ(files(zal), std::vector<std::string>{"PRERUSENO_a.txt"});
-        const std::string text = "Soubor importu přerušeného při potvrzení transakce (proces " + std::to_string(dead) +
-                                 ") přesunut.\r" + hidden + " => " + in + "PRERUSENO_a.txt" + kUnknownReadAgain;
-        std::vector<std::string> head;
-        if (!errorFolder.empty()) head.push_back("Soubor nelze přesunout.\r" + hidden + " => " + nowhere + "ERROR_PRERUSENO_a.txt");
-        head.push_back(text);
-        head.push_back(std::string(40, '-'));
-        head.push_back("Nahrávám soubor: " + in + "PRERUSENO_a.txt");
-        const auto log = logWithoutTime(r);
-        ASSERT_GE(log.size(), head.size()) << errorFolder;
-        EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + static_cast<long>(head.size())), head) << errorFolder;
-        ASSERT_EQ(mails().size(), 1u);
-        EXPECT_NE(mails()[0].find("@body = 'Došlo k chybě při načítání odvolávek.\r\n\r\nImport selhal\r\n" + text + "',"),
-                  std::string::npos) << mails()[0];
+            RunResult r = run();
+            EXPECT_EQ(r.exitCode, 1) << label;
+            EXPECT_EQ(r.filesFound, 0) << label;
+            EXPECT_EQ(files(in), std::vector<std::string>{kKeptFolder}) << label;
+            EXPECT_EQ(files(kept), std::vector<std::string>{"ODVa.txt"}) << label;
+            EXPECT_EQ(ReadFile(kept + "ODVa.txt"), "OK a\r\n") << label;
+            EXPECT_EQ(files(zal), std::vector<std::string>{}) << label;
+            const std::string text =
+                "Soubor importu přerušeného při potvrzení transakce (proces " + std::to_string(dead) + ") přesunut.\r" +
+                hidden + " => " + kept + "ODVa.txt\rNelze zjistit, zda byly jeho odvolávky načteny, proto ho žádný běh "
+                "nenačte. Zkontrolujte v tabulce importu odvolávek (TabOdvolavkyImp), zda tam jeho odvolávky jsou; pokud "
+                "ne, vraťte ho k importu přesunem do adresáře importu pod původním názvem \"ODVa.txt\", jinak ho smažte.";
+            std::vector<std::string> expected;
+            if (!errorFolder.empty())
+                expected.push_back("Soubor nelze přesunout.\r" + hidden + " => " + nowhere + "ERROR_PRERUSENO_ODVa.txt");
+            expected.push_back(text);
+            expected.push_back("Import selhal");
+            EXPECT_EQ(logWithoutTime(r), expected) << label;
+            ASSERT_EQ(mails().size(), 1u) << label;
+            EXPECT_NE(mails()[0].find("@body = 'Došlo k chybě při načítání odvolávek.\r\n\r\nImport selhal\r\n" + text + "',"),
+                      std::string::npos) << mails()[0];
+
+            // The next runs: nothing read, nothing moved, the file told of again.
+            for (int again = 0; again < 2; ++again) {
+                db.clearLog();
+                r = run();
+                EXPECT_EQ(r.filesFound, 0) << label;
+                EXPECT_EQ(files(kept), std::vector<std::string>{"ODVa.txt"}) << label;
+                EXPECT_EQ(logWithoutTime(r), (std::vector<std::string>{"Soubor " + kept + "ODVa.txt" + keptText,
+                                                                       "Import selhal"})) << label;
+                ASSERT_EQ(mails().size(), 1u) << label;
+                EXPECT_NE(mails()[0].find("Import selhal\r\nSoubor " + kept + "ODVa.txt" + keptText + "',"),
+                          std::string::npos) << mails()[0];
+            }
+        }
     }
 }
 
@@ -518,108 +547,153 @@ private:
     std::vector<std::string> pending_;
 };
 
+// A name of 250 bytes, the most a name may have but five, with letters of two bytes, so that
+// no name the run gives it may simply add to it; read before "b.txt".
+std::string LongName() {
+    std::string stem = "a_";
+    while (stem.size() + 5 + 4 <= 250) stem += "kůň";
+    stem.resize(250 - 4, 'x');
+    return stem + ".txt";
+}
+
+// What a listing of the import folder shows of a file under work: its hidden name, or the
+// hidden folder it is in.
+std::string WaitingEntry(const std::string& name, long pid, WaitingState state) {
+    const std::string path = WaitingPath(name, pid, state, 255);
+    return path.substr(0, path.find('/'));
+}
+
 TEST_F(RunTest, KilledRunLeavesNoFileLookingDoneAndNoneReadTwice) {
-    // A run killed at each step of a.txt's way (a power cut, a kill by the operator), then the
-    // next run: every row is stored exactly once and every file ends in its place. Only a kill
+    // A run killed at each step of a file's way (a power cut, a kill by the operator), then the
+    // next run and one more: every row is stored exactly once and every file ends in its place,
+    // under its own name also when that name is too long to be given any other. Only a kill
     // between COMMIT and its answer leaves it unknown whether the rows are stored; the file then
-    // goes to the error folder, or, without one, is read again, and the user is told either way.
+    // goes to the error folder, or, without one, waits in the kept folder, never read again, and
+    // the user is told either way (of the kept file in every run).
     using Step = std::optional<FileStep>;
     struct Case {
         const char* what;
-        Step step;          // the child kills itself when a.txt reaches it; none: inside COMMIT
+        Step step;          // the child kills itself when the file reaches it; none: inside COMMIT
         bool backup;
         bool errorFolder;
-        std::optional<WaitingState> left;  // a.txt's waiting name after the kill
-        std::vector<std::string> rowsAfterKill;
-        std::vector<std::string> rows;     // after the next run
-        std::vector<std::string> inZal;
-        std::vector<std::string> inErr;
-        std::string told;                  // the next run's text about a.txt, up to the path
+        std::optional<WaitingState> left;  // the file's waiting state after the kill
+        bool storedByKill;                 // its rows stored before the kill
+        bool inZal;                        // in the backup folder after the next run
+        bool inErr;                        // in the error folder after the next run
+        bool kept;                         // in the kept folder after the next run
+        std::string told;                  // the next run's text about it, up to the path
     };
-    const std::string reading = "Soubor přerušeného importu (proces %), jehož odvolávky nebyly načteny, vrácen k importu.\r";
+    const std::string reading = "Soubor přerušeného importu (proces %), jehož odvolávky nebyly načteny, se načte znovu.\r";
     const std::string unknown = "Soubor importu přerušeného při potvrzení transakce (proces %) přesunut.\r";
     const std::string committedDeleted = "Soubor přerušeného importu (proces %), jehož odvolávky byly načteny, smazán.\r";
     const std::string committedMoved =
         "Soubor přerušeného importu (proces %), jehož odvolávky byly načteny, přesunut do adresáře záloh.\r";
     const Case cases[] = {
-        {"before COMMIT", FileStep::Read, false, true, WaitingState::Reading, {}, {"a.txt", "b.txt"}, {}, {}, reading},
-        {"before COMMIT", FileStep::Read, true, true, WaitingState::Reading, {}, {"a.txt", "b.txt"}, {"a.txt", "b.txt"}, {}, reading},
-        {"inside COMMIT", std::nullopt, true, true, WaitingState::Committing, {"a.txt"}, {"a.txt", "b.txt"}, {"b.txt"},
-         {"ERROR_PRERUSENO_a.txt"}, unknown},
-        {"inside COMMIT", std::nullopt, false, false, WaitingState::Committing, {"a.txt"},
-         {"PRERUSENO_a.txt", "a.txt", "b.txt"}, {}, {}, unknown},
-        {"after COMMIT", FileStep::Committed, false, true, WaitingState::Committed, {"a.txt"}, {"a.txt", "b.txt"}, {}, {},
-         committedDeleted},
-        {"after COMMIT", FileStep::Committed, true, true, WaitingState::Committed, {"a.txt"}, {"a.txt", "b.txt"},
-         {"a.txt", "b.txt"}, {}, committedMoved},
-        {"after the move", FileStep::Archived, false, true, std::nullopt, {"a.txt"}, {"a.txt", "b.txt"}, {}, {}, ""},
-        {"after the move", FileStep::Archived, true, true, std::nullopt, {"a.txt"}, {"a.txt", "b.txt"}, {"a.txt", "b.txt"}, {}, ""},
+        {"before COMMIT", FileStep::Read, false, true, WaitingState::Reading, false, false, false, false, reading},
+        {"before COMMIT", FileStep::Read, true, true, WaitingState::Reading, false, true, false, false, reading},
+        {"inside COMMIT", std::nullopt, true, true, WaitingState::Committing, true, false, true, false, unknown},
+        {"inside COMMIT", std::nullopt, false, false, WaitingState::Committing, true, false, false, true, unknown},
+        {"inside COMMIT", std::nullopt, true, false, WaitingState::Committing, true, false, false, true, unknown},
+        {"after COMMIT", FileStep::Committed, false, true, WaitingState::Committed, true, false, false, false, committedDeleted},
+        {"after COMMIT", FileStep::Committed, true, true, WaitingState::Committed, true, true, false, false, committedMoved},
+        {"after the move", FileStep::Archived, false, true, std::nullopt, true, false, false, false, ""},
+        {"after the move", FileStep::Archived, true, true, std::nullopt, true, true, false, false, ""},
     };
-    for (const auto& c : cases) {
-        const std::string label = std::string(c.what) + (c.backup ? ", backup folder" : ", no backup folder") +
-                                  (c.errorFolder ? "" : ", no error folder");
-        for (const auto& folder : {in, zal, err}) fs::remove_all(folder);
-        in = dir.sub("in");
-        zal = dir.sub("zal");
-        err = dir.sub("err");
-        const std::string rows = dir.path() + "rows.txt";
-        fs::remove(rows);
-        ini = (c.backup ? "AdrZaloh=" + zal + "\r\n" : std::string()) + (c.errorFolder ? "AdrChyb=" + err + "\r\n" : std::string());
-        WriteFile(in + "a.txt", "OK a\r\n");
-        WriteFile(in + "b.txt", "OK b\r\n");
-        auto storing = [&](std::function<void()> afterCommit) {
-            return [this, rows, afterCommit](const SqlConnectSettings&) -> std::unique_ptr<db::Connection> {
-                if (!db.isOpen()) db.reopen();
-                return std::make_unique<StoredRows>(db, rows, afterCommit);
-            };
-        };
-
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (c.step) {
-                options.connectionFactory = storing({});
-                options.fileStepReached = [step = *c.step](FileStep s) {
-                    if (s == step) raise(SIGKILL);
+    for (const std::string& a : {std::string("a.txt"), LongName()}) {
+        for (const auto& c : cases) {
+            const std::string label = std::string(c.what) + (c.backup ? ", backup folder" : ", no backup folder") +
+                                      (c.errorFolder ? "" : ", no error folder") + ", " + std::to_string(a.size()) + " bytes";
+            for (const auto& folder : {in, zal, err}) fs::remove_all(folder);
+            in = dir.sub("in");
+            zal = dir.sub("zal");
+            err = dir.sub("err");
+            const std::string rows = dir.path() + "rows.txt";
+            fs::remove(rows);
+            ini = (c.backup ? "AdrZaloh=" + zal + "\r\n" : std::string()) + (c.errorFolder ? "AdrChyb=" + err + "\r\n" : std::string());
+            WriteFile(in + a, "OK a\r\n");
+            WriteFile(in + "b.txt", "OK b\r\n");
+            auto storing = [&](std::function<void()> afterCommit) {
+                return [this, rows, afterCommit](const SqlConnectSettings&) -> std::unique_ptr<db::Connection> {
+                    if (!db.isOpen()) db.reopen();
+                    return std::make_unique<StoredRows>(db, rows, afterCommit);
                 };
-            } else {
-                options.connectionFactory = storing([] { raise(SIGKILL); });
-            }
-            run();
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << label;
-        EXPECT_EQ(StoredRows::In(rows), c.rowsAfterKill) << label;
-        std::vector<std::string> left{"b.txt"};
-        if (c.left) left.insert(left.begin(), WaitingFileName("a.txt", child, *c.left));
-        EXPECT_EQ(files(in), left) << label;
-        // In the backup folder only once its rows are committed.
-        EXPECT_EQ(files(zal), c.backup && c.step == FileStep::Archived ? std::vector<std::string>{"a.txt"}
-                                                                        : std::vector<std::string>{}) << label;
+            };
 
-        options.connectionFactory = storing({});
-        const RunResult r = run();
-        EXPECT_EQ(r.exitCode, 0) << label;
-        EXPECT_EQ(StoredRows::In(rows), c.rows) << label;
-        EXPECT_EQ(files(in), std::vector<std::string>{}) << label;
-        if (c.backup) {
-            EXPECT_EQ(files(zal), c.inZal) << label;
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                if (c.step) {
+                    options.connectionFactory = storing({});
+                    options.fileStepReached = [step = *c.step](FileStep s) {
+                        if (s == step) raise(SIGKILL);
+                    };
+                } else {
+                    options.connectionFactory = storing([] { raise(SIGKILL); });
+                }
+                run();
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << label;
+            EXPECT_EQ(StoredRows::In(rows), c.storedByKill ? std::vector<std::string>{a} : std::vector<std::string>{}) << label;
+            std::vector<std::string> left{"b.txt"};
+            if (c.left) left.insert(left.begin(), WaitingEntry(a, child, *c.left));
+            std::sort(left.begin(), left.end());
+            EXPECT_EQ(files(in), left) << label;
+            if (c.left && a.size() > 200) {
+                // The file of a long name keeps it, inside a hidden folder.
+                EXPECT_EQ(files(in + WaitingEntry(a, child, *c.left)), std::vector<std::string>{a}) << label;
+            }
+            // In the backup folder only once its rows are committed.
+            EXPECT_EQ(files(zal), c.backup && c.step == FileStep::Archived ? std::vector<std::string>{a}
+                                                                            : std::vector<std::string>{}) << label;
+
+            std::vector<std::string> stored{a, "b.txt"};
+            std::sort(stored.begin(), stored.end());
+            std::vector<std::string> inZal{"b.txt"};
+            if (c.inZal) inZal.insert(inZal.begin(), a);
+            std::sort(inZal.begin(), inZal.end());
+            const std::vector<std::string> inErr =
+                c.inErr ? std::vector<std::string>{FittingName("ERROR_", "PRERUSENO_" + a, 255)} : std::vector<std::string>{};
+            const std::vector<std::string> inImport = c.kept ? std::vector<std::string>{kKeptFolder} : std::vector<std::string>{};
+            const std::string kept = in + kKeptFolder + "/";
+            options.connectionFactory = storing({});
+            for (int round = 0; round < 2; ++round) {
+                const std::string when = label + (round == 0 ? ", next run" : ", the run after");
+                const RunResult r = run();
+                EXPECT_EQ(r.exitCode, 0) << when;
+                EXPECT_EQ(StoredRows::In(rows), stored) << when;
+                EXPECT_EQ(files(in), inImport) << when;
+                if (c.kept) {
+                    EXPECT_EQ(files(kept), std::vector<std::string>{a}) << when;
+                }
+                if (c.backup) {
+                    EXPECT_EQ(files(zal), inZal) << when;
+                }
+                if (c.errorFolder) {
+                    EXPECT_EQ(files(err), inErr) << when;
+                }
+                const auto log = logWithoutTime(r);
+                if (round == 1) {
+                    // Nothing left to do but to tell of a kept file.
+                    EXPECT_EQ(log.size(), c.kept ? 1u : 0u) << when;
+                    if (c.kept && !log.empty()) {
+                        EXPECT_EQ(log[0].rfind("Soubor " + kept + a + " čeká na kontrolu", 0), 0u) << when;
+                    }
+                    continue;
+                }
+                ASSERT_FALSE(log.empty()) << when;
+                if (c.told.empty()) {
+                    EXPECT_EQ(log[0], std::string(40, '-')) << when;
+                    continue;
+                }
+                std::string told = c.told;
+                told.replace(told.find('%'), 1, std::to_string(child));
+                EXPECT_EQ(log[0].substr(0, told.size()), told) << when;
+                EXPECT_EQ(log[0].find(in + WaitingPath(a, child, *c.left, 255)), told.size()) << when << log[0];
+            }
         }
-        if (c.errorFolder) {
-            EXPECT_EQ(files(err), c.inErr) << label;
-        }
-        const auto log = logWithoutTime(r);
-        ASSERT_FALSE(log.empty()) << label;
-        if (c.told.empty()) {
-            EXPECT_EQ(log[0], std::string(40, '-')) << label;
-            continue;
-        }
-        std::string told = c.told;
-        told.replace(told.find('%'), 1, std::to_string(child));
-        EXPECT_EQ(log[0].substr(0, told.size()), told) << label;
-        EXPECT_EQ(log[0].find(in + WaitingFileName("a.txt", child, *c.left)), told.size()) << label << log[0];
     }
 }
 
@@ -793,7 +867,7 @@ TEST_F(RunTest, LeftoverNamedWithALiveProcessIdIsRecovered) {
         const auto log = logWithoutTime(r);
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log[0], "Soubor přerušeného importu (proces " + std::to_string(pid) +
-                              "), jehož odvolávky nebyly načteny, vrácen k importu.\r" + hidden + " => " + in + "a.txt");
+                              "), jehož odvolávky nebyly načteny, se načte znovu.\r" + hidden);
     }
 }
 
