@@ -484,32 +484,45 @@ private:
 
 TEST_F(RunTest, FileThatCannotGetItsNameBackDoesNotStayHidden) {
     // COMMIT fails after the file was hidden, and meanwhile a new file of the same name came.
+    // The server refused COMMIT: nothing was committed, and the file is read again when the
+    // mask takes its new name; when it does not, the text says how to bring it back instead.
+    struct Case { std::string mask; std::string fate; };
+    const Case cases[] = {
+        {"*.*", "\rJeho odvolávky nebyly načteny, načte se znovu."},
+        {"a*.*", "\rJeho odvolávky nebyly načteny; maska souborů (a*.*) ho nevybere, k importu ho vrátíte "
+                 "přejmenováním na původní název \"a.txt\"."},
+    };
     iniMail = "EMail=edi@firma.cz\r\nProfilDBMailu=Helios\r\nAdrPostovnihoServeru=127.0.0.1\r\n";
-    WriteFile(in + "a.txt", "OK first\r\n");
     options.connectionFactory = [this](const SqlConnectSettings&) -> std::unique_ptr<db::Connection> {
         if (!db.isOpen()) db.reopen();
         return std::make_unique<HookedConnection>(db, "COMMIT TRAN", [this] { WriteFile(in + "a.txt", "OK second\r\n"); });
     };
     db.on("COMMIT TRAN").fails(3902, "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+    for (const auto& c : cases) {
+        db.clearLog();
+        fs::remove_all(in);
+        in = dir.sub("in");
+        ini = "MaskaOdv=" + c.mask + "\r\n";
+        WriteFile(in + "a.txt", "OK first\r\n");
 
-    const RunResult r = run();
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(files(in), (std::vector<std::string>{"PRERUSENO_a.txt", "a.txt"}));
-    EXPECT_EQ(ReadFile(in + "a.txt"), "OK second\r\n");
-    EXPECT_EQ(ReadFile(in + "PRERUSENO_a.txt"), "OK first\r\n");
-    // The server refused COMMIT: nothing was committed, and the file is read again.
-    const std::string hidden = in + WaitingFileName("a.txt", getpid(), WaitingState::Committing);
-    const std::string text = "Soubor, který nelze vrátit pod původním názvem, přesunut.\r" + hidden + " => " + in +
-                             "PRERUSENO_a.txt\rJeho odvolávky nebyly načteny, načte se znovu.";
-    const auto log = logWithoutTime(r);
-    ASSERT_GE(log.size(), 3u);
-    EXPECT_EQ(log[log.size() - 3], "Soubor nelze přesunout.\r" + hidden + " => " + in + "a.txt");
-    EXPECT_EQ(log[log.size() - 2], text);
-    EXPECT_EQ(log.back(), "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
-    ASSERT_EQ(mails().size(), 2u);  // the file's error, then the summary
-    EXPECT_NE(mails()[1].find("@body = 'Nebyly načteny žádné nové odvolávky.\r\nNepodařilo se načíst soubory (1x).\r\n" +
-                              text + "',"),
-              std::string::npos) << mails()[1];
+        const RunResult r = run();
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(files(in), (std::vector<std::string>{"PRERUSENO_a.txt", "a.txt"}));
+        EXPECT_EQ(ReadFile(in + "a.txt"), "OK second\r\n");
+        EXPECT_EQ(ReadFile(in + "PRERUSENO_a.txt"), "OK first\r\n");
+        const std::string hidden = in + WaitingFileName("a.txt", getpid(), WaitingState::Committing);
+        const std::string text = "Soubor, který nelze vrátit pod původním názvem, přesunut.\r" + hidden + " => " + in +
+                                 "PRERUSENO_a.txt" + c.fate;
+        const auto log = logWithoutTime(r);
+        ASSERT_GE(log.size(), 3u);
+        EXPECT_EQ(log[log.size() - 3], "Soubor nelze přesunout.\r" + hidden + " => " + in + "a.txt");
+        EXPECT_EQ(log[log.size() - 2], text);
+        EXPECT_EQ(log.back(), "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+        ASSERT_EQ(mails().size(), 2u);  // the file's error, then the summary
+        EXPECT_NE(mails()[1].find("@body = 'Nebyly načteny žádné nové odvolávky.\r\nNepodařilo se načíst soubory (1x).\r\n" +
+                                  text + "',"),
+                  std::string::npos) << mails()[1];
+    }
 }
 
 // The import table of a database that outlives the process that writes to it: the rows of a
@@ -699,25 +712,48 @@ TEST_F(RunTest, KilledRunLeavesNoFileLookingDoneAndNoneReadTwice) {
 
 TEST_F(RunTest, CommitWhoseAnswerIsLostIsNeitherImportedNorFailed) {
     // The connection breaks while COMMIT is under way: the file must not look imported nor
-    // like a file that was refused, and the run goes on with the next file.
-    ini = "AdrZaloh=" + zal + "\r\nAdrChyb=" + err + "\r\n";
-    WriteFile(in + "a.txt", "OK a\r\n");
-    WriteFile(in + "b.txt", "OK b\r\n");
-    db.on("COMMIT TRAN").losesConnection().thenNoMore();
-    const RunResult r = run();
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.filesLoaded, 1);
-    EXPECT_EQ(r.filesFailed, 1);
-    EXPECT_EQ(files(in), std::vector<std::string>{});
-    EXPECT_EQ(files(zal), std::vector<std::string>{"b.txt"});
-    EXPECT_EQ(files(err), std::vector<std::string>{"ERROR_PRERUSENO_a.txt"});
-    const std::string text = "Soubor, při jehož potvrzení se ztratilo spojení s SQL serverem, přesunut.\r" + in +
-                             WaitingFileName("a.txt", getpid(), WaitingState::Committing) + " => " + err +
-                             "ERROR_PRERUSENO_a.txt" + kUnknownInErrorFolder;
-    const auto log = logWithoutTime(r);
-    EXPECT_NE(std::find(log.begin(), log.end(), text), log.end());
-    EXPECT_EQ(batches(), (std::vector<std::string>{"BEGIN TRAN", insertOf("a.txt"), "COMMIT TRAN",
-                                                   "BEGIN TRAN", insertOf("b.txt"), "COMMIT TRAN"}));
+    // like a file that was refused, nor be read again by a later run, and the run goes on with
+    // the next file.
+    for (const bool errorFolder : {true, false}) {
+        db.clearLog();
+        for (const auto& folder : {in, zal, err}) fs::remove_all(folder);
+        in = dir.sub("in");
+        zal = dir.sub("zal");
+        err = dir.sub("err");
+        ini = "AdrZaloh=" + zal + "\r\n" + (errorFolder ? "AdrChyb=" + err + "\r\n" : std::string());
+        WriteFile(in + "a.txt", "OK a\r\n");
+        WriteFile(in + "b.txt", "OK b\r\n");
+        db.on("COMMIT TRAN").losesConnection().thenNoMore();
+        RunResult r = run();
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.filesLoaded, 1);
+        EXPECT_EQ(r.filesFailed, 1);
+        EXPECT_EQ(files(zal), std::vector<std::string>{"b.txt"});
+        const std::string target = errorFolder ? err + "ERROR_PRERUSENO_a.txt" : in + kKeptFolder + "/a.txt";
+        EXPECT_EQ(files(in), errorFolder ? std::vector<std::string>{} : std::vector<std::string>{kKeptFolder});
+        EXPECT_EQ(ReadFile(target), "OK a\r\n");
+        const std::string text =
+            "Soubor, při jehož potvrzení se ztratilo spojení s SQL serverem, přesunut.\r" + in +
+            WaitingFileName("a.txt", getpid(), WaitingState::Committing) + " => " + target +
+            (errorFolder ? kUnknownInErrorFolder
+                         : "\rNelze zjistit, zda byly jeho odvolávky načteny, proto ho žádný běh nenačte. Zkontrolujte v "
+                           "tabulce importu odvolávek (TabOdvolavkyImp), zda tam jeho odvolávky jsou; pokud ne, vraťte ho "
+                           "k importu přesunem do adresáře importu pod původním názvem \"a.txt\", jinak ho smažte.");
+        auto log = logWithoutTime(r);
+        EXPECT_NE(std::find(log.begin(), log.end(), text), log.end()) << errorFolder;
+        EXPECT_EQ(batches(), (std::vector<std::string>{"BEGIN TRAN", insertOf("a.txt"), "COMMIT TRAN",
+                                                       "BEGIN TRAN", insertOf("b.txt"), "COMMIT TRAN"}));
+
+        db.clearLog();
+        r = run();
+        EXPECT_EQ(r.filesFound, 0);
+        EXPECT_EQ(batches(), std::vector<std::string>{});
+        log = logWithoutTime(r);
+        EXPECT_EQ(log.size(), errorFolder ? 0u : 1u);
+        if (!errorFolder && !log.empty()) {
+            EXPECT_EQ(log[0].rfind("Soubor " + target + " čeká na kontrolu", 0), 0u) << log[0];
+        }
+    }
 }
 
 TEST_F(RunTest, BackupNameTakenAfterCommitKeepsBothFiles) {
@@ -785,6 +821,156 @@ TEST_F(RunTest, CommittedFileThatCannotBeArchivedIsNeverReadAgain) {
                                      zal + "a.txt"});
 }
 
+TEST_F(RunTest, CommittedFileTheFolderWillNotRenameIsFinishedBeforeTheRunEnds) {
+    // COMMIT succeeded, but the folder refuses to rename the file (to its committed name, to
+    // the backup folder, or to delete it). It must not be left under the name that says its
+    // fate is unknown without a word: it is tried again after the other files, and when the
+    // folder still refuses, the log and the mail say that its rows are stored.
+    iniMail = "EMail=edi@firma.cz\r\nAdrPostovnihoServeru=127.0.0.1\r\nProfilDBMailu=Helios\r\n";
+    const std::string committing = WaitingFileName("a.txt", getpid(), WaitingState::Committing);
+    struct Case { bool backup; int refusals; };
+    const Case cases[] = {{true, 2}, {false, 2}, {true, 1000}, {false, 1000}};
+    for (const auto& c : cases) {
+        const std::string label = std::string(c.backup ? "backup folder, " : "no backup folder, ") + std::to_string(c.refusals);
+        db.clearLog();
+        for (const auto& folder : {in, zal}) fs::remove_all(folder);
+        in = dir.sub("in");
+        zal = dir.sub("zal");
+        ini = c.backup ? "AdrZaloh=" + zal + "\r\n" : std::string();
+        WriteFile(in + "a.txt", "OK a\r\n");
+        WriteFile(in + "b.txt", "OK b\r\n");
+        int left = c.refusals;
+        std::vector<std::string> refused;
+        options.refuseMove = [&](const std::string& from, const std::string& to) {
+            if (platform::fileNameOf(from) != committing || left == 0) return false;
+            --left;
+            refused.push_back(to);
+            return true;
+        };
+        RunResult r = run();
+        options.refuseMove = nullptr;
+        EXPECT_EQ(r.exitCode, 0) << label;
+        EXPECT_EQ(r.filesLoaded, 2) << label;
+        EXPECT_EQ(batches(), (std::vector<std::string>{"BEGIN TRAN", insertOf("a.txt"), "COMMIT TRAN",
+                                                       "BEGIN TRAN", insertOf("b.txt"), "COMMIT TRAN", "MAIL"})) << label;
+        const std::string target = c.backup ? zal + "a.txt" : std::string();
+        const std::string committed = in + WaitingFileName("a.txt", getpid(), WaitingState::Committed);
+        // First the committed name, then the final place; then again before the run ends.
+        ASSERT_GE(refused.size(), 2u) << label;
+        EXPECT_EQ(refused[0], committed) << label;
+        EXPECT_EQ(refused[1], target) << label;
+        const auto log = logWithoutTime(r);
+        ASSERT_GE(log.size(), 4u) << label;
+        EXPECT_EQ(log[3], "Soubor nelze přesunout.\r" + in + committing + " => " + committed) << label;
+        EXPECT_EQ(log[4], std::string(40, '-')) << label;  // b.txt comes next, before the retry
+        if (c.refusals == 2) {
+            EXPECT_EQ(refused.size(), 2u) << label;
+            EXPECT_EQ(files(in), std::vector<std::string>{}) << label;
+            EXPECT_EQ(files(zal), c.backup ? (std::vector<std::string>{"a.txt", "b.txt"}) : std::vector<std::string>{}) << label;
+            EXPECT_EQ(log.size(), 7u) << label;
+            EXPECT_EQ(mails()[0].find("Odvolávky souboru"), std::string::npos) << mails()[0];
+            continue;
+        }
+        EXPECT_EQ(refused.size(), 8u) << label;  // the first try and three rounds before the end
+        EXPECT_EQ(files(in), std::vector<std::string>{committing}) << label;
+        const std::string error = c.backup ? "Soubor nelze přesunout.\r" + in + committing + " => " + target
+                                           : "Soubor nelze smazat.\r" + in + committing;
+        const std::string text = error +
+                                 "\rOdvolávky souboru byly načteny, soubor však nelze označit jako načtený ani přesunout "
+                                 "a zůstává v adresáři importu jako " + in + committing +
+                                 ". Příští běh nepozná, že byl načten: znovu ho nenačítejte, " +
+                                 (c.backup ? "přesuňte ho do adresáře záloh, nebo ho smažte." : "smažte ho.");
+        EXPECT_EQ(log.back(), text) << label;
+        EXPECT_NE(mails()[0].find("@body = 'Byly načteny nové odvolávky (2x).\r\n" + text + "',"), std::string::npos)
+            << mails()[0];
+
+        // The next run cannot know any more, and keeps the file from being read again.
+        db.clearLog();
+        r = run();
+        EXPECT_EQ(r.filesFound, 0) << label;
+        EXPECT_EQ(files(in + kKeptFolder), std::vector<std::string>{"a.txt"}) << label;
+        EXPECT_EQ(mails().size(), 1u) << label;
+    }
+}
+
+TEST_F(RunTest, LeftoverOfRowsNotCommittedIsReadInThatRunWhateverTheMask) {
+    // Killed while they were read: read again by the next run, before the files of the folder,
+    // also when the mask does not take their names (changed since, or a name outside it) and
+    // when a new file of the same name has come meanwhile.
+    ini = "AdrChyb=" + err + "\r\nMaskaOdv=ODV*.*\r\n";
+    const long dead = DeadPid();
+    const std::string outside = in + WaitingFileName("a.txt", dead, WaitingState::Reading);
+    const std::string again = in + WaitingFileName("ODV1.txt", dead, WaitingState::Reading);
+    const std::string longName = LongName();
+    const std::string longFolder = in + WaitingEntry(longName, dead, WaitingState::Reading);
+    fs::create_directory(longFolder);
+    WriteFile(outside, "OK a\r\n");
+    WriteFile(again, "OK old\r\n");
+    WriteFile(longFolder + "/" + longName, "OK long\r\n");
+    WriteFile(in + "ODV1.txt", "OK new\r\n");
+    WriteFile(in + "b.txt", "OK b\r\n");  // outside the mask
+
+    const RunResult r = run();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.filesFound, 4);
+    EXPECT_EQ(r.filesLoaded, 4);
+    EXPECT_EQ(files(in), std::vector<std::string>{"b.txt"});
+    EXPECT_EQ(batches(), (std::vector<std::string>{"BEGIN TRAN", insertOf("a.txt"), "COMMIT TRAN",
+                                                   "BEGIN TRAN", insertOf("ODV1.txt"), "COMMIT TRAN",
+                                                   "BEGIN TRAN", insertOf(longName), "COMMIT TRAN",
+                                                   "BEGIN TRAN", insertOf("ODV1.txt"), "COMMIT TRAN"}));
+    const std::string head = "Soubor přerušeného importu (proces " + std::to_string(dead) +
+                             "), jehož odvolávky nebyly načteny, se načte znovu.\r";
+    const auto log = logWithoutTime(r);
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 5),
+              (std::vector<std::string>{head + outside, head + again, head + longFolder + "/" + longName,
+                                        std::string(40, '-'), "Nahrávám soubor: " + in + "a.txt"}));
+}
+
+TEST_F(RunTest, LongFileNameIsImportedUnderItsOwnName) {
+    // A name that leaves no room for the run's waiting name: read, and in the backup folder
+    // under its own name; failed, in the error folder under a name cut to fit, and the run goes
+    // on; without an error folder, back in the import folder under its own name.
+    const std::string longName = LongName();
+    ASSERT_EQ(longName.size(), 250u);
+    const std::string failing = "b" + longName.substr(1);
+    for (const bool errorFolder : {true, false}) {
+        db.clearLog();
+        for (const auto& folder : {in, zal, err}) fs::remove_all(folder);
+        in = dir.sub("in");
+        zal = dir.sub("zal");
+        err = dir.sub("err");
+        ini = "AdrZaloh=" + zal + "\r\n" + (errorFolder ? "AdrChyb=" + err + "\r\n" : std::string());
+        WriteFile(in + longName, "OK long\r\n");
+        WriteFile(in + failing, "FAIL long\r\n");
+        WriteFile(in + "c.txt", "OK c\r\n");
+
+        const RunResult r = run();
+        EXPECT_EQ(r.exitCode, 0) << errorFolder;
+        EXPECT_EQ(r.filesLoaded, 2) << errorFolder;
+        EXPECT_EQ(r.filesFailed, 1) << errorFolder;
+        EXPECT_EQ(files(zal), (std::vector<std::string>{longName, "c.txt"})) << errorFolder;
+        EXPECT_EQ(ReadFile(zal + longName), "OK long\r\n");
+        if (!errorFolder) {
+            EXPECT_EQ(files(in), std::vector<std::string>{failing});
+            continue;
+        }
+        EXPECT_EQ(files(in), std::vector<std::string>{});
+        // "ERROR_", the name's start up to a whole letter, "~", 8 digits of its hash, ".txt": 255 bytes.
+        const auto inErr = files(err);
+        ASSERT_EQ(inErr.size(), 1u);
+        const std::string& got = inErr[0];
+        EXPECT_EQ(got.size(), 255u - 1u) << got;  // one byte short: a letter of two bytes does not fit
+        EXPECT_EQ(got.rfind("ERROR_b_kůň", 0), 0u) << got;
+        EXPECT_EQ(got.substr(got.size() - 13), "~" + NameHash(failing).substr(0, 8) + ".txt") << got;
+        EXPECT_EQ(failing.rfind(got.substr(6, got.size() - 6 - 13), 0), 0u) << got;
+        EXPECT_EQ(ReadFile(err + got), "FAIL long\r\n");
+        const auto log = logWithoutTime(r);
+        EXPECT_NE(std::find(log.begin(), log.end(), "Soubor přesunut do adresáře chyb jako " + err + got), log.end());
+    }
+}
+
 // A child process that holds the lock of files until it is stopped (killed), as a run that
 // still works on them does.
 class LockHolder {
@@ -819,6 +1005,38 @@ private:
     pid_t pid_ = -1;
     bool locked_ = false;
 };
+
+TEST_F(RunTest, WaitingFolderLeftEmptyIsRemovedAndOthersStay) {
+    // A run killed between making a long name's folder and moving the file into it, or between
+    // moving it out and removing the folder, leaves the folder empty: the next run removes it.
+    // A folder whose file a running run holds, the kept folder and folders not of the run stay.
+    ini = "AdrZaloh=" + zal + "\r\n";
+    const long dead = DeadPid();
+    const std::string longName = LongName();
+    std::vector<std::string> stay = {".jina", kKeptFolder};
+    for (const auto state : {WaitingState::Reading, WaitingState::Committing, WaitingState::Committed})
+        fs::create_directory(in + WaitingEntry(longName, dead, state));
+    for (const auto& f : stay) fs::create_directory(in + f);
+    const std::string held = WaitingEntry(longName, 77, WaitingState::Committing);
+    fs::create_directory(in + held);
+    WriteFile(in + held + "/" + longName, "OK long\r\n");
+    stay.push_back(held);
+    std::sort(stay.begin(), stay.end());
+    LockHolder holder({in + held + "/" + longName});
+    ASSERT_TRUE(holder.locked());
+
+    RunResult r = run();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(files(in), stay);
+    EXPECT_EQ(logWithoutTime(r), std::vector<std::string>{});
+    EXPECT_EQ(batches(), std::vector<std::string>{});
+
+    // Let go, the held file is one of an unknown fate.
+    holder.stop();
+    r = run();
+    EXPECT_EQ(files(in), (std::vector<std::string>{".jina", kKeptFolder}));
+    EXPECT_EQ(files(in + kKeptFolder), std::vector<std::string>{longName});
+}
 
 TEST_F(RunTest, FilesLockedByARunningRunAreLeftAlone) {
     // Another run works on these (its lock is held, whatever process id its names hold): this
@@ -931,6 +1149,51 @@ TEST(WaitingFileName, OnlyTheRunsOwnHiddenNames) {
             EXPECT_EQ(pid, c.pid);
             EXPECT_EQ(state, c.state) << c.hidden;
         }
+    }
+}
+
+TEST(WaitingFileName, ALongNameKeepsItselfInAFolder) {
+    // The form is chosen by the longest state's mark, so that a file keeps it in every state.
+    const std::string fits(255 - std::string(".").size() - std::string(".tamrok-4711.potvrzuje").size(), 'x');
+    const std::string over = fits + "y";
+    EXPECT_EQ(WaitingPath(fits, 4711, WaitingState::Reading, 255), "." + fits + ".tamrok-4711.nacita");
+    EXPECT_EQ(WaitingPath(over, 4711, WaitingState::Reading, 255),
+              "." + NameHash(over) + ".tamrok-4711.nacita/" + over);
+    EXPECT_EQ(WaitingPath(over, 4711, WaitingState::Committed, 255),
+              "." + NameHash(over) + ".tamrok-4711.potvrzeno/" + over);
+    EXPECT_EQ(WaitingPath("a.txt", 4711, WaitingState::Committing, 20), "." + NameHash("a.txt") + ".tamrok-4711.potvrzuje/a.txt");
+    // The folder's name is a waiting name of its own: the hash stands for the name.
+    std::string name;
+    long pid = 0;
+    WaitingState state{};
+    EXPECT_TRUE(ParseWaitingFileName("." + NameHash(over) + ".tamrok-4711.nacita", name, pid, state));
+    EXPECT_EQ(name, NameHash(over));
+    // FNV-1a: the empty text gives the offset basis, "a" its first step.
+    EXPECT_EQ(NameHash(""), "cbf29ce484222325");
+    EXPECT_EQ(NameHash("a"), "af63dc4c8601ec8c");
+    EXPECT_NE(NameHash(over), NameHash(fits + "z"));
+    // The kept folder is no waiting name.
+    EXPECT_FALSE(ParseWaitingFileName(kKeptFolder, name, pid, state));
+}
+
+TEST(FittingName, CutsOnlyWhatDoesNotFit) {
+    const std::string h = NameHash("abcdefghijklmnop.txt").substr(0, 8);
+    const std::string hz = NameHash("žžžžžžžžžž.txt").substr(0, 8);
+    const std::string hn = NameHash("abcdefghijklmnopqrst").substr(0, 8);
+    const std::string hx = NameHash("abcdefgh.extension_too_long").substr(0, 8);
+    struct Case { std::string head; std::string name; std::size_t max; std::string fitted; };
+    const Case cases[] = {
+        {"ERROR_", "abcdefghijklmnop.txt", 26, "ERROR_abcdefghijklmnop.txt"},  // fits exactly
+        {"ERROR_", "abcdefghijklmnop.txt", 25, "ERROR_abcdef~" + h + ".txt"},
+        {"ERROR_", "abcdefghijklmnop.txt", 19, "ERROR_~" + h + ".txt"},        // no room for the start
+        {"E_", "žžžžžžžžžž.txt", 18, "E_ž~" + hz + ".txt"},                    // "ž" is two bytes: 17 of 18 used
+        {"E_", "žžžžžžžžžž.txt", 19, "E_žž~" + hz + ".txt"},
+        {"", "abcdefghijklmnopqrst", 12, "abc~" + hn},                         // no extension
+        {"", "abcdefgh.extension_too_long", 20, "abcdefgh.ex~" + hx},          // not an extension: cut as the rest
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FittingName(c.head, c.name, c.max), c.fitted) << c.name << " " << c.max;
+        EXPECT_LE(FittingName(c.head, c.name, c.max).size(), c.max) << c.name << " " << c.max;
     }
 }
 
