@@ -72,7 +72,10 @@ std::string WaitingFileName(const std::string& name, long pid, WaitingState stat
 
 bool ParseWaitingFileName(const std::string& hidden, std::string& name, long& pid, WaitingState& state) {
     const std::size_t mark = hidden.rfind(kWaitingMark);
-    if (hidden.size() < 2 || hidden[0] != '.' || mark == std::string::npos || mark < 2) return false;
+    // The run hides only files that the listing shows, whose names never begin with ".": a name
+    // that would ("." or "..", for one) is not one of its own.
+    if (hidden.size() < 2 || hidden[0] != '.' || hidden[1] == '.' || mark == std::string::npos || mark < 2)
+        return false;
     std::string digits = hidden.substr(mark + std::char_traits<char>::length(kWaitingMark));
     // A name without a state's mark comes from an older version of the program, which hid the
     // file just before COMMIT.

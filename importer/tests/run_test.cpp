@@ -1137,6 +1137,9 @@ TEST(WaitingFileName, OnlyTheRunsOwnHiddenNames) {
         {".a.vda.tamrok-1234567890", false, "", 0, Reading},  // beyond any process id
         {"a.vda.tamrok-12.nacita", false, "", 0, Reading},
         {"..tamrok-12.nacita", false, "", 0, Reading},
+        {"...tamrok-12.nacita", false, "", 0, Reading},   // would name "."
+        {"....tamrok-12.nacita", false, "", 0, Reading},  // would name ".."
+        {"..a.txt.tamrok-12.nacita", false, "", 0, Reading},
         {".a.vda.tmp0123456789ab", false, "", 0, Reading},  // a temporary file of a move
     };
     for (const auto& c : cases) {
