@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "framework/core/general/general.h"
 #include "importer/mail.h"
@@ -70,7 +72,10 @@ std::string WaitingFileName(const std::string& name, long pid, WaitingState stat
 
 bool ParseWaitingFileName(const std::string& hidden, std::string& name, long& pid, WaitingState& state) {
     const std::size_t mark = hidden.rfind(kWaitingMark);
-    if (hidden.size() < 2 || hidden[0] != '.' || mark == std::string::npos || mark < 2) return false;
+    // The run hides only files that the listing shows, whose names never begin with ".": a name
+    // that would ("." or "..", for one) is not one of its own.
+    if (hidden.size() < 2 || hidden[0] != '.' || hidden[1] == '.' || mark == std::string::npos || mark < 2)
+        return false;
     std::string digits = hidden.substr(mark + std::char_traits<char>::length(kWaitingMark));
     // A name without a state's mark comes from an older version of the program, which hid the
     // file just before COMMIT.
@@ -89,6 +94,41 @@ bool ParseWaitingFileName(const std::string& hidden, std::string& name, long& pi
     pid = std::stol(digits);
     state = found;
     return true;
+}
+
+std::string NameHash(const std::string& name) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const unsigned char c : name) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, h >>= 4) text[static_cast<std::size_t>(i)] = digits[h & 15];
+    return text;
+}
+
+std::string WaitingPath(const std::string& name, long pid, WaitingState state, std::size_t maxNameBytes) {
+    // Decided by the longest mark, so that a file keeps one form through all its states.
+    if (WaitingFileName(name, pid, WaitingState::Committing).size() <= maxNameBytes &&
+        WaitingFileName(name, pid, WaitingState::Committed).size() <= maxNameBytes)
+        return WaitingFileName(name, pid, state);
+    return WaitingFileName(NameHash(name), pid, state) + "/" + name;
+}
+
+std::string FittingName(const std::string& head, const std::string& name, std::size_t maxNameBytes) {
+    if (head.size() + name.size() <= maxNameBytes) return head + name;
+    std::string ext;
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0 && name.size() - dot <= 16)
+        ext = name.substr(dot);
+    const std::string tag = "~" + NameHash(name).substr(0, 8);
+    const std::size_t fixed = head.size() + tag.size() + ext.size();
+    std::size_t room = maxNameBytes > fixed ? maxNameBytes - fixed : 0;
+    const std::string stem = name.substr(0, name.size() - ext.size());
+    room = std::min(room, stem.size());
+    // Never in the middle of a character: its continuation bytes are 10xxxxxx.
+    while (room > 0 && room < stem.size() && (static_cast<unsigned char>(stem[room]) & 0xC0) == 0x80) --room;
+    return head + stem.substr(0, room) + tag + ext;
 }
 
 std::string SummaryText(int found, int loaded, int failed, const std::vector<std::string>& notices) {
@@ -138,6 +178,26 @@ std::string MergeBatch(std::int64_t firstId) {
 
 namespace {
 
+// Where a file is while a run works on it: under its hidden name (entry and file the same), or,
+// when its name is too long for that, under its own name inside a hidden folder (the entry).
+struct Place {
+    std::string entry;
+    std::string file;
+    bool inFolder() const { return entry != file; }
+};
+
+// How often, and how far apart, a committed file is tried again before the run ends when the
+// folder refused to give it its committed name and its final place.
+constexpr int kFinishAttempts = 3;
+constexpr std::chrono::milliseconds kFinishPause{500};
+
+// What a person does with a file whose rows may or may not be stored.
+std::string CheckAdvice(const std::string& name) {
+    return " Zkontrolujte v tabulce importu odvolávek (TabOdvolavkyImp), zda tam jeho odvolávky jsou; pokud ne, "
+           "vraťte ho k importu přesunem do adresáře importu pod původním názvem" +
+           (name.empty() ? std::string() : " \"" + name + "\"") + ", jinak ho smažte.";
+}
+
 class Run {
 public:
     explicit Run(const RunOptions& o)
@@ -159,41 +219,69 @@ private:
     void reached(FileStep step) {
         if (opt_.fileStepReached) opt_.fileStepReached(step);
     }
-    void importFile(const std::string& name);
+    // Imports the file of the name that is now at from: the import folder, or the place a
+    // killed run left it.
+    void importFile(const std::string& name, const Place& from);
     enum class Taken { Yes, Vanished, Busy };
-    // Locks the file and gives it its waiting name (the path in current).
-    Taken takeFile(const std::string& name, platform::LockedFile& file, std::string& current);
-    // The file's waiting name of the state; raises RunError when the file cannot get it.
-    std::string nameForState(const std::string& current, const std::string& name, WaitingState state);
+    // Locks the file and gives it its waiting name (its place in at).
+    Taken takeFile(const Place& from, const std::string& name, platform::LockedFile& file, Place& at);
+    Place placeFor(const std::string& name, WaitingState state) const;
+    // Gives the file its waiting name of the state; raises RunError when the file cannot get it.
+    void nameForState(Place& at, const std::string& name, WaitingState state);
+    // Moves the file into the place, making its folder when it needs one.
+    void moveInto(const std::string& from, const Place& to);
+    // Removes the hidden folder of a long name once its file has left it (an emptied one only).
+    static void leave(const Place& at);
+    void move(const std::string& from, const std::string& to);
+    void remove(const std::string& path);
     // COMMIT. When its answer was lost with the connection, so that whether the rows are
     // committed is unknown, lostText gets the error's text. Raises when nothing was committed.
     void commit(std::string& lostText);
     // The first reader whose detector matches, with its log line; an unrecognised file fails.
     const ReaderEntry& recognize(const LoadedFile& file, const std::string& name);
     void readFile(const ReaderEntry& entry, ReaderContext& ctx);
-    void fileFailed(const std::string& text, const std::string& name, const std::string& src,
-                    const std::string& current);
-    void commitUnknown(const std::string& text, const std::string& name, const std::string& current);
-    void moveToErrorFolder(const std::string& current, const std::string& name);
-    // Gives a failed file its own name again; returns where it is.
-    std::string putBack(const std::string& current, const std::string& src);
-    std::string moveToFreeName(const std::string& from, const std::string& folder,
-                               const std::string& head, const std::string& name);
+    void fileFailed(const std::string& text, const std::string& name, const std::string& src, const Place& at);
+    void commitUnknown(const std::string& text, const std::string& name, const Place& at);
+    void moveToErrorFolder(const std::string& path, const std::string& name);
+    // Gives a failed file its own name again; false when it stays where it is.
+    bool putBack(const Place& at, const std::string& src);
+    std::string moveToFreeName(const std::string& from, const std::string& folder, const std::string& head,
+                               const std::string& name);
     // Gives a file whose rows are committed its final place: the backup folder, or none when no
     // backup folder is set. Returns the path in the backup folder ("" when deleted); raises
-    // RunError when the file cannot get there (it keeps its name then).
-    std::string archive(const std::string& path, const std::string& name);
+    // RunError when the file cannot get there (it stays where it is then).
+    std::string archive(const Place& at, const std::string& name);
+    std::string archiveFile(const std::string& path, const std::string& name);
+    void logArchived(const std::string& target, const std::string& name);
+    // The text about a committed file that keeps its committed waiting name.
+    std::string committedStays(const std::string& error) const;
+    void finishCommitted();
+    void reportKept();
     void recoverInterrupted();
-    void recoverLeftover(const std::string& path, const std::string& name, long pid, WaitingState state);
+    void recoverLeftover(const Place& at, const std::string& name, long pid, WaitingState state);
     enum class Fate { NotCommitted, Unknown };
-    // Brings a file that must not stay hidden into view; logs it, tells it in the mail and
-    // returns the text.
-    std::string bringBack(const std::string& path, const std::string& name, bool toErrorFolder,
-                          const std::string& what, Fate fate);
+    // Brings a file that must not stay under its waiting name where a person finds it; logs
+    // it, tells it in the mail and returns the text.
+    std::string bringBack(const Place& at, const std::string& name, bool toErrorFolder, const std::string& what,
+                          Fate fate);
     void tell(const std::string& text) {
         log_.WriteLog(text);
         notices_.push_back(text);
     }
+
+    // A file of a killed run whose rows were not committed: read again in this run.
+    struct Leftover {
+        Place at;
+        std::string name;
+    };
+    // A committed file that got neither its committed name nor its final place; held locked
+    // until it is tried again before the run ends.
+    struct Unfinished {
+        Place at;
+        std::string name;
+        std::string error;
+        std::unique_ptr<platform::LockedFile> lock;
+    };
 
     const RunOptions& opt_;
     RunSettings s_;
@@ -206,7 +294,10 @@ private:
     std::vector<std::string> work_;
     int delforVariant_ = 0;
     std::int64_t firstId_ = 0;
-    std::vector<std::string> notices_;  // files brought back into view, for the mail
+    std::size_t maxName_ = 255;  // of the import folder
+    std::vector<Leftover> leftovers_;
+    std::vector<Unfinished> unfinished_;
+    std::vector<std::string> notices_;  // files brought where a person finds them, for the mail
     RunResult result_;
 };
 
@@ -249,16 +340,29 @@ RunResult Run::execute() {
         };
         checkFolder("Adresář importu odvolávek ", s_.AdrOdvolavek);
         if (!s_.AdrZaloh.empty()) checkFolder("Adresář záloh odvolávek ", s_.AdrZaloh);
+        maxName_ = platform::maxNameBytes(s_.AdrOdvolavek);
+        reportKept();
         recoverInterrupted();
 
         if (s_.SloucitStejnyTerminOd)
             sql_.SELECT("SELECT ISNULL(MAX(ID),0) FROM TabOdvolavkyImp", {&firstId_});
 
-        for (const auto& name : platform::listFiles(s_.AdrOdvolavek, s_.MaskaOdv)) {
+        // Listed before the leftovers are read: one that fails and gets its name back in the
+        // import folder is not read twice.
+        const std::vector<std::string> names = platform::listFiles(s_.AdrOdvolavek, s_.MaskaOdv);
+        const std::vector<Leftover> leftovers = std::move(leftovers_);
+        for (const auto& l : leftovers) {
+            ++result_.filesFound;
+            progress("Zpracování souboru: " + std::to_string(result_.filesFound) + "\r>" + l.name);
+            importFile(l.name, l.at);
+        }
+        for (const auto& name : names) {
             ++result_.filesFound;
             progress("Zpracování souboru: " + std::to_string(result_.filesFound) + "\r>" + name);
-            importFile(name);
+            const std::string src = s_.AdrOdvolavek + name;
+            importFile(name, {src, src});
         }
+        finishCommitted();
 
         if (s_.AutoImport) {
             progress("Import do ostrých dat ...");
@@ -273,6 +377,7 @@ RunResult Run::execute() {
         message("Import odvolávek z adresáře " + s_.AdrOdvolavek + " dokončen.", platform::MessageKind::Information);
     } catch (const std::exception& e) {
         try { sql_.RollbackTranIfOpen(); } catch (...) {}
+        finishCommitted();
         if (!s_.AdrPostovnihoServeru.empty() && !s_.EMail.empty()) {
             std::string body = kErrorMailHead + std::string(e.what());
             for (const auto& n : notices_) body += "\r\n" + n;
@@ -291,15 +396,17 @@ RunResult Run::execute() {
     return result_;
 }
 
-void Run::importFile(const std::string& name) {
+void Run::importFile(const std::string& name, const Place& from) {
     const std::string src = s_.AdrOdvolavek + name;
-    platform::LockedFile file;   // held until the file has its final place
-    std::string current = src;   // where the file is now
+    // Held until the file has its final place (or, when it cannot get there, until it was
+    // tried again before the run ends).
+    auto file = std::make_unique<platform::LockedFile>();
+    Place at{src, src};          // where the file is now
     std::string lostText;        // set when the answer to COMMIT was lost
     try {
         log_.WriteLog(std::string(40, '-'));
         log_.WriteLog("Nahrávám soubor: " + src);
-        switch (takeFile(name, file, current)) {
+        switch (takeFile(from, name, *file, at)) {
         case Taken::Yes:
             break;
         case Taken::Vanished:
@@ -317,7 +424,7 @@ void Run::importFile(const std::string& name) {
         radek_.Kontrakt_ExtCislo.clear();
         radek_.CisloOdv = 0;
 
-        lines_ = platform::decodeText(file.readAll()).lines;
+        lines_ = platform::decodeText(file->readAll()).lines;
 
         const ReaderEntry* entry = nullptr;
         {
@@ -356,78 +463,136 @@ void Run::importFile(const std::string& name) {
 
         // Named so before COMMIT is sent: a run killed from here until the file is named
         // committed leaves it under this name, and the next run knows that its fate is unknown.
-        current = nameForState(current, name, WaitingState::Committing);
+        nameForState(at, name, WaitingState::Committing);
         commit(lostText);
     } catch (const std::exception& e) {
-        fileFailed(e.what(), name, src, current);
+        fileFailed(e.what(), name, src, at);
         return;
     }
     if (!lostText.empty()) {
-        commitUnknown(lostText, name, current);
+        commitUnknown(lostText, name, at);
         return;
     }
 
     // Committed: the file is never read again, whatever happens from here on.
     ++result_.filesLoaded;
+    bool named = true;
     try {
-        current = nameForState(current, name, WaitingState::Committed);
+        nameForState(at, name, WaitingState::Committed);
     } catch (const std::exception& e) {
         log_.WriteLog(e.what());
+        named = false;
     }
     reached(FileStep::Committed);
     try {
-        const std::string target = archive(current, name);
-        if (!target.empty() && target != s_.AdrZaloh + name)
-            log_.WriteLog("Soubor přesunut do adresáře záloh jako " + target);
+        logArchived(archive(at, name), name);
     } catch (const std::exception& e) {
-        tell(std::string(e.what()) + "\rOdvolávky souboru byly načteny; soubor zůstává skrytý v adresáři importu a " +
-             (s_.AdrZaloh.empty() ? "příští běh ho smaže." : "příští běh ho přesune do adresáře záloh."));
+        if (named)
+            tell(committedStays(e.what()));
+        else  // under the name that says its fate is unknown: that must not outlive this run
+            unfinished_.push_back({at, name, e.what(), std::move(file)});
     }
     reached(FileStep::Archived);
 }
 
-Run::Taken Run::takeFile(const std::string& name, platform::LockedFile& file, std::string& current) {
+Run::Taken Run::takeFile(const Place& from, const std::string& name, platform::LockedFile& file, Place& at) {
     // Locked before it is renamed, so that its waiting name never shows a file without its
     // lock: another run leaves a locked file alone and recovers only what no run holds.
-    const std::string src = s_.AdrOdvolavek + name;
-    const std::string waiting = s_.AdrOdvolavek + WaitingFileName(name, getpid(), WaitingState::Reading);
+    const Place to = placeFor(name, WaitingState::Reading);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        switch (file.lock(src)) {
+        switch (file.lock(from.file)) {
         case platform::LockedFile::Status::Missing: return Taken::Vanished;
         case platform::LockedFile::Status::Busy: return Taken::Busy;
         case platform::LockedFile::Status::Locked: break;
         }
-        try {
-            platform::moveFileNoReplace(src, waiting);
-        } catch (const std::exception&) {
-            if (!platform::fileExists(src)) return Taken::Vanished;
-            throw RunError("Soubor nelze přesunout.\r" + src + " => " + waiting);
+        if (from.file == to.file) {  // left by a process of this very id
+            at = to;
+            return Taken::Yes;
         }
-        if (file.isAt(waiting)) {
-            current = waiting;
+        try {
+            moveInto(from.file, to);
+        } catch (const std::exception&) {
+            if (!platform::fileExists(from.file)) return Taken::Vanished;
+            throw RunError("Soubor nelze přesunout.\r" + from.file + " => " + to.file);
+        }
+        if (file.isAt(to.file)) {
+            at = to;
+            leave(from);
             return Taken::Yes;
         }
         // Another file had been given the name between the lock and the rename: it goes back
         // untouched (else it waits, unlocked, for the next run's recovery) and is taken anew.
         file.release();
         try {
-            platform::moveFileNoReplace(waiting, src);
+            move(to.file, from.file);
         } catch (const std::exception& e) {
             log_.WriteLog(e.what());
             return Taken::Busy;
         }
+        leave(to);
     }
     return Taken::Busy;
 }
 
-std::string Run::nameForState(const std::string& current, const std::string& name, WaitingState state) {
-    const std::string target = s_.AdrOdvolavek + WaitingFileName(name, getpid(), state);
+Place Run::placeFor(const std::string& name, WaitingState state) const {
+    const std::string path = WaitingPath(name, getpid(), state, maxName_);
+    const std::size_t slash = path.find('/');
+    Place p;
+    p.file = s_.AdrOdvolavek + path;
+    p.entry = slash == std::string::npos ? p.file : s_.AdrOdvolavek + path.substr(0, slash);
+    return p;
+}
+
+void Run::nameForState(Place& at, const std::string& name, WaitingState state) {
+    const Place to = placeFor(name, state);
     try {
-        platform::moveFileNoReplace(current, target);
+        moveInto(at.file, to);
     } catch (const std::exception&) {
-        throw RunError("Soubor nelze přesunout.\r" + current + " => " + target);
+        throw RunError("Soubor nelze přesunout.\r" + at.file + " => " + to.file);
     }
-    return target;
+    leave(at);
+    at = to;
+}
+
+void Run::moveInto(const std::string& from, const Place& to) {
+    // The file moves, never its folder: a move of a file without replacing works on every file
+    // system that the run works on at all. A killed run leaves at most an empty folder, which
+    // the next run removes; another run may do so between the folder's making and the move,
+    // and the folder is made again then.
+    for (int attempt = 0;; ++attempt) {
+        if (to.inFolder()) {
+            std::error_code ec;
+            std::filesystem::create_directory(to.entry, ec);
+            if (ec) throw platform::FileError("Složku nelze vytvořit: " + to.entry + ": " + ec.message());
+        }
+        try {
+            move(from, to.file);
+            return;
+        } catch (const std::exception&) {
+            if (!to.inFolder() || platform::folderExists(to.entry) || attempt == 2) {
+                leave(to);
+                throw;
+            }
+        }
+    }
+}
+
+void Run::leave(const Place& at) {
+    if (!at.inFolder()) return;
+    std::error_code ec;
+    std::filesystem::remove(at.entry, ec);  // a folder that is not empty stays
+}
+
+void Run::move(const std::string& from, const std::string& to) {
+    if (opt_.refuseMove && opt_.refuseMove(from, to))
+        throw platform::FileError("Soubor nelze přesunout z „" + from + "“ do „" + to + "“: Operation not permitted");
+    platform::moveFileNoReplace(from, to);
+}
+
+void Run::remove(const std::string& path) {
+    if (opt_.refuseMove && opt_.refuseMove(path, ""))
+        throw platform::FileError("Soubor nelze smazat: " + path + ": Operation not permitted");
+    platform::deleteFile(path);
 }
 
 void Run::commit(std::string& lostText) {
@@ -463,8 +628,7 @@ void Run::readFile(const ReaderEntry& entry, ReaderContext& ctx) {
     entry.read(ctx);
 }
 
-void Run::fileFailed(const std::string& text, const std::string& name, const std::string& src,
-                     const std::string& current) {
+void Run::fileFailed(const std::string& text, const std::string& name, const std::string& src, const Place& at) {
     ++result_.filesFailed;
     std::optional<std::string> fatal;
     try {
@@ -476,18 +640,19 @@ void Run::fileFailed(const std::string& text, const std::string& name, const std
         SendReportMail(sql_, s_, kErrorMailHead + text, opt_.smtpPort);
 
     // Back under its own name first, so that whatever fails next leaves it where it came from.
-    const std::string at = putBack(current, src);
+    const Place where = putBack(at, src) ? Place{src, src} : at;
     std::optional<std::string> moveError;
     if (!s_.AdrChyb.empty()) {
         try {
-            moveToErrorFolder(at, name);
+            moveToErrorFolder(where.file, name);
+            leave(where);
         } catch (const std::exception& e) {
             moveError = e.what();
         }
     }
-    if (at != src && (s_.AdrChyb.empty() || moveError)) {
+    if (where.file != src && (s_.AdrChyb.empty() || moveError)) {
         // Its name is taken again (or the folder refuses it): it must not stay out of view.
-        bringBack(at, name, false, "Soubor, který nelze vrátit pod původním názvem,", Fate::NotCommitted);
+        bringBack(where, name, false, "Soubor, který nelze vrátit pod původním názvem,", Fate::NotCommitted);
     }
 
     log_.WriteLog(text);
@@ -496,32 +661,34 @@ void Run::fileFailed(const std::string& text, const std::string& name, const std
     if (fatal) throw RunError(*fatal);
 }
 
-void Run::commitUnknown(const std::string& text, const std::string& name, const std::string& current) {
-    // Not a failed file: its rows may be in the import table. It leaves the import folder as a
-    // file of an interrupted import does, and the user is told to look.
+void Run::commitUnknown(const std::string& text, const std::string& name, const Place& at) {
+    // Not a failed file: its rows may be in the import table. It leaves the import folder's
+    // listing as a file of an interrupted import does, and the user is told to look.
     ++result_.filesFailed;
     if (!s_.ProfilDBMailu.empty() && !s_.EMail.empty())
         SendReportMail(sql_, s_, kErrorMailHead + text, opt_.smtpPort);
-    const std::string told = bringBack(current, name, !s_.AdrChyb.empty(),
+    const std::string told = bringBack(at, name, !s_.AdrChyb.empty(),
                                        "Soubor, při jehož potvrzení se ztratilo spojení s SQL serverem,", Fate::Unknown);
     log_.WriteLog(text);
     message(text + "\r\r" + told, platform::MessageKind::Error);
 }
 
-void Run::moveToErrorFolder(const std::string& current, const std::string& name) {
-    const std::string target = moveToFreeName(current, s_.AdrChyb, "ERROR_", name);
+void Run::moveToErrorFolder(const std::string& path, const std::string& name) {
+    const std::string target = moveToFreeName(path, s_.AdrChyb, "ERROR_", name);
     if (target != s_.AdrChyb + "ERROR_" + name) log_.WriteLog("Soubor přesunut do adresáře chyb jako " + target);
 }
 
 std::string Run::moveToFreeName(const std::string& from, const std::string& folder, const std::string& head,
                                 const std::string& name) {
-    // head and the name; when that is taken, head, "2_" and the name, and so on.
+    // head and the name; when that is taken, head, "2_" and the name, and so on; cut to fit
+    // the folder's file system.
+    const std::size_t max = platform::maxNameBytes(folder);
     std::string target;
     for (int n = 1; n <= 9999; ++n) {
-        target = folder + head + (n == 1 ? std::string() : std::to_string(n) + "_") + name;
+        target = folder + FittingName(head + (n == 1 ? std::string() : std::to_string(n) + "_"), name, max);
         if (platform::fileExists(target)) continue;
         try {
-            platform::moveFileNoReplace(from, target);
+            move(from, target);
             return target;
         } catch (const std::exception&) {
             if (platform::fileExists(target) && platform::fileExists(from)) continue;  // taken meanwhile
@@ -531,22 +698,29 @@ std::string Run::moveToFreeName(const std::string& from, const std::string& fold
     throw RunError("Soubor nelze přesunout.\r" + from + " => " + target);
 }
 
-std::string Run::putBack(const std::string& current, const std::string& src) {
+bool Run::putBack(const Place& at, const std::string& src) {
     // A failed file belongs in the import folder, not hidden.
-    if (current == src) return src;
+    if (at.file == src) return true;
     try {
-        platform::moveFileNoReplace(current, src);
-        return src;
+        move(at.file, src);
+        leave(at);
+        return true;
     } catch (const std::exception&) {
-        log_.WriteLog("Soubor nelze přesunout.\r" + current + " => " + src);
+        log_.WriteLog("Soubor nelze přesunout.\r" + at.file + " => " + src);
     }
-    return current;
+    return false;
 }
 
-std::string Run::archive(const std::string& path, const std::string& name) {
+std::string Run::archive(const Place& at, const std::string& name) {
+    const std::string target = archiveFile(at.file, name);
+    leave(at);
+    return target;
+}
+
+std::string Run::archiveFile(const std::string& path, const std::string& name) {
     if (s_.AdrZaloh.empty()) {
         try {
-            platform::deleteFile(path);
+            remove(path);
         } catch (const std::exception&) {
             throw RunError("Soubor nelze smazat.\r" + path);
         }
@@ -554,7 +728,7 @@ std::string Run::archive(const std::string& path, const std::string& name) {
     }
     const std::string target = s_.AdrZaloh + name;
     try {
-        platform::moveFileNoReplace(path, target);
+        move(path, target);
         return target;
     } catch (const std::exception&) {
         if (!platform::fileExists(target) || !platform::fileExists(path))
@@ -570,58 +744,132 @@ std::string Run::archive(const std::string& path, const std::string& name) {
     }
     if (!same) return moveToFreeName(path, s_.AdrZaloh, "", name);
     try {
-        platform::deleteFile(path);
+        remove(path);
     } catch (const std::exception&) {
         throw RunError("Soubor nelze smazat.\r" + path);
     }
     return target;
 }
 
+void Run::logArchived(const std::string& target, const std::string& name) {
+    if (!target.empty() && target != s_.AdrZaloh + name)
+        log_.WriteLog("Soubor přesunut do adresáře záloh jako " + target);
+}
+
+std::string Run::committedStays(const std::string& error) const {
+    return error + "\rOdvolávky souboru byly načteny; soubor zůstává skrytý v adresáři importu a " +
+           (s_.AdrZaloh.empty() ? "příští běh ho smaže." : "příští běh ho přesune do adresáře záloh.");
+}
+
+void Run::finishCommitted() {
+    // The folder refused the committed name and the final place a while ago; it may take them
+    // now. A file that still keeps the name of an unknown fate is told about as committed, or
+    // the next run, which can no longer know, would call its rows unknown without a word.
+    std::vector<Unfinished> unfinished = std::move(unfinished_);
+    unfinished_.clear();
+    for (auto& u : unfinished) {
+        bool named = false;
+        std::string error = u.error;
+        try {
+            for (int attempt = 0; attempt < kFinishAttempts; ++attempt) {
+                if (attempt > 0) std::this_thread::sleep_for(kFinishPause);
+                if (!named) {
+                    try {
+                        nameForState(u.at, u.name, WaitingState::Committed);
+                        named = true;
+                    } catch (const std::exception& e) {
+                        error = e.what();
+                    }
+                }
+                try {
+                    logArchived(archive(u.at, u.name), u.name);
+                    error.clear();
+                    break;
+                } catch (const std::exception& e) {
+                    error = e.what();
+                }
+            }
+            if (error.empty()) continue;
+            if (named)
+                tell(committedStays(error));
+            else
+                tell(error + "\rOdvolávky souboru byly načteny, soubor však nelze označit jako načtený ani přesunout "
+                             "a zůstává v adresáři importu jako " + u.at.file +
+                     ". Příští běh nepozná, že byl načten: znovu ho nenačítejte, " +
+                     (s_.AdrZaloh.empty() ? std::string("smažte ho.") : "přesuňte ho do adresáře záloh, nebo ho smažte."));
+        } catch (const std::exception& e) {
+            log_.WriteLog(e.what());  // never ends the run: the others still get their turn
+        }
+    }
+}
+
+void Run::reportKept() {
+    // Files kept by earlier runs because their rows may or may not be stored: told about in
+    // every run until a person removes them or brings them back.
+    const std::string folder = s_.AdrOdvolavek + kKeptFolder + "/";
+    if (!platform::folderExists(folder)) return;
+    for (const auto& name : platform::listFiles(folder, "*"))
+        tell("Soubor " + folder + name + " čeká na kontrolu: nelze zjistit, zda byly jeho odvolávky načteny, proto ho "
+             "žádný běh nenačte." + CheckAdvice(""));
+}
+
 void Run::recoverInterrupted() {
     // A file under a waiting name whose lock can be taken was left by a run that ended without
     // finishing it; one whose lock is held belongs to a run that still works, and stays as it is.
-    for (const auto& hidden : platform::listHiddenFiles(s_.AdrOdvolavek)) {
-        std::string name;
-        long pid = 0;
-        WaitingState state{};
-        if (!ParseWaitingFileName(hidden, name, pid, state)) continue;
-        const std::string path = s_.AdrOdvolavek + hidden;
+    auto recover = [&](const Place& at, const std::string& name, long pid, WaitingState state) {
         platform::LockedFile lock;
         try {
-            if (lock.lock(path) != platform::LockedFile::Status::Locked) continue;
+            if (lock.lock(at.file) != platform::LockedFile::Status::Locked) return;
+        } catch (const std::exception& e) {
+            tell("Soubor přerušeného importu (proces " + std::to_string(pid) + ") nelze převzít.\r" + e.what());
+            return;
+        }
+        recoverLeftover(at, name, pid, state);
+    };
+    std::string name;
+    long pid = 0;
+    WaitingState state{};
+    for (const auto& hidden : platform::listHiddenFiles(s_.AdrOdvolavek)) {
+        if (!ParseWaitingFileName(hidden, name, pid, state)) continue;
+        const std::string path = s_.AdrOdvolavek + hidden;
+        recover({path, path}, name, pid, state);
+    }
+    // Files of long names, each under its own name in a folder; a folder left empty by a run
+    // killed while it gave a file its place is removed.
+    for (const auto& hidden : platform::listHiddenFolders(s_.AdrOdvolavek)) {
+        if (!ParseWaitingFileName(hidden, name, pid, state)) continue;
+        const std::string entry = s_.AdrOdvolavek + hidden;
+        std::vector<std::string> inside;
+        try {
+            inside = platform::listFiles(entry + "/", "*");
         } catch (const std::exception& e) {
             tell("Soubor přerušeného importu (proces " + std::to_string(pid) + ") nelze převzít.\r" + e.what());
             continue;
         }
-        recoverLeftover(path, name, pid, state);
+        for (const auto& file : inside) recover({entry, entry + "/" + file}, file, pid, state);
+        if (inside.empty()) leave({entry, entry + "/"});
     }
 }
 
-void Run::recoverLeftover(const std::string& path, const std::string& name, long pid, WaitingState state) {
+void Run::recoverLeftover(const Place& at, const std::string& name, long pid, WaitingState state) {
     const std::string process = "(proces " + std::to_string(pid) + ")";
     switch (state) {
-    case WaitingState::Reading: {
-        // Not committed: imported again, under its own name when that is free.
-        const std::string what = "Soubor přerušeného importu " + process + ", jehož odvolávky nebyly načteny,";
-        const std::string target = s_.AdrOdvolavek + name;
-        try {
-            platform::moveFileNoReplace(path, target);
-            tell(what + " vrácen k importu.\r" + path + " => " + target);
-        } catch (const std::exception&) {
-            bringBack(path, name, false, what, Fate::NotCommitted);
-        }
+    case WaitingState::Reading:
+        // Not committed: read again in this run, from where it is, so that neither the mask nor
+        // a new file of its name keeps it from that.
+        tell("Soubor přerušeného importu " + process + ", jehož odvolávky nebyly načteny, se načte znovu.\r" + at.file);
+        leftovers_.push_back({at, name});
         return;
-    }
     case WaitingState::Committing:
-        bringBack(path, name, !s_.AdrChyb.empty(), "Soubor importu přerušeného při potvrzení transakce " + process,
+        bringBack(at, name, !s_.AdrChyb.empty(), "Soubor importu přerušeného při potvrzení transakce " + process,
                   Fate::Unknown);
         return;
     case WaitingState::Committed: {
         const std::string what = "Soubor přerušeného importu " + process + ", jehož odvolávky byly načteny,";
         try {
-            const std::string target = archive(path, name);
-            tell(target.empty() ? what + " smazán.\r" + path
-                                : what + " přesunut do adresáře záloh.\r" + path + " => " + target);
+            const std::string target = archive(at, name);
+            tell(target.empty() ? what + " smazán.\r" + at.file
+                                : what + " přesunut do adresáře záloh.\r" + at.file + " => " + target);
         } catch (const std::exception& e) {
             tell(what + " zůstává skrytý.\r" + e.what());
         }
@@ -630,15 +878,17 @@ void Run::recoverLeftover(const std::string& path, const std::string& name, long
     }
 }
 
-std::string Run::bringBack(const std::string& path, const std::string& name, bool toErrorFolder,
-                           const std::string& what, Fate fate) {
-    // Into the error folder as "ERROR_PRERUSENO_" and the name, else (or when that fails) into
-    // the import folder as "PRERUSENO_" and the name, where it is read again.
+std::string Run::bringBack(const Place& at, const std::string& name, bool toErrorFolder, const std::string& what,
+                           Fate fate) {
+    // A file whose fate is unknown goes into the error folder as "ERROR_PRERUSENO_" and the
+    // name, else (or when that fails) into the kept folder under its name, where no run reads
+    // it; it is never read again by itself. A file whose rows were not committed comes into the
+    // import folder as "PRERUSENO_" and the name.
     std::string target;
     bool inErrorFolder = false;
     if (toErrorFolder) {
         try {
-            target = moveToFreeName(path, s_.AdrChyb, "ERROR_", kInterruptedPrefix + name);
+            target = moveToFreeName(at.file, s_.AdrChyb, "ERROR_", kInterruptedPrefix + name);
             inErrorFolder = true;
         } catch (const std::exception& e) {
             log_.WriteLog(e.what());
@@ -646,25 +896,41 @@ std::string Run::bringBack(const std::string& path, const std::string& name, boo
     }
     if (target.empty()) {
         try {
-            target = moveToFreeName(path, s_.AdrOdvolavek, kInterruptedPrefix, name);
+            if (fate == Fate::Unknown) {
+                const std::string kept = s_.AdrOdvolavek + kKeptFolder + "/";
+                std::error_code ec;
+                std::filesystem::create_directory(kept, ec);
+                if (ec) throw platform::FileError("Složku nelze vytvořit: " + kept + ": " + ec.message());
+                target = moveToFreeName(at.file, kept, "", name);
+            } else {
+                target = moveToFreeName(at.file, s_.AdrOdvolavek, kInterruptedPrefix, name);
+            }
         } catch (const std::exception& e) {
-            if (!platform::fileExists(path)) return {};  // another run took it meanwhile
+            if (!platform::fileExists(at.file)) return {};  // another run took it meanwhile
             log_.WriteLog(e.what());
         }
     }
+    if (!target.empty()) leave(at);
     std::string fateText;
-    if (fate == Fate::NotCommitted)
-        fateText = target.empty() ? "\rJeho odvolávky nebyly načteny." : "\rJeho odvolávky nebyly načteny, načte se znovu.";
-    else if (target.empty())
-        fateText = "\rNelze zjistit, zda byly jeho odvolávky načteny.";
-    else if (inErrorFolder)
+    if (fate == Fate::NotCommitted) {
+        if (target.empty())
+            fateText = "\rJeho odvolávky nebyly načteny.";
+        else if (platform::matchesMask(platform::fileNameOf(target), s_.MaskaOdv))
+            fateText = "\rJeho odvolávky nebyly načteny, načte se znovu.";
+        else
+            fateText = "\rJeho odvolávky nebyly načteny; maska souborů (" + s_.MaskaOdv +
+                       ") ho nevybere, k importu ho vrátíte přejmenováním na původní název \"" + name + "\".";
+    } else if (target.empty()) {
+        fateText = "\rNelze zjistit, zda byly jeho odvolávky načteny; soubor zůstává pod skrytým názvem, žádný běh ho "
+                   "nenačte a příští běh ho zkusí přesunout znovu.";
+    } else if (inErrorFolder) {
         fateText = "\rNelze zjistit, zda byly jeho odvolávky načteny: než soubor vrátíte k importu, zkontrolujte "
                    "v tabulce importu odvolávek (TabOdvolavkyImp), zda tam nejsou.";
-    else
-        fateText = "\rNelze zjistit, zda byly jeho odvolávky načteny: soubor se načte znovu, zkontrolujte v tabulce "
-                   "importu odvolávek (TabOdvolavkyImp), zda tam nejsou dvakrát.";
-    const std::string text = target.empty() ? what + " nelze přesunout.\r" + path + fateText
-                                            : what + " přesunut.\r" + path + " => " + target + fateText;
+    } else {
+        fateText = "\rNelze zjistit, zda byly jeho odvolávky načteny, proto ho žádný běh nenačte." + CheckAdvice(name);
+    }
+    const std::string text = target.empty() ? what + " nelze přesunout.\r" + at.file + fateText
+                                            : what + " přesunut.\r" + at.file + " => " + target + fateText;
     tell(text);
     return text;
 }

@@ -3,6 +3,7 @@
 // time, recognition and reading, the file's fate, the merge of equal terms, AutoImport, the
 // summary mail, the final message and the log.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -48,6 +49,10 @@ struct RunOptions {
     // A seam for tests only: called when a file reaches a step, so that a test can kill a child
     // process there and see what the next run makes of what is left. Empty in the program.
     std::function<void(FileStep)> fileStepReached;
+    // A seam for tests only: asked before the run renames, moves or deletes (to empty) a file it
+    // works on; true makes that step fail as it does in a folder that refuses it. Empty in the
+    // program.
+    std::function<bool(const std::string& from, const std::string& to)> refuseMove;
 };
 
 struct RunResult {
@@ -70,20 +75,38 @@ std::string SummaryText(int found, int loaded, int failed, const std::vector<std
 
 // While a run works on a file, the file is out of the import folder's listing under a hidden
 // name that holds the run's process id and tells how far its import has come:
-// "." + name + ".tamrok-" + pid + "." + the state's mark. The run holds an exclusive lock on the
-// file meanwhile; a file under such a name whose lock can be taken was left by a run that was
-// killed, and the next run finishes its way by the state:
-//   Reading    ("nacita")    its rows are not committed: back into the import folder under its
-//                            name, read again;
-//   Committing ("potvrzuje") COMMIT may have been sent, whether it succeeded cannot be known: to
-//                            the error folder as "ERROR_PRERUSENO_" + name, or, when no error
-//                            folder is set (or the move fails), to the import folder as
-//                            "PRERUSENO_" + name, and the user is told to check the import table;
+// "." + name + ".tamrok-" + pid + "." + the state's mark. When that name would be longer than
+// the folder's file system takes, the file keeps its own name inside a hidden folder of that
+// form named after a hash of its name instead (WaitingPath). The run holds an exclusive lock on
+// the file meanwhile; a file under such a name whose lock can be taken was left by a run that
+// was killed, and the next run finishes its way by the state:
+//   Reading    ("nacita")    its rows are not committed: read again in that run, straight from
+//                            where it was left, whatever the mask;
+//   Committing ("potvrzuje") COMMIT may have been sent, whether it succeeded cannot be known:
+//                            never read again; to the error folder as "ERROR_PRERUSENO_" + name,
+//                            or, when no error folder is set (or the move fails), kept under its
+//                            name in the hidden folder kKeptFolder of the import folder, which
+//                            no run reads and every run reports until a person deals with it;
 //   Committed  ("potvrzeno") its rows are committed: to the backup folder, or deleted.
 // The name of an older version of the program, without a mark, counts as Committing.
 enum class WaitingState { Reading, Committing, Committed };
 std::string WaitingFileName(const std::string& name, long pid, WaitingState state);
 // The name, process id and state of such a hidden name; false for any other name.
 bool ParseWaitingFileName(const std::string& hidden, std::string& name, long& pid, WaitingState& state);
+// Where the file is while the run works on it, relative to the import folder: WaitingFileName
+// of the name when that fits maxNameBytes in every state, else WaitingFileName of the name's
+// hash (NameHash), as a folder, "/" and the name.
+std::string WaitingPath(const std::string& name, long pid, WaitingState state, std::size_t maxNameBytes);
+// 16 hexadecimal digits of a 64-bit FNV-1a hash of the name's bytes.
+std::string NameHash(const std::string& name);
+
+// The folder of the import folder where a file whose rows may or may not be stored waits for a
+// person: it keeps its own name there (a second one of that name gets "2_" in front).
+inline constexpr const char* kKeptFolder = ".tamrok-nejiste";
+
+// head + name when that fits maxNameBytes; else head, the name's start cut at a character's
+// boundary, "~", the first 8 digits of NameHash(name) and the name's extension (its last "." and
+// what follows, up to 16 bytes), so that a name too long for a prefix still gets a distinct one.
+std::string FittingName(const std::string& head, const std::string& name, std::size_t maxNameBytes);
 
 }  // namespace tamrok

@@ -126,10 +126,10 @@ bool matchesMask(std::string_view name, std::string_view mask) {
 
 namespace {
 
-// The plain files of a folder (links followed), hidden ones (names starting with ".") or the
-// others, whose name passes the test; sorted as listFiles tells.
+// The plain files (or, with folders, the folders) of a folder (links followed), hidden ones
+// (names starting with ".") or the others, whose name passes the test; sorted as listFiles tells.
 template <class Accept>
-std::vector<std::string> plainFiles(const std::string& folder, bool hidden, Accept accept) {
+std::vector<std::string> plainFiles(const std::string& folder, bool hidden, Accept accept, bool folders = false) {
     std::error_code ec;
     const fs::path dir(folder.empty() ? "." : folder);
     if (!fs::is_directory(dir, ec)) throw FileError("Složka neexistuje: " + folder);
@@ -141,7 +141,7 @@ std::vector<std::string> plainFiles(const std::string& folder, bool hidden, Acce
         std::string name = it->path().filename().string();
         if (name.empty() || (name[0] == '.') != hidden) continue;
         std::error_code sec;
-        if (!fs::is_regular_file(it->path(), sec)) continue;
+        if (!(folders ? fs::is_directory(it->path(), sec) : fs::is_regular_file(it->path(), sec))) continue;
         if (!accept(name)) continue;
         names.push_back(std::move(name));
     }
@@ -161,6 +161,15 @@ std::vector<std::string> listFiles(const std::string& folder, std::string_view m
 
 std::vector<std::string> listHiddenFiles(const std::string& folder) {
     return plainFiles(folder, true, [](const std::string&) { return true; });
+}
+
+std::vector<std::string> listHiddenFolders(const std::string& folder) {
+    return plainFiles(folder, true, [](const std::string& name) { return name != "." && name != ".."; }, true);
+}
+
+std::size_t maxNameBytes(const std::string& folder) {
+    const long max = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    return max > 0 ? static_cast<std::size_t>(max) : 255;
 }
 
 std::string findFileIgnoreCase(const std::string& path) {

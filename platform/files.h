@@ -32,6 +32,13 @@ std::vector<std::string> listFiles(const std::string& folder, std::string_view m
 // A folder that does not exist or cannot be read raises FileError.
 std::vector<std::string> listHiddenFiles(const std::string& folder);
 
+// Names of the hidden folders of a folder (names starting with "."), sorted as listFiles.
+// A folder that does not exist or cannot be read raises FileError.
+std::vector<std::string> listHiddenFolders(const std::string& folder);
+
+// The most bytes a file name may have in the folder's file system (255 when it cannot be asked).
+std::size_t maxNameBytes(const std::string& folder);
+
 // The path of an existing plain file: the path as written when such a file exists, else the
 // first file of its folder whose name equals the path's name without regard to case
 // (utf8::equalsIgnoreCase; in listFiles order); else the path as written. For names that

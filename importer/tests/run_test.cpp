@@ -404,38 +404,67 @@ TEST_F(RunTest, LeftoverOfAnOlderVersionGoesToTheErrorFolderAndIntoTheMail) {
     EXPECT_NE(mails()[0].find("@body = '" + text + "',"), std::string::npos) << mails()[0];
 }
 
-TEST_F(RunTest, LeftoverWithoutAnErrorFolderComesBackToTheImportFolder) {
-    // Read again like any file of the folder; a fatal error later still tells of it. An error
-    // folder that refuses the file counts as none.
+TEST_F(RunTest, LeftoverOfUnknownFateWithoutAnErrorFolderIsKeptAndToldInEveryRun) {
+    // Whether its rows are stored cannot be known, so no run reads it again, whatever the mask:
+    // it waits under its own name in the kept folder, and every run tells of it, also one that
+    // ends in a fatal error, until a person removes it or brings it back. An error folder that
+    // refuses the file counts as none.
     iniMail = "EMail=edi@firma.cz\r\nProfilDBMailu=Helios\r\nAdrPostovnihoServeru=127.0.0.1\r\n";
     db.on("hp_OdvolavkyImportAll").fails(50000, "Import selhal");
     const std::string nowhere = dir.path() + "nowhere/";
+    const std::string keptText = " čeká na kontrolu: nelze zjistit, zda byly jeho odvolávky načteny, proto ho žádný běh "
+                                 "nenačte. Zkontrolujte v tabulce importu odvolávek (TabOdvolavkyImp), zda tam jeho "
+                                 "odvolávky jsou; pokud ne, vraťte ho k importu přesunem do adresáře importu pod "
+                                 "původním názvem, jinak ho smažte.";
     for (const std::string& errorFolder : {std::string(), nowhere}) {
-        db.clearLog();
-        fs::remove_all(zal);
-        zal = dir.sub("zal");
-        ini = "AdrZaloh=" + zal + "\r\nAutoImport=1\r\n" + (errorFolder.empty() ? "" : "AdrChyb=" + errorFolder + "\r\n");
-        const long dead = DeadPid();
-        const std::string hidden = in + WaitingFileName("a.txt", dead, WaitingState::Committing);
-        WriteFile(hidden, "OK a\r\n");
+        for (const std::string& mask : {std::string("*.*"), std::string("ODV*.*")}) {
+            const std::string label = errorFolder + " " + mask;
+            db.clearLog();
+            for (const auto& folder : {in, zal}) fs::remove_all(folder);
+            in = dir.sub("in");
+            zal = dir.sub("zal");
+            ini = "AdrZaloh=" + zal + "\r\nAutoImport=1\r\nMaskaOdv=" + mask + "\r\n" +
+                  (errorFolder.empty() ? "" : "AdrChyb=" + errorFolder + "\r\n");
+            const long dead = DeadPid();
+            const std::string hidden = in + WaitingFileName("ODVa.txt", dead, WaitingState::Committing);
+            WriteFile(hidden, "OK a\r\n");
+            const std::string kept = in + kKeptFolder + "/";
 
-        const RunResult r = run();
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(files(in), std::vector<std::string>{});
-        EXPECT_EQ(files(zal), std::vector<std::string>{"PRERUSENO_a.txt"});
-        const std::string text = "Soubor importu přerušeného při potvrzení transakce (proces " + std::to_string(dead) +
-                                 ") přesunut.\r" + hidden + " => " + in + "PRERUSENO_a.txt" + kUnknownReadAgain;
-        std::vector<std::string> head;
-        if (!errorFolder.empty()) head.push_back("Soubor nelze přesunout.\r" + hidden + " => " + nowhere + "ERROR_PRERUSENO_a.txt");
-        head.push_back(text);
-        head.push_back(std::string(40, '-'));
-        head.push_back("Nahrávám soubor: " + in + "PRERUSENO_a.txt");
-        const auto log = logWithoutTime(r);
-        ASSERT_GE(log.size(), head.size()) << errorFolder;
-        EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + static_cast<long>(head.size())), head) << errorFolder;
-        ASSERT_EQ(mails().size(), 1u);
-        EXPECT_NE(mails()[0].find("@body = 'Došlo k chybě při načítání odvolávek.\r\n\r\nImport selhal\r\n" + text + "',"),
-                  std::string::npos) << mails()[0];
+            RunResult r = run();
+            EXPECT_EQ(r.exitCode, 1) << label;
+            EXPECT_EQ(r.filesFound, 0) << label;
+            EXPECT_EQ(files(in), std::vector<std::string>{kKeptFolder}) << label;
+            EXPECT_EQ(files(kept), std::vector<std::string>{"ODVa.txt"}) << label;
+            EXPECT_EQ(ReadFile(kept + "ODVa.txt"), "OK a\r\n") << label;
+            EXPECT_EQ(files(zal), std::vector<std::string>{}) << label;
+            const std::string text =
+                "Soubor importu přerušeného při potvrzení transakce (proces " + std::to_string(dead) + ") přesunut.\r" +
+                hidden + " => " + kept + "ODVa.txt\rNelze zjistit, zda byly jeho odvolávky načteny, proto ho žádný běh "
+                "nenačte. Zkontrolujte v tabulce importu odvolávek (TabOdvolavkyImp), zda tam jeho odvolávky jsou; pokud "
+                "ne, vraťte ho k importu přesunem do adresáře importu pod původním názvem \"ODVa.txt\", jinak ho smažte.";
+            std::vector<std::string> expected;
+            if (!errorFolder.empty())
+                expected.push_back("Soubor nelze přesunout.\r" + hidden + " => " + nowhere + "ERROR_PRERUSENO_ODVa.txt");
+            expected.push_back(text);
+            expected.push_back("Import selhal");
+            EXPECT_EQ(logWithoutTime(r), expected) << label;
+            ASSERT_EQ(mails().size(), 1u) << label;
+            EXPECT_NE(mails()[0].find("@body = 'Došlo k chybě při načítání odvolávek.\r\n\r\nImport selhal\r\n" + text + "',"),
+                      std::string::npos) << mails()[0];
+
+            // The next runs: nothing read, nothing moved, the file told of again.
+            for (int again = 0; again < 2; ++again) {
+                db.clearLog();
+                r = run();
+                EXPECT_EQ(r.filesFound, 0) << label;
+                EXPECT_EQ(files(kept), std::vector<std::string>{"ODVa.txt"}) << label;
+                EXPECT_EQ(logWithoutTime(r), (std::vector<std::string>{"Soubor " + kept + "ODVa.txt" + keptText,
+                                                                       "Import selhal"})) << label;
+                ASSERT_EQ(mails().size(), 1u) << label;
+                EXPECT_NE(mails()[0].find("Import selhal\r\nSoubor " + kept + "ODVa.txt" + keptText + "',"),
+                          std::string::npos) << mails()[0];
+            }
+        }
     }
 }
 
@@ -455,32 +484,45 @@ private:
 
 TEST_F(RunTest, FileThatCannotGetItsNameBackDoesNotStayHidden) {
     // COMMIT fails after the file was hidden, and meanwhile a new file of the same name came.
+    // The server refused COMMIT: nothing was committed, and the file is read again when the
+    // mask takes its new name; when it does not, the text says how to bring it back instead.
+    struct Case { std::string mask; std::string fate; };
+    const Case cases[] = {
+        {"*.*", "\rJeho odvolávky nebyly načteny, načte se znovu."},
+        {"a*.*", "\rJeho odvolávky nebyly načteny; maska souborů (a*.*) ho nevybere, k importu ho vrátíte "
+                 "přejmenováním na původní název \"a.txt\"."},
+    };
     iniMail = "EMail=edi@firma.cz\r\nProfilDBMailu=Helios\r\nAdrPostovnihoServeru=127.0.0.1\r\n";
-    WriteFile(in + "a.txt", "OK first\r\n");
     options.connectionFactory = [this](const SqlConnectSettings&) -> std::unique_ptr<db::Connection> {
         if (!db.isOpen()) db.reopen();
         return std::make_unique<HookedConnection>(db, "COMMIT TRAN", [this] { WriteFile(in + "a.txt", "OK second\r\n"); });
     };
     db.on("COMMIT TRAN").fails(3902, "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+    for (const auto& c : cases) {
+        db.clearLog();
+        fs::remove_all(in);
+        in = dir.sub("in");
+        ini = "MaskaOdv=" + c.mask + "\r\n";
+        WriteFile(in + "a.txt", "OK first\r\n");
 
-    const RunResult r = run();
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(files(in), (std::vector<std::string>{"PRERUSENO_a.txt", "a.txt"}));
-    EXPECT_EQ(ReadFile(in + "a.txt"), "OK second\r\n");
-    EXPECT_EQ(ReadFile(in + "PRERUSENO_a.txt"), "OK first\r\n");
-    // The server refused COMMIT: nothing was committed, and the file is read again.
-    const std::string hidden = in + WaitingFileName("a.txt", getpid(), WaitingState::Committing);
-    const std::string text = "Soubor, který nelze vrátit pod původním názvem, přesunut.\r" + hidden + " => " + in +
-                             "PRERUSENO_a.txt\rJeho odvolávky nebyly načteny, načte se znovu.";
-    const auto log = logWithoutTime(r);
-    ASSERT_GE(log.size(), 3u);
-    EXPECT_EQ(log[log.size() - 3], "Soubor nelze přesunout.\r" + hidden + " => " + in + "a.txt");
-    EXPECT_EQ(log[log.size() - 2], text);
-    EXPECT_EQ(log.back(), "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
-    ASSERT_EQ(mails().size(), 2u);  // the file's error, then the summary
-    EXPECT_NE(mails()[1].find("@body = 'Nebyly načteny žádné nové odvolávky.\r\nNepodařilo se načíst soubory (1x).\r\n" +
-                              text + "',"),
-              std::string::npos) << mails()[1];
+        const RunResult r = run();
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(files(in), (std::vector<std::string>{"PRERUSENO_a.txt", "a.txt"}));
+        EXPECT_EQ(ReadFile(in + "a.txt"), "OK second\r\n");
+        EXPECT_EQ(ReadFile(in + "PRERUSENO_a.txt"), "OK first\r\n");
+        const std::string hidden = in + WaitingFileName("a.txt", getpid(), WaitingState::Committing);
+        const std::string text = "Soubor, který nelze vrátit pod původním názvem, přesunut.\r" + hidden + " => " + in +
+                                 "PRERUSENO_a.txt" + c.fate;
+        const auto log = logWithoutTime(r);
+        ASSERT_GE(log.size(), 3u);
+        EXPECT_EQ(log[log.size() - 3], "Soubor nelze přesunout.\r" + hidden + " => " + in + "a.txt");
+        EXPECT_EQ(log[log.size() - 2], text);
+        EXPECT_EQ(log.back(), "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+        ASSERT_EQ(mails().size(), 2u);  // the file's error, then the summary
+        EXPECT_NE(mails()[1].find("@body = 'Nebyly načteny žádné nové odvolávky.\r\nNepodařilo se načíst soubory (1x).\r\n" +
+                                  text + "',"),
+                  std::string::npos) << mails()[1];
+    }
 }
 
 // The import table of a database that outlives the process that writes to it: the rows of a
@@ -518,132 +560,200 @@ private:
     std::vector<std::string> pending_;
 };
 
+// A name of 250 bytes, the most a name may have but five, with letters of two bytes, so that
+// no name the run gives it may simply add to it; read before "b.txt".
+std::string LongName() {
+    std::string stem = "a_";
+    while (stem.size() + 5 + 4 <= 250) stem += "kůň";
+    stem.resize(250 - 4, 'x');
+    return stem + ".txt";
+}
+
+// What a listing of the import folder shows of a file under work: its hidden name, or the
+// hidden folder it is in.
+std::string WaitingEntry(const std::string& name, long pid, WaitingState state) {
+    const std::string path = WaitingPath(name, pid, state, 255);
+    return path.substr(0, path.find('/'));
+}
+
 TEST_F(RunTest, KilledRunLeavesNoFileLookingDoneAndNoneReadTwice) {
-    // A run killed at each step of a.txt's way (a power cut, a kill by the operator), then the
-    // next run: every row is stored exactly once and every file ends in its place. Only a kill
+    // A run killed at each step of a file's way (a power cut, a kill by the operator), then the
+    // next run and one more: every row is stored exactly once and every file ends in its place,
+    // under its own name also when that name is too long to be given any other. Only a kill
     // between COMMIT and its answer leaves it unknown whether the rows are stored; the file then
-    // goes to the error folder, or, without one, is read again, and the user is told either way.
+    // goes to the error folder, or, without one, waits in the kept folder, never read again, and
+    // the user is told either way (of the kept file in every run).
     using Step = std::optional<FileStep>;
     struct Case {
         const char* what;
-        Step step;          // the child kills itself when a.txt reaches it; none: inside COMMIT
+        Step step;          // the child kills itself when the file reaches it; none: inside COMMIT
         bool backup;
         bool errorFolder;
-        std::optional<WaitingState> left;  // a.txt's waiting name after the kill
-        std::vector<std::string> rowsAfterKill;
-        std::vector<std::string> rows;     // after the next run
-        std::vector<std::string> inZal;
-        std::vector<std::string> inErr;
-        std::string told;                  // the next run's text about a.txt, up to the path
+        std::optional<WaitingState> left;  // the file's waiting state after the kill
+        bool storedByKill;                 // its rows stored before the kill
+        bool inZal;                        // in the backup folder after the next run
+        bool inErr;                        // in the error folder after the next run
+        bool kept;                         // in the kept folder after the next run
+        std::string told;                  // the next run's text about it, up to the path
     };
-    const std::string reading = "Soubor přerušeného importu (proces %), jehož odvolávky nebyly načteny, vrácen k importu.\r";
+    const std::string reading = "Soubor přerušeného importu (proces %), jehož odvolávky nebyly načteny, se načte znovu.\r";
     const std::string unknown = "Soubor importu přerušeného při potvrzení transakce (proces %) přesunut.\r";
     const std::string committedDeleted = "Soubor přerušeného importu (proces %), jehož odvolávky byly načteny, smazán.\r";
     const std::string committedMoved =
         "Soubor přerušeného importu (proces %), jehož odvolávky byly načteny, přesunut do adresáře záloh.\r";
     const Case cases[] = {
-        {"before COMMIT", FileStep::Read, false, true, WaitingState::Reading, {}, {"a.txt", "b.txt"}, {}, {}, reading},
-        {"before COMMIT", FileStep::Read, true, true, WaitingState::Reading, {}, {"a.txt", "b.txt"}, {"a.txt", "b.txt"}, {}, reading},
-        {"inside COMMIT", std::nullopt, true, true, WaitingState::Committing, {"a.txt"}, {"a.txt", "b.txt"}, {"b.txt"},
-         {"ERROR_PRERUSENO_a.txt"}, unknown},
-        {"inside COMMIT", std::nullopt, false, false, WaitingState::Committing, {"a.txt"},
-         {"PRERUSENO_a.txt", "a.txt", "b.txt"}, {}, {}, unknown},
-        {"after COMMIT", FileStep::Committed, false, true, WaitingState::Committed, {"a.txt"}, {"a.txt", "b.txt"}, {}, {},
-         committedDeleted},
-        {"after COMMIT", FileStep::Committed, true, true, WaitingState::Committed, {"a.txt"}, {"a.txt", "b.txt"},
-         {"a.txt", "b.txt"}, {}, committedMoved},
-        {"after the move", FileStep::Archived, false, true, std::nullopt, {"a.txt"}, {"a.txt", "b.txt"}, {}, {}, ""},
-        {"after the move", FileStep::Archived, true, true, std::nullopt, {"a.txt"}, {"a.txt", "b.txt"}, {"a.txt", "b.txt"}, {}, ""},
+        {"before COMMIT", FileStep::Read, false, true, WaitingState::Reading, false, false, false, false, reading},
+        {"before COMMIT", FileStep::Read, true, true, WaitingState::Reading, false, true, false, false, reading},
+        {"inside COMMIT", std::nullopt, true, true, WaitingState::Committing, true, false, true, false, unknown},
+        {"inside COMMIT", std::nullopt, false, false, WaitingState::Committing, true, false, false, true, unknown},
+        {"inside COMMIT", std::nullopt, true, false, WaitingState::Committing, true, false, false, true, unknown},
+        {"after COMMIT", FileStep::Committed, false, true, WaitingState::Committed, true, false, false, false, committedDeleted},
+        {"after COMMIT", FileStep::Committed, true, true, WaitingState::Committed, true, true, false, false, committedMoved},
+        {"after the move", FileStep::Archived, false, true, std::nullopt, true, false, false, false, ""},
+        {"after the move", FileStep::Archived, true, true, std::nullopt, true, true, false, false, ""},
     };
-    for (const auto& c : cases) {
-        const std::string label = std::string(c.what) + (c.backup ? ", backup folder" : ", no backup folder") +
-                                  (c.errorFolder ? "" : ", no error folder");
-        for (const auto& folder : {in, zal, err}) fs::remove_all(folder);
-        in = dir.sub("in");
-        zal = dir.sub("zal");
-        err = dir.sub("err");
-        const std::string rows = dir.path() + "rows.txt";
-        fs::remove(rows);
-        ini = (c.backup ? "AdrZaloh=" + zal + "\r\n" : std::string()) + (c.errorFolder ? "AdrChyb=" + err + "\r\n" : std::string());
-        WriteFile(in + "a.txt", "OK a\r\n");
-        WriteFile(in + "b.txt", "OK b\r\n");
-        auto storing = [&](std::function<void()> afterCommit) {
-            return [this, rows, afterCommit](const SqlConnectSettings&) -> std::unique_ptr<db::Connection> {
-                if (!db.isOpen()) db.reopen();
-                return std::make_unique<StoredRows>(db, rows, afterCommit);
-            };
-        };
-
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (c.step) {
-                options.connectionFactory = storing({});
-                options.fileStepReached = [step = *c.step](FileStep s) {
-                    if (s == step) raise(SIGKILL);
+    for (const std::string& a : {std::string("a.txt"), LongName()}) {
+        for (const auto& c : cases) {
+            const std::string label = std::string(c.what) + (c.backup ? ", backup folder" : ", no backup folder") +
+                                      (c.errorFolder ? "" : ", no error folder") + ", " + std::to_string(a.size()) + " bytes";
+            for (const auto& folder : {in, zal, err}) fs::remove_all(folder);
+            in = dir.sub("in");
+            zal = dir.sub("zal");
+            err = dir.sub("err");
+            const std::string rows = dir.path() + "rows.txt";
+            fs::remove(rows);
+            ini = (c.backup ? "AdrZaloh=" + zal + "\r\n" : std::string()) + (c.errorFolder ? "AdrChyb=" + err + "\r\n" : std::string());
+            WriteFile(in + a, "OK a\r\n");
+            WriteFile(in + "b.txt", "OK b\r\n");
+            auto storing = [&](std::function<void()> afterCommit) {
+                return [this, rows, afterCommit](const SqlConnectSettings&) -> std::unique_ptr<db::Connection> {
+                    if (!db.isOpen()) db.reopen();
+                    return std::make_unique<StoredRows>(db, rows, afterCommit);
                 };
-            } else {
-                options.connectionFactory = storing([] { raise(SIGKILL); });
-            }
-            run();
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << label;
-        EXPECT_EQ(StoredRows::In(rows), c.rowsAfterKill) << label;
-        std::vector<std::string> left{"b.txt"};
-        if (c.left) left.insert(left.begin(), WaitingFileName("a.txt", child, *c.left));
-        EXPECT_EQ(files(in), left) << label;
-        // In the backup folder only once its rows are committed.
-        EXPECT_EQ(files(zal), c.backup && c.step == FileStep::Archived ? std::vector<std::string>{"a.txt"}
-                                                                        : std::vector<std::string>{}) << label;
+            };
 
-        options.connectionFactory = storing({});
-        const RunResult r = run();
-        EXPECT_EQ(r.exitCode, 0) << label;
-        EXPECT_EQ(StoredRows::In(rows), c.rows) << label;
-        EXPECT_EQ(files(in), std::vector<std::string>{}) << label;
-        if (c.backup) {
-            EXPECT_EQ(files(zal), c.inZal) << label;
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                if (c.step) {
+                    options.connectionFactory = storing({});
+                    options.fileStepReached = [step = *c.step](FileStep s) {
+                        if (s == step) raise(SIGKILL);
+                    };
+                } else {
+                    options.connectionFactory = storing([] { raise(SIGKILL); });
+                }
+                run();
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << label;
+            EXPECT_EQ(StoredRows::In(rows), c.storedByKill ? std::vector<std::string>{a} : std::vector<std::string>{}) << label;
+            std::vector<std::string> left{"b.txt"};
+            if (c.left) left.insert(left.begin(), WaitingEntry(a, child, *c.left));
+            std::sort(left.begin(), left.end());
+            EXPECT_EQ(files(in), left) << label;
+            if (c.left && a.size() > 200) {
+                // The file of a long name keeps it, inside a hidden folder.
+                EXPECT_EQ(files(in + WaitingEntry(a, child, *c.left)), std::vector<std::string>{a}) << label;
+            }
+            // In the backup folder only once its rows are committed.
+            EXPECT_EQ(files(zal), c.backup && c.step == FileStep::Archived ? std::vector<std::string>{a}
+                                                                            : std::vector<std::string>{}) << label;
+
+            std::vector<std::string> stored{a, "b.txt"};
+            std::sort(stored.begin(), stored.end());
+            std::vector<std::string> inZal{"b.txt"};
+            if (c.inZal) inZal.insert(inZal.begin(), a);
+            std::sort(inZal.begin(), inZal.end());
+            const std::vector<std::string> inErr =
+                c.inErr ? std::vector<std::string>{FittingName("ERROR_", "PRERUSENO_" + a, 255)} : std::vector<std::string>{};
+            const std::vector<std::string> inImport = c.kept ? std::vector<std::string>{kKeptFolder} : std::vector<std::string>{};
+            const std::string kept = in + kKeptFolder + "/";
+            options.connectionFactory = storing({});
+            for (int round = 0; round < 2; ++round) {
+                const std::string when = label + (round == 0 ? ", next run" : ", the run after");
+                const RunResult r = run();
+                EXPECT_EQ(r.exitCode, 0) << when;
+                EXPECT_EQ(StoredRows::In(rows), stored) << when;
+                EXPECT_EQ(files(in), inImport) << when;
+                if (c.kept) {
+                    EXPECT_EQ(files(kept), std::vector<std::string>{a}) << when;
+                }
+                if (c.backup) {
+                    EXPECT_EQ(files(zal), inZal) << when;
+                }
+                if (c.errorFolder) {
+                    EXPECT_EQ(files(err), inErr) << when;
+                }
+                const auto log = logWithoutTime(r);
+                if (round == 1) {
+                    // Nothing left to do but to tell of a kept file.
+                    EXPECT_EQ(log.size(), c.kept ? 1u : 0u) << when;
+                    if (c.kept && !log.empty()) {
+                        EXPECT_EQ(log[0].rfind("Soubor " + kept + a + " čeká na kontrolu", 0), 0u) << when;
+                    }
+                    continue;
+                }
+                ASSERT_FALSE(log.empty()) << when;
+                if (c.told.empty()) {
+                    EXPECT_EQ(log[0], std::string(40, '-')) << when;
+                    continue;
+                }
+                std::string told = c.told;
+                told.replace(told.find('%'), 1, std::to_string(child));
+                EXPECT_EQ(log[0].substr(0, told.size()), told) << when;
+                EXPECT_EQ(log[0].find(in + WaitingPath(a, child, *c.left, 255)), told.size()) << when << log[0];
+            }
         }
-        if (c.errorFolder) {
-            EXPECT_EQ(files(err), c.inErr) << label;
-        }
-        const auto log = logWithoutTime(r);
-        ASSERT_FALSE(log.empty()) << label;
-        if (c.told.empty()) {
-            EXPECT_EQ(log[0], std::string(40, '-')) << label;
-            continue;
-        }
-        std::string told = c.told;
-        told.replace(told.find('%'), 1, std::to_string(child));
-        EXPECT_EQ(log[0].substr(0, told.size()), told) << label;
-        EXPECT_EQ(log[0].find(in + WaitingFileName("a.txt", child, *c.left)), told.size()) << label << log[0];
     }
 }
 
 TEST_F(RunTest, CommitWhoseAnswerIsLostIsNeitherImportedNorFailed) {
     // The connection breaks while COMMIT is under way: the file must not look imported nor
-    // like a file that was refused, and the run goes on with the next file.
-    ini = "AdrZaloh=" + zal + "\r\nAdrChyb=" + err + "\r\n";
-    WriteFile(in + "a.txt", "OK a\r\n");
-    WriteFile(in + "b.txt", "OK b\r\n");
-    db.on("COMMIT TRAN").losesConnection().thenNoMore();
-    const RunResult r = run();
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.filesLoaded, 1);
-    EXPECT_EQ(r.filesFailed, 1);
-    EXPECT_EQ(files(in), std::vector<std::string>{});
-    EXPECT_EQ(files(zal), std::vector<std::string>{"b.txt"});
-    EXPECT_EQ(files(err), std::vector<std::string>{"ERROR_PRERUSENO_a.txt"});
-    const std::string text = "Soubor, při jehož potvrzení se ztratilo spojení s SQL serverem, přesunut.\r" + in +
-                             WaitingFileName("a.txt", getpid(), WaitingState::Committing) + " => " + err +
-                             "ERROR_PRERUSENO_a.txt" + kUnknownInErrorFolder;
-    const auto log = logWithoutTime(r);
-    EXPECT_NE(std::find(log.begin(), log.end(), text), log.end());
-    EXPECT_EQ(batches(), (std::vector<std::string>{"BEGIN TRAN", insertOf("a.txt"), "COMMIT TRAN",
-                                                   "BEGIN TRAN", insertOf("b.txt"), "COMMIT TRAN"}));
+    // like a file that was refused, nor be read again by a later run, and the run goes on with
+    // the next file.
+    for (const bool errorFolder : {true, false}) {
+        db.clearLog();
+        for (const auto& folder : {in, zal, err}) fs::remove_all(folder);
+        in = dir.sub("in");
+        zal = dir.sub("zal");
+        err = dir.sub("err");
+        ini = "AdrZaloh=" + zal + "\r\n" + (errorFolder ? "AdrChyb=" + err + "\r\n" : std::string());
+        WriteFile(in + "a.txt", "OK a\r\n");
+        WriteFile(in + "b.txt", "OK b\r\n");
+        db.on("COMMIT TRAN").losesConnection().thenNoMore();
+        RunResult r = run();
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.filesLoaded, 1);
+        EXPECT_EQ(r.filesFailed, 1);
+        EXPECT_EQ(files(zal), std::vector<std::string>{"b.txt"});
+        const std::string target = errorFolder ? err + "ERROR_PRERUSENO_a.txt" : in + kKeptFolder + "/a.txt";
+        EXPECT_EQ(files(in), errorFolder ? std::vector<std::string>{} : std::vector<std::string>{kKeptFolder});
+        EXPECT_EQ(ReadFile(target), "OK a\r\n");
+        const std::string text =
+            "Soubor, při jehož potvrzení se ztratilo spojení s SQL serverem, přesunut.\r" + in +
+            WaitingFileName("a.txt", getpid(), WaitingState::Committing) + " => " + target +
+            (errorFolder ? kUnknownInErrorFolder
+                         : "\rNelze zjistit, zda byly jeho odvolávky načteny, proto ho žádný běh nenačte. Zkontrolujte v "
+                           "tabulce importu odvolávek (TabOdvolavkyImp), zda tam jeho odvolávky jsou; pokud ne, vraťte ho "
+                           "k importu přesunem do adresáře importu pod původním názvem \"a.txt\", jinak ho smažte.");
+        auto log = logWithoutTime(r);
+        EXPECT_NE(std::find(log.begin(), log.end(), text), log.end()) << errorFolder;
+        EXPECT_EQ(batches(), (std::vector<std::string>{"BEGIN TRAN", insertOf("a.txt"), "COMMIT TRAN",
+                                                       "BEGIN TRAN", insertOf("b.txt"), "COMMIT TRAN"}));
+
+        db.clearLog();
+        r = run();
+        EXPECT_EQ(r.filesFound, 0);
+        EXPECT_EQ(batches(), std::vector<std::string>{});
+        log = logWithoutTime(r);
+        EXPECT_EQ(log.size(), errorFolder ? 0u : 1u);
+        if (!errorFolder && !log.empty()) {
+            EXPECT_EQ(log[0].rfind("Soubor " + target + " čeká na kontrolu", 0), 0u) << log[0];
+        }
+    }
 }
 
 TEST_F(RunTest, BackupNameTakenAfterCommitKeepsBothFiles) {
@@ -711,6 +821,156 @@ TEST_F(RunTest, CommittedFileThatCannotBeArchivedIsNeverReadAgain) {
                                      zal + "a.txt"});
 }
 
+TEST_F(RunTest, CommittedFileTheFolderWillNotRenameIsFinishedBeforeTheRunEnds) {
+    // COMMIT succeeded, but the folder refuses to rename the file (to its committed name, to
+    // the backup folder, or to delete it). It must not be left under the name that says its
+    // fate is unknown without a word: it is tried again after the other files, and when the
+    // folder still refuses, the log and the mail say that its rows are stored.
+    iniMail = "EMail=edi@firma.cz\r\nAdrPostovnihoServeru=127.0.0.1\r\nProfilDBMailu=Helios\r\n";
+    const std::string committing = WaitingFileName("a.txt", getpid(), WaitingState::Committing);
+    struct Case { bool backup; int refusals; };
+    const Case cases[] = {{true, 2}, {false, 2}, {true, 1000}, {false, 1000}};
+    for (const auto& c : cases) {
+        const std::string label = std::string(c.backup ? "backup folder, " : "no backup folder, ") + std::to_string(c.refusals);
+        db.clearLog();
+        for (const auto& folder : {in, zal}) fs::remove_all(folder);
+        in = dir.sub("in");
+        zal = dir.sub("zal");
+        ini = c.backup ? "AdrZaloh=" + zal + "\r\n" : std::string();
+        WriteFile(in + "a.txt", "OK a\r\n");
+        WriteFile(in + "b.txt", "OK b\r\n");
+        int left = c.refusals;
+        std::vector<std::string> refused;
+        options.refuseMove = [&](const std::string& from, const std::string& to) {
+            if (platform::fileNameOf(from) != committing || left == 0) return false;
+            --left;
+            refused.push_back(to);
+            return true;
+        };
+        RunResult r = run();
+        options.refuseMove = nullptr;
+        EXPECT_EQ(r.exitCode, 0) << label;
+        EXPECT_EQ(r.filesLoaded, 2) << label;
+        EXPECT_EQ(batches(), (std::vector<std::string>{"BEGIN TRAN", insertOf("a.txt"), "COMMIT TRAN",
+                                                       "BEGIN TRAN", insertOf("b.txt"), "COMMIT TRAN", "MAIL"})) << label;
+        const std::string target = c.backup ? zal + "a.txt" : std::string();
+        const std::string committed = in + WaitingFileName("a.txt", getpid(), WaitingState::Committed);
+        // First the committed name, then the final place; then again before the run ends.
+        ASSERT_GE(refused.size(), 2u) << label;
+        EXPECT_EQ(refused[0], committed) << label;
+        EXPECT_EQ(refused[1], target) << label;
+        const auto log = logWithoutTime(r);
+        ASSERT_GE(log.size(), 4u) << label;
+        EXPECT_EQ(log[3], "Soubor nelze přesunout.\r" + in + committing + " => " + committed) << label;
+        EXPECT_EQ(log[4], std::string(40, '-')) << label;  // b.txt comes next, before the retry
+        if (c.refusals == 2) {
+            EXPECT_EQ(refused.size(), 2u) << label;
+            EXPECT_EQ(files(in), std::vector<std::string>{}) << label;
+            EXPECT_EQ(files(zal), c.backup ? (std::vector<std::string>{"a.txt", "b.txt"}) : std::vector<std::string>{}) << label;
+            EXPECT_EQ(log.size(), 7u) << label;
+            EXPECT_EQ(mails()[0].find("Odvolávky souboru"), std::string::npos) << mails()[0];
+            continue;
+        }
+        EXPECT_EQ(refused.size(), 8u) << label;  // the first try and three rounds before the end
+        EXPECT_EQ(files(in), std::vector<std::string>{committing}) << label;
+        const std::string error = c.backup ? "Soubor nelze přesunout.\r" + in + committing + " => " + target
+                                           : "Soubor nelze smazat.\r" + in + committing;
+        const std::string text = error +
+                                 "\rOdvolávky souboru byly načteny, soubor však nelze označit jako načtený ani přesunout "
+                                 "a zůstává v adresáři importu jako " + in + committing +
+                                 ". Příští běh nepozná, že byl načten: znovu ho nenačítejte, " +
+                                 (c.backup ? "přesuňte ho do adresáře záloh, nebo ho smažte." : "smažte ho.");
+        EXPECT_EQ(log.back(), text) << label;
+        EXPECT_NE(mails()[0].find("@body = 'Byly načteny nové odvolávky (2x).\r\n" + text + "',"), std::string::npos)
+            << mails()[0];
+
+        // The next run cannot know any more, and keeps the file from being read again.
+        db.clearLog();
+        r = run();
+        EXPECT_EQ(r.filesFound, 0) << label;
+        EXPECT_EQ(files(in + kKeptFolder), std::vector<std::string>{"a.txt"}) << label;
+        EXPECT_EQ(mails().size(), 1u) << label;
+    }
+}
+
+TEST_F(RunTest, LeftoverOfRowsNotCommittedIsReadInThatRunWhateverTheMask) {
+    // Killed while they were read: read again by the next run, before the files of the folder,
+    // also when the mask does not take their names (changed since, or a name outside it) and
+    // when a new file of the same name has come meanwhile.
+    ini = "AdrChyb=" + err + "\r\nMaskaOdv=ODV*.*\r\n";
+    const long dead = DeadPid();
+    const std::string outside = in + WaitingFileName("a.txt", dead, WaitingState::Reading);
+    const std::string again = in + WaitingFileName("ODV1.txt", dead, WaitingState::Reading);
+    const std::string longName = LongName();
+    const std::string longFolder = in + WaitingEntry(longName, dead, WaitingState::Reading);
+    fs::create_directory(longFolder);
+    WriteFile(outside, "OK a\r\n");
+    WriteFile(again, "OK old\r\n");
+    WriteFile(longFolder + "/" + longName, "OK long\r\n");
+    WriteFile(in + "ODV1.txt", "OK new\r\n");
+    WriteFile(in + "b.txt", "OK b\r\n");  // outside the mask
+
+    const RunResult r = run();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.filesFound, 4);
+    EXPECT_EQ(r.filesLoaded, 4);
+    EXPECT_EQ(files(in), std::vector<std::string>{"b.txt"});
+    EXPECT_EQ(batches(), (std::vector<std::string>{"BEGIN TRAN", insertOf("a.txt"), "COMMIT TRAN",
+                                                   "BEGIN TRAN", insertOf("ODV1.txt"), "COMMIT TRAN",
+                                                   "BEGIN TRAN", insertOf(longName), "COMMIT TRAN",
+                                                   "BEGIN TRAN", insertOf("ODV1.txt"), "COMMIT TRAN"}));
+    const std::string head = "Soubor přerušeného importu (proces " + std::to_string(dead) +
+                             "), jehož odvolávky nebyly načteny, se načte znovu.\r";
+    const auto log = logWithoutTime(r);
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 5),
+              (std::vector<std::string>{head + outside, head + again, head + longFolder + "/" + longName,
+                                        std::string(40, '-'), "Nahrávám soubor: " + in + "a.txt"}));
+}
+
+TEST_F(RunTest, LongFileNameIsImportedUnderItsOwnName) {
+    // A name that leaves no room for the run's waiting name: read, and in the backup folder
+    // under its own name; failed, in the error folder under a name cut to fit, and the run goes
+    // on; without an error folder, back in the import folder under its own name.
+    const std::string longName = LongName();
+    ASSERT_EQ(longName.size(), 250u);
+    const std::string failing = "b" + longName.substr(1);
+    for (const bool errorFolder : {true, false}) {
+        db.clearLog();
+        for (const auto& folder : {in, zal, err}) fs::remove_all(folder);
+        in = dir.sub("in");
+        zal = dir.sub("zal");
+        err = dir.sub("err");
+        ini = "AdrZaloh=" + zal + "\r\n" + (errorFolder ? "AdrChyb=" + err + "\r\n" : std::string());
+        WriteFile(in + longName, "OK long\r\n");
+        WriteFile(in + failing, "FAIL long\r\n");
+        WriteFile(in + "c.txt", "OK c\r\n");
+
+        const RunResult r = run();
+        EXPECT_EQ(r.exitCode, 0) << errorFolder;
+        EXPECT_EQ(r.filesLoaded, 2) << errorFolder;
+        EXPECT_EQ(r.filesFailed, 1) << errorFolder;
+        EXPECT_EQ(files(zal), (std::vector<std::string>{longName, "c.txt"})) << errorFolder;
+        EXPECT_EQ(ReadFile(zal + longName), "OK long\r\n");
+        if (!errorFolder) {
+            EXPECT_EQ(files(in), std::vector<std::string>{failing});
+            continue;
+        }
+        EXPECT_EQ(files(in), std::vector<std::string>{});
+        // "ERROR_", the name's start up to a whole letter, "~", 8 digits of its hash, ".txt": 255 bytes.
+        const auto inErr = files(err);
+        ASSERT_EQ(inErr.size(), 1u);
+        const std::string& got = inErr[0];
+        EXPECT_EQ(got.size(), 255u - 1u) << got;  // one byte short: a letter of two bytes does not fit
+        EXPECT_EQ(got.rfind("ERROR_b_kůň", 0), 0u) << got;
+        EXPECT_EQ(got.substr(got.size() - 13), "~" + NameHash(failing).substr(0, 8) + ".txt") << got;
+        EXPECT_EQ(failing.rfind(got.substr(6, got.size() - 6 - 13), 0), 0u) << got;
+        EXPECT_EQ(ReadFile(err + got), "FAIL long\r\n");
+        const auto log = logWithoutTime(r);
+        EXPECT_NE(std::find(log.begin(), log.end(), "Soubor přesunut do adresáře chyb jako " + err + got), log.end());
+    }
+}
+
 // A child process that holds the lock of files until it is stopped (killed), as a run that
 // still works on them does.
 class LockHolder {
@@ -745,6 +1005,38 @@ private:
     pid_t pid_ = -1;
     bool locked_ = false;
 };
+
+TEST_F(RunTest, WaitingFolderLeftEmptyIsRemovedAndOthersStay) {
+    // A run killed between making a long name's folder and moving the file into it, or between
+    // moving it out and removing the folder, leaves the folder empty: the next run removes it.
+    // A folder whose file a running run holds, the kept folder and folders not of the run stay.
+    ini = "AdrZaloh=" + zal + "\r\n";
+    const long dead = DeadPid();
+    const std::string longName = LongName();
+    std::vector<std::string> stay = {".jina", kKeptFolder};
+    for (const auto state : {WaitingState::Reading, WaitingState::Committing, WaitingState::Committed})
+        fs::create_directory(in + WaitingEntry(longName, dead, state));
+    for (const auto& f : stay) fs::create_directory(in + f);
+    const std::string held = WaitingEntry(longName, 77, WaitingState::Committing);
+    fs::create_directory(in + held);
+    WriteFile(in + held + "/" + longName, "OK long\r\n");
+    stay.push_back(held);
+    std::sort(stay.begin(), stay.end());
+    LockHolder holder({in + held + "/" + longName});
+    ASSERT_TRUE(holder.locked());
+
+    RunResult r = run();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(files(in), stay);
+    EXPECT_EQ(logWithoutTime(r), std::vector<std::string>{});
+    EXPECT_EQ(batches(), std::vector<std::string>{});
+
+    // Let go, the held file is one of an unknown fate.
+    holder.stop();
+    r = run();
+    EXPECT_EQ(files(in), (std::vector<std::string>{".jina", kKeptFolder}));
+    EXPECT_EQ(files(in + kKeptFolder), std::vector<std::string>{longName});
+}
 
 TEST_F(RunTest, FilesLockedByARunningRunAreLeftAlone) {
     // Another run works on these (its lock is held, whatever process id its names hold): this
@@ -793,7 +1085,7 @@ TEST_F(RunTest, LeftoverNamedWithALiveProcessIdIsRecovered) {
         const auto log = logWithoutTime(r);
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log[0], "Soubor přerušeného importu (proces " + std::to_string(pid) +
-                              "), jehož odvolávky nebyly načteny, vrácen k importu.\r" + hidden + " => " + in + "a.txt");
+                              "), jehož odvolávky nebyly načteny, se načte znovu.\r" + hidden);
     }
 }
 
@@ -845,6 +1137,9 @@ TEST(WaitingFileName, OnlyTheRunsOwnHiddenNames) {
         {".a.vda.tamrok-1234567890", false, "", 0, Reading},  // beyond any process id
         {"a.vda.tamrok-12.nacita", false, "", 0, Reading},
         {"..tamrok-12.nacita", false, "", 0, Reading},
+        {"...tamrok-12.nacita", false, "", 0, Reading},   // would name "."
+        {"....tamrok-12.nacita", false, "", 0, Reading},  // would name ".."
+        {"..a.txt.tamrok-12.nacita", false, "", 0, Reading},
         {".a.vda.tmp0123456789ab", false, "", 0, Reading},  // a temporary file of a move
     };
     for (const auto& c : cases) {
@@ -857,6 +1152,51 @@ TEST(WaitingFileName, OnlyTheRunsOwnHiddenNames) {
             EXPECT_EQ(pid, c.pid);
             EXPECT_EQ(state, c.state) << c.hidden;
         }
+    }
+}
+
+TEST(WaitingFileName, ALongNameKeepsItselfInAFolder) {
+    // The form is chosen by the longest state's mark, so that a file keeps it in every state.
+    const std::string fits(255 - std::string(".").size() - std::string(".tamrok-4711.potvrzuje").size(), 'x');
+    const std::string over = fits + "y";
+    EXPECT_EQ(WaitingPath(fits, 4711, WaitingState::Reading, 255), "." + fits + ".tamrok-4711.nacita");
+    EXPECT_EQ(WaitingPath(over, 4711, WaitingState::Reading, 255),
+              "." + NameHash(over) + ".tamrok-4711.nacita/" + over);
+    EXPECT_EQ(WaitingPath(over, 4711, WaitingState::Committed, 255),
+              "." + NameHash(over) + ".tamrok-4711.potvrzeno/" + over);
+    EXPECT_EQ(WaitingPath("a.txt", 4711, WaitingState::Committing, 20), "." + NameHash("a.txt") + ".tamrok-4711.potvrzuje/a.txt");
+    // The folder's name is a waiting name of its own: the hash stands for the name.
+    std::string name;
+    long pid = 0;
+    WaitingState state{};
+    EXPECT_TRUE(ParseWaitingFileName("." + NameHash(over) + ".tamrok-4711.nacita", name, pid, state));
+    EXPECT_EQ(name, NameHash(over));
+    // FNV-1a: the empty text gives the offset basis, "a" its first step.
+    EXPECT_EQ(NameHash(""), "cbf29ce484222325");
+    EXPECT_EQ(NameHash("a"), "af63dc4c8601ec8c");
+    EXPECT_NE(NameHash(over), NameHash(fits + "z"));
+    // The kept folder is no waiting name.
+    EXPECT_FALSE(ParseWaitingFileName(kKeptFolder, name, pid, state));
+}
+
+TEST(FittingName, CutsOnlyWhatDoesNotFit) {
+    const std::string h = NameHash("abcdefghijklmnop.txt").substr(0, 8);
+    const std::string hz = NameHash("žžžžžžžžžž.txt").substr(0, 8);
+    const std::string hn = NameHash("abcdefghijklmnopqrst").substr(0, 8);
+    const std::string hx = NameHash("abcdefgh.extension_too_long").substr(0, 8);
+    struct Case { std::string head; std::string name; std::size_t max; std::string fitted; };
+    const Case cases[] = {
+        {"ERROR_", "abcdefghijklmnop.txt", 26, "ERROR_abcdefghijklmnop.txt"},  // fits exactly
+        {"ERROR_", "abcdefghijklmnop.txt", 25, "ERROR_abcdef~" + h + ".txt"},
+        {"ERROR_", "abcdefghijklmnop.txt", 19, "ERROR_~" + h + ".txt"},        // no room for the start
+        {"E_", "žžžžžžžžžž.txt", 18, "E_ž~" + hz + ".txt"},                    // "ž" is two bytes: 17 of 18 used
+        {"E_", "žžžžžžžžžž.txt", 19, "E_žž~" + hz + ".txt"},
+        {"", "abcdefghijklmnopqrst", 12, "abc~" + hn},                         // no extension
+        {"", "abcdefgh.extension_too_long", 20, "abcdefgh.ex~" + hx},          // not an extension: cut as the rest
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FittingName(c.head, c.name, c.max), c.fitted) << c.name << " " << c.max;
+        EXPECT_LE(FittingName(c.head, c.name, c.max).size(), c.max) << c.name << " " << c.max;
     }
 }
 

@@ -74,6 +74,16 @@ TEST(Files, ListingHoldsPlainVisibleFilesSortedByName) {
     EXPECT_THROW(listHiddenFiles(dir.file("missing")), FileError);
 }
 
+TEST(Files, HiddenFoldersAreListedApartFromFiles) {
+    TempDir dir;
+    for (const char* name : {".b.txt", "a.txt"}) dir.write(name, "x");
+    for (const char* name : {".Skryta", ".a", "viditelna"}) std::filesystem::create_directory(dir.file(name));
+    EXPECT_EQ(listHiddenFolders(dir.path()), (std::vector<std::string>{".a", ".Skryta"}));
+    EXPECT_EQ(listHiddenFiles(dir.path()), std::vector<std::string>{".b.txt"});
+    EXPECT_THROW(listHiddenFolders(dir.file("missing")), FileError);
+    EXPECT_EQ(maxNameBytes(dir.path()), 255u);  // every file system these tests run on
+}
+
 TEST(Files, FindFileIgnoringCase) {
     TempDir dir;
     for (const char* name : {"TAMROK.INI", "tamrok.ini", "Firma.ini", ".Skryty.INI", "Žluťoučký.INI"})
