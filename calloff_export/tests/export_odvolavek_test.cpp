@@ -304,21 +304,30 @@ TEST_F(ExportOdvolavekTest, ATakenFileNameFailsTheRowAndTheFileStaysAsItWas) {
     EXPECT_TRUE(ulozeni().empty());
 }
 
-TEST_F(ExportOdvolavekTest, AFailedStoringBatchLeavesNoFileAndTheNextOrganisationGoesOn) {
-    Organizace a;
-    a.adresar = out_.string();
-    Organizace b = a;
-    b.cisloOrg = 205;
-    b.id = 2;
-    organizace({a, b});
-    cisloZpravy(1, std::int32_t(0));
-    cisloZpravy(2, std::int32_t(0));
-    Odvolavka o21;
-    o21.id = 21;
-    odvolavky(100, {Odvolavka{}});
-    odvolavky(205, {o21});
-    terminy(11, {});
-    terminy(21, {});
+// Organisations 100 and 205, one call-off each, first numbers, each with its folder.
+class DveOrganizaceSOdvolavkou : public ExportOdvolavekTest {
+protected:
+    void pripravit(const std::string& adresarA, const std::string& adresarB) {
+        Organizace a;
+        a.adresar = adresarA;
+        Organizace b = a;
+        b.cisloOrg = 205;
+        b.id = 2;
+        b.adresar = adresarB;
+        organizace({a, b});
+        cisloZpravy(1, std::int32_t(0));
+        cisloZpravy(2, std::int32_t(0));
+        Odvolavka o21;
+        o21.id = 21;
+        odvolavky(100, {Odvolavka{}});
+        odvolavky(205, {o21});
+        terminy(11, {});
+        terminy(21, {});
+    }
+};
+
+TEST_F(DveOrganizaceSOdvolavkou, AFailedStoringBatchLeavesNoFileAndTheNextOrganisationGoesOn) {
+    pripravit(out_.string(), out_.string());
     // Another user exported one of the call-offs meanwhile: the unit's own check refuses.
     db().on("SELECT @IDOrg=1,").fails(50000, "Odvolávky, které byly již exportovány nelze znovu exportovat.");
     run();
@@ -352,24 +361,10 @@ std::string zbytekZabitehoZapisu(const std::filesystem::path& cil, const std::st
 // Before it writes into a folder, the run removes what killed exports left staged there and says
 // so on the organisation's row, after OK or after the failure; a file that another export, still
 // running, has staged there stays, and so do the partner's own hidden files.
-TEST_F(ExportOdvolavekTest, LeftoversOfKilledExportsAreRemovedAndTold) {
+TEST_F(DveOrganizaceSOdvolavkou, LeftoversOfKilledExportsAreRemovedAndTold) {
     const auto druha = out_ / "druha";
     std::filesystem::create_directories(druha);
-    Organizace a;
-    a.adresar = out_.string();
-    Organizace b = a;
-    b.cisloOrg = 205;
-    b.id = 2;
-    b.adresar = druha.string();
-    organizace({a, b});
-    cisloZpravy(1, std::int32_t(0));
-    cisloZpravy(2, std::int32_t(0));
-    Odvolavka o21;
-    o21.id = 21;
-    odvolavky(100, {Odvolavka{}});
-    odvolavky(205, {o21});
-    terminy(11, {});
-    terminy(21, {});
+    pripravit(out_.string(), druha.string());
     db().on("SELECT @IDOrg=2,").fails(1205, "Transaction was deadlocked");
 
     writeBytes(out_ / ".partner", "partner");

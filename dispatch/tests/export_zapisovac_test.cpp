@@ -513,6 +513,25 @@ public:
     }
 };
 
+// An export of note 31 in a child process that is killed while the number is being stored;
+// true when it ended so.
+bool exportZabityPriUlozeni(const Nastaveni& n, const std::string& zprava) {
+    std::fflush(nullptr);
+    const pid_t dite = ::fork();
+    if (dite == 0) {
+        SmrtPriUlozeni db;
+        skriptujNastaveni(db, n);
+        auto h = host::HostDouble::create(db);
+        Zapisovac z(host::Helios(platform::ComPtr<host::IHelios>(h)), 31, 0);
+        std::vector<std::string> lines{zprava};
+        z.UlozSoubor(lines);
+        z.LogujExport();
+        ::_exit(3);  // not reached: the store kills the process
+    }
+    int stav = 0;
+    return dite > 0 && ::waitpid(dite, &stav, 0) == dite && WIFSIGNALED(stav) && WTERMSIG(stav) == SIGKILL;
+}
+
 // Killed while the number is being stored: the earlier file of that name is there as it was and
 // no file carries the new message's name; the new message is at most a hidden temporary file.
 TEST_F(ExportZapisovacTest, KillDuringTheStoreKeepsTheEarlierFile) {
@@ -526,22 +545,7 @@ TEST_F(ExportZapisovacTest, KillDuringTheStoreKeepsTheEarlierFile) {
         cesta = Zapisovac(host::Helios(platform::ComPtr<host::IHelios>(h)), 31, 0).CestaSouboru();
     }
     test::writeBytes(cesta, "earlier message");
-    std::fflush(nullptr);
-    const pid_t dite = ::fork();
-    ASSERT_GE(dite, 0);
-    if (dite == 0) {
-        SmrtPriUlozeni db;
-        skriptujNastaveni(db, n);
-        auto h = host::HostDouble::create(db);
-        Zapisovac z(host::Helios(platform::ComPtr<host::IHelios>(h)), 31, 0);
-        std::vector<std::string> lines{"NEW MESSAGE 711"};
-        z.UlozSoubor(lines);
-        z.LogujExport();
-        ::_exit(3);  // not reached: the store kills the process
-    }
-    int stav = 0;
-    ASSERT_EQ(::waitpid(dite, &stav, 0), dite);
-    ASSERT_TRUE(WIFSIGNALED(stav) && WTERMSIG(stav) == SIGKILL) << stav;
+    ASSERT_TRUE(exportZabityPriUlozeni(n, "NEW MESSAGE 711"));
     EXPECT_EQ(test::readBytes(cesta), "earlier message");
     EXPECT_EQ(platform::listFiles(out_.string()), std::vector<std::string>{fs::path(cesta).filename()});
     const std::vector<std::string> skryte = platform::listHiddenFiles(out_.string());
@@ -610,21 +614,7 @@ TEST_F(ExportZapisovacTest, TheNextExportRemovesWhatAKilledExportLeft) {
 
     // Killed while its number was being stored: its message stays behind, staged.
     predtim = platform::listHiddenFiles(out_.string());
-    const pid_t zabity = ::fork();
-    ASSERT_GE(zabity, 0);
-    if (zabity == 0) {
-        SmrtPriUlozeni db;
-        skriptujNastaveni(db, n);
-        auto h = host::HostDouble::create(db);
-        Zapisovac z(host::Helios(platform::ComPtr<host::IHelios>(h)), 31, 0);
-        std::vector<std::string> lines{"KILLED MESSAGE"};
-        z.UlozSoubor(lines);
-        z.LogujExport();
-        ::_exit(3);
-    }
-    int stav = 0;
-    ASSERT_EQ(::waitpid(zabity, &stav, 0), zabity);
-    ASSERT_TRUE(WIFSIGNALED(stav) && WTERMSIG(stav) == SIGKILL) << stav;
+    ASSERT_TRUE(exportZabityPriUlozeni(n, "KILLED MESSAGE"));
     nove = noveSkryte(out_, predtim);
     ASSERT_EQ(nove.size(), 1u);
     const std::string zbytek = nove[0];
@@ -646,6 +636,7 @@ TEST_F(ExportZapisovacTest, TheNextExportRemovesWhatAKilledExportLeft) {
 
     // The running export goes on undisturbed.
     ASSERT_EQ(::write(dal[1], "x", 1), 1);
+    int stav = 0;
     ASSERT_EQ(::waitpid(bezici.pid, &stav, 0), bezici.pid);
     bezici.pid = -1;
     EXPECT_TRUE(WIFEXITED(stav) && WEXITSTATUS(stav) == 0) << stav;
