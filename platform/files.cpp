@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
@@ -80,19 +82,81 @@ void syncFolder(const std::string& folder) {
     }
 }
 
-// Creates a new hidden temporary file beside the target; returns its descriptor and path.
+// The hidden name that stages a file: "." + the target name + ".tmp" + twelve hexadecimal digits.
+// When that would not fit the folder's limit of a name, the target name is cut (at a character's
+// start) and followed by "~" and a hash of the whole name, so that any name the folder can hold
+// can be staged and the staged name still tells which file it was to become.
+constexpr std::string_view kStagedMark = ".tmp";
+constexpr std::size_t kStagedDigits = 12;
+
+std::string stagedName(const std::string& name, std::size_t nameMax, std::uint64_t random) {
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, "%.*s%012llx", static_cast<int>(kStagedMark.size()), kStagedMark.data(),
+                  static_cast<unsigned long long>(random & 0xFFFFFFFFFFFFull));
+    std::string staged = "." + name + suffix;
+    if (staged.size() <= nameMax) return staged;
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+    char mark[16];
+    std::snprintf(mark, sizeof mark, "~%08x", static_cast<unsigned>(hash));
+    const std::size_t fixed = 1 + std::strlen(mark) + std::strlen(suffix);
+    std::size_t keep = nameMax > fixed ? nameMax - fixed : 0;
+    if (keep > name.size()) keep = name.size();
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    return "." + name.substr(0, keep) + mark + suffix;
+}
+
+// Takes the exclusive lock (flock) of a file just created, waiting for it: only a clean-up that
+// took the file for a leftover holds it, and only for a moment. False when the file system knows
+// no such locks.
+bool lockNewFile(int fd, const std::string& path) {
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOTSUP || errno == EINVAL) return false;
+        fail("Dočasný soubor nelze zamknout: " + path, errno);
+    }
+    return true;
+}
+
+// Creates a new hidden temporary file beside the target; returns its descriptor and path. The
+// descriptor holds an exclusive lock (flock) on the file, which removeAbandonedStagedFiles reads
+// as "in work": whoever writes through it keeps the lock (the descriptor or a dup of it) until the
+// file has its name or is removed. A file system without such locks gets the file unlocked.
 int createTemporary(const std::string& target, std::string& tempPath) {
     static thread_local std::mt19937_64 rng{std::random_device{}()};
     const std::string folder = folderOf(target);
     const std::string name = fileNameOf(target);
+    const char* dir = folder.empty() ? "." : folder.c_str();
+    const long limit = ::pathconf(dir, _PC_NAME_MAX);
+    const std::size_t nameMax = limit > 0 ? static_cast<std::size_t>(limit) : 255;
+
+    // Where the file system allows, the file is made without a name, locked, and only then given
+    // its staged name: it is never seen unlocked.
+    Fd nameless(::open(dir, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (nameless.get() >= 0 && lockNewFile(nameless.get(), folder)) {
+        const std::string self = "/proc/self/fd/" + std::to_string(nameless.get());
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            tempPath = folder + stagedName(name, nameMax, rng());
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                return nameless.release();
+            if (errno != EEXIST) break;  // e.g. no /proc: the other way
+        }
+    }
+
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".tmp%012llx",
-                      static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull));
-        tempPath = folder + "." + name + suffix;
-        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return fd;
-        if (errno != EEXIST) fail("Dočasný soubor nelze vytvořit ve složce „" + (folder.empty() ? std::string(".") : folder) + "“", errno);
+        tempPath = folder + stagedName(name, nameMax, rng());
+        Fd fd(::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (fd.get() < 0) {
+            if (errno == EEXIST) continue;
+            fail("Dočasný soubor nelze vytvořit ve složce „" + (folder.empty() ? std::string(".") : folder) + "“", errno);
+        }
+        if (!lockNewFile(fd.get(), tempPath)) return fd.release();
+        // Between the creation and the lock a clean-up may have taken the file for a leftover and
+        // removed it; then another name is taken.
+        struct stat mine, there;
+        if (::fstat(fd.get(), &mine) == 0 && ::stat(tempPath.c_str(), &there) == 0 && mine.st_dev == there.st_dev &&
+            mine.st_ino == there.st_ino)
+            return fd.release();
     }
     throw FileError("Dočasný soubor nelze vytvořit pro " + target);
 }
@@ -230,6 +294,12 @@ void moveFileNoReplace(const std::string& from, const std::string& to) {
 
     std::string temp;
     Fd dst(createTemporary(to, temp));
+    Fd held(::dup(dst.get()));  // the lock, until the copy has its name or is removed
+    if (held.get() < 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        fail(what, err);
+    }
     try {
         char buf[65536];
         for (;;) {
@@ -407,6 +477,12 @@ StagedFile::StagedFile(const std::string& path, std::string_view bytes, IfExists
 
     std::string temp;
     Fd fd(createTemporary(path, temp));
+    Fd held(::dup(fd.get()));  // the lock, until the file has its name or is removed
+    if (held.get() < 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        fail("Soubor nelze zapsat: " + path, err);
+    }
     try {
         writeAll(fd.get(), bytes, path);
         if (exists && ifExists == IfExists::Replace) ::fchmod(fd.get(), existing.st_mode & 07777);
@@ -417,10 +493,17 @@ StagedFile::StagedFile(const std::string& path, std::string_view bytes, IfExists
         throw;
     }
     temp_ = std::move(temp);
+    lock_ = held.release();
 }
 
 StagedFile::~StagedFile() {
     if (!temp_.empty()) ::unlink(temp_.c_str());
+    releaseLock();
+}
+
+void StagedFile::releaseLock() {
+    if (lock_ >= 0) ::close(lock_);
+    lock_ = -1;
 }
 
 void StagedFile::publish() {
@@ -435,8 +518,10 @@ void StagedFile::publish() {
         }
     } catch (...) {
         ::unlink(temp.c_str());
+        releaseLock();
         throw;
     }
+    releaseLock();
     syncFolder(folderOf(path_));
 }
 
@@ -491,6 +576,80 @@ const std::string& checkExportFileName(const std::string& name) {
         throw FileError("Název souboru exportu \"" + shownName(name) +
                         "\" není platný: nesmí být prázdný ani obsahovat \"/\", \"\\\" nebo \"..\".");
     return name;
+}
+
+bool isStagedFileName(std::string_view name) {
+    const std::size_t tail = kStagedMark.size() + kStagedDigits;
+    if (name.size() < 2 + tail || name[0] != '.') return false;
+    if (name.substr(name.size() - tail, kStagedMark.size()) != kStagedMark) return false;
+    for (char c : name.substr(name.size() - kStagedDigits))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+AbandonedStagedFiles removeAbandonedStagedFiles(const std::string& folder) {
+    AbandonedStagedFiles found;
+    std::vector<std::string> names;
+    try {
+        names = plainFiles(folder, true, [](const std::string& name) { return isStagedFileName(name); });
+    } catch (const FileError&) {
+        return found;  // a folder that cannot be listed cannot be looked after
+    }
+    const std::string dir = withTrailingSlash(folder);
+    for (const std::string& name : names) {
+        const std::string path = dir + name;
+        // A staged file may have lost its right to be read (it took the permissions of the file
+        // it was to replace); the lock needs only an open descriptor.
+        int opened = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (opened < 0 && errno == EACCES) opened = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        Fd fd(opened);
+        if (fd.get() < 0) {
+            if (errno != ENOENT && errno != ELOOP) found.failed.push_back(shownName(name) + ": " + reason(errno));
+            continue;
+        }
+        struct stat held;
+        if (::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode)) continue;
+        // Where a file cannot be made locked from the start, it is created first and locked a
+        // moment later: an empty file of the last minute (or of a clock ahead) may be in that
+        // moment. An empty one left by a killed write goes with a later clean-up.
+        if (held.st_size == 0 && held.st_mtime > std::time(nullptr) - 60) continue;
+        int locked;
+        while ((locked = ::flock(fd.get(), LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        // Held: a write in progress. Any other refusal: the file system cannot tell, so the file
+        // stays.
+        if (locked != 0) continue;
+        // The name must still be the locked file's: a write that gave its file the target name
+        // meanwhile has taken the name away with it.
+        struct stat now;
+        if (::lstat(path.c_str(), &now) != 0 || !sameFile(held, now)) continue;
+        if (::unlink(path.c_str()) != 0) {
+            if (errno != ENOENT) found.failed.push_back(shownName(name) + ": " + reason(errno));
+            continue;
+        }
+        found.removed.push_back(shownName(name));
+    }
+    return found;
+}
+
+std::string abandonedStagedFilesNote(const AbandonedStagedFiles& found) {
+    auto joined = [](const std::vector<std::string>& items, const char* sep) {
+        std::string out;
+        for (std::size_t i = 0; i < items.size(); ++i) out += (i ? sep : "") + items[i];
+        return out;
+    };
+    std::string note;
+    if (found.removed.size() == 1)
+        note = "Odstraněn nedokončený soubor přerušeného exportu: " + found.removed[0] + ".";
+    else if (found.removed.size() > 1)
+        note = "Odstraněny nedokončené soubory přerušených exportů: " + joined(found.removed, ", ") + ".";
+    if (!found.failed.empty()) {
+        if (!note.empty()) note += " ";
+        note += found.failed.size() == 1 ? "Nedokončený soubor přerušeného exportu nelze odstranit: "
+                                         : "Nedokončené soubory přerušených exportů nelze odstranit: ";
+        note += joined(found.failed, "; ") + ".";
+    }
+    return note;
 }
 
 }  // namespace platform

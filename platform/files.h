@@ -130,7 +130,7 @@ void writeFileAtomic(const std::string& path, std::string_view bytes,
 // hidden temporary file beside the target and flushes them (the checks and failures of
 // writeFileAtomic), publish() gives it the target name in one rename. Until then the folder
 // holds what it held before, an existing file of that name included; a kill leaves at most the
-// hidden temporary file. Destroyed unpublished, or when publish() fails, the temporary file is
+// hidden temporary file (for removeAbandonedStagedFiles below). Destroyed unpublished, or when publish() fails, the temporary file is
 // removed.
 class StagedFile {
 public:
@@ -143,10 +143,37 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    void releaseLock();
+
     std::string path_;
     std::string temp_;  // empty once published or removed
     IfExists ifExists_;
+    int lock_ = -1;     // holds the temporary file's lock while it waits for its name
 };
+
+// The hidden temporary files of writeFileAtomic, StagedFile and moveFileNoReplace ("." + the
+// target name, cut with a hash when it would be too long, + ".tmp" + twelve lower-case
+// hexadecimal digits) are locked (flock) from their creation until they have their name or are
+// removed. One whose lock is free was left by a write that was killed: complete as it may be,
+// nothing will ever give it its name, and transfer software that sends every file of a folder (a
+// hidden name hides nothing on a Windows share) would send it.
+bool isStagedFileName(std::string_view name);
+
+struct AbandonedStagedFiles {
+    std::vector<std::string> removed;  // names (control characters shown as "?")
+    std::vector<std::string> failed;   // "<name>: <reason>" of those that could not be removed
+};
+
+// Removes from the folder the temporary files that killed writes left: only names of the shape
+// above, only plain files (no links), and only those whose lock can be taken at once. A file that
+// another write holds, an empty one of the last minute (where a file system cannot create a file
+// locked, a write locks it a moment after creating it) and every other hidden file stay. A name
+// is removed only while it still names the locked file, so a file that took its target name
+// meanwhile is never touched. A folder that does not exist or cannot be listed gives nothing.
+AbandonedStagedFiles removeAbandonedStagedFiles(const std::string& folder);
+// What an export tells the user of it ("Odstraněn nedokončený soubor přerušeného exportu: …"),
+// empty when there is nothing to tell.
+std::string abandonedStagedFilesNote(const AbandonedStagedFiles& found);
 
 // The folder with "/" appended when it does not end with one (an empty folder stays empty).
 std::string withTrailingSlash(std::string_view folder);

@@ -285,6 +285,7 @@ void TdmPlgEAExportOdvolavky::ExportOdvolavekVDA4905() {
 
             // 7.6, 7.7: the guarded step
             std::string nazevSouboru;
+            std::string poznamka;  // what the run did to the folder besides writing the file
             if (list->IsRuning()) {
                 std::string zapsany;  // the file written, until its number is stored
                 try {
@@ -343,8 +344,11 @@ void TdmPlgEAExportOdvolavky::ExportOdvolavekVDA4905() {
                     }
                     s.vety.push_back(vda4905::Record519(s.pocty));
 
-                    // Complete or not at all, and never in place of an existing file.
+                    // Complete or not at all, and never in place of an existing file. What killed
+                    // exports left staged in the folder goes first: the partner's transfer would
+                    // send it as a file of its own.
                     const std::string cesta = adresar + nazevSouboru;
+                    poznamka = platform::abandonedStagedFilesNote(platform::removeAbandonedStagedFiles(adresar));
                     platform::writeFileAtomic(
                         cesta, platform::toAnsi(vda4905::JoinRecords(s.vety, ini.odradkovatVety)),
                         platform::IfExists::Refuse);
@@ -361,11 +365,13 @@ void TdmPlgEAExportOdvolavky::ExportOdvolavekVDA4905() {
                         } catch (...) {
                         }
                     }
-                    chyba("Soubor nelze uložit (" + zprava + ") " + adresar + nazevSouboru);
+                    chyba("Soubor nelze uložit (" + zprava + ") " + adresar + nazevSouboru +
+                          (poznamka.empty() ? "" : " " + poznamka));
                 }
             }
             // 7.8
-            if (list->IsRuning()) list->EditLastRadek(plg::TAkceList::StOk, {2}, {"OK"});
+            if (list->IsRuning())
+                list->EditLastRadek(plg::TAkceList::StOk, {2}, {poznamka.empty() ? std::string("OK") : "OK. " + poznamka});
             // 7.9
             list->Progres(++pozice);
             if (stop) break;

@@ -4,8 +4,14 @@
 
 #include "export_test_support.h"
 
+#include <csignal>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "framework/core/sql_helpers.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
 
 namespace quendor::test {
 namespace {
@@ -298,21 +304,30 @@ TEST_F(ExportOdvolavekTest, ATakenFileNameFailsTheRowAndTheFileStaysAsItWas) {
     EXPECT_TRUE(ulozeni().empty());
 }
 
-TEST_F(ExportOdvolavekTest, AFailedStoringBatchLeavesNoFileAndTheNextOrganisationGoesOn) {
-    Organizace a;
-    a.adresar = out_.string();
-    Organizace b = a;
-    b.cisloOrg = 205;
-    b.id = 2;
-    organizace({a, b});
-    cisloZpravy(1, std::int32_t(0));
-    cisloZpravy(2, std::int32_t(0));
-    Odvolavka o21;
-    o21.id = 21;
-    odvolavky(100, {Odvolavka{}});
-    odvolavky(205, {o21});
-    terminy(11, {});
-    terminy(21, {});
+// Organisations 100 and 205, one call-off each, first numbers, each with its folder.
+class DveOrganizaceSOdvolavkou : public ExportOdvolavekTest {
+protected:
+    void pripravit(const std::string& adresarA, const std::string& adresarB) {
+        Organizace a;
+        a.adresar = adresarA;
+        Organizace b = a;
+        b.cisloOrg = 205;
+        b.id = 2;
+        b.adresar = adresarB;
+        organizace({a, b});
+        cisloZpravy(1, std::int32_t(0));
+        cisloZpravy(2, std::int32_t(0));
+        Odvolavka o21;
+        o21.id = 21;
+        odvolavky(100, {Odvolavka{}});
+        odvolavky(205, {o21});
+        terminy(11, {});
+        terminy(21, {});
+    }
+};
+
+TEST_F(DveOrganizaceSOdvolavkou, AFailedStoringBatchLeavesNoFileAndTheNextOrganisationGoesOn) {
+    pripravit(out_.string(), out_.string());
     // Another user exported one of the call-offs meanwhile: the unit's own check refuses.
     db().on("SELECT @IDOrg=1,").fails(50000, "Odvolávky, které byly již exportovány nelze znovu exportovat.");
     run();
@@ -322,6 +337,83 @@ TEST_F(ExportOdvolavekTest, AFailedStoringBatchLeavesNoFileAndTheNextOrganisatio
                             "nelze znovu exportovat.) " + (out_ / "100_20240315_00001.").string());
     EXPECT_EQ(lists_[0][1], "0|205 Autodíly Brno s.r.o.|1|OK");
     EXPECT_EQ(filesIn(out_), std::vector<std::string>{"205_20240315_00001."});
+}
+
+// A write killed after it staged its file: returns the hidden name it leaves.
+std::string zbytekZabitehoZapisu(const std::filesystem::path& cil, const std::string& bytes) {
+    const auto predtim = filesIn(cil.parent_path());
+    std::fflush(nullptr);
+    const pid_t dite = ::fork();
+    if (dite == 0) {
+        platform::StagedFile f(cil.string(), bytes);
+        ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int stav = 0;
+    ::waitpid(dite, &stav, 0);
+    EXPECT_TRUE(WIFSIGNALED(stav) && WTERMSIG(stav) == SIGKILL) << stav;
+    for (const auto& n : filesIn(cil.parent_path()))
+        if (std::find(predtim.begin(), predtim.end(), n) == predtim.end()) return n;
+    ADD_FAILURE() << "nothing staged";
+    return {};
+}
+
+// Before it writes into a folder, the run removes what killed exports left staged there and says
+// so on the organisation's row, after OK or after the failure; a file that another export, still
+// running, has staged there stays, and so do the partner's own hidden files.
+TEST_F(DveOrganizaceSOdvolavkou, LeftoversOfKilledExportsAreRemovedAndTold) {
+    const auto druha = out_ / "druha";
+    std::filesystem::create_directories(druha);
+    pripravit(out_.string(), druha.string());
+    db().on("SELECT @IDOrg=2,").fails(1205, "Transaction was deadlocked");
+
+    writeBytes(out_ / ".partner", "partner");
+    const std::string zbytekA = zbytekZabitehoZapisu(out_ / "100_20240315_00001.", "killed 100");
+    const std::string zbytekB = zbytekZabitehoZapisu(druha / "205_20240315_00001.", "killed 205");
+
+    // Another export, alive, holds its staged file in the first folder.
+    int pripraven[2], konec[2];
+    ASSERT_EQ(::pipe(pripraven), 0);
+    ASSERT_EQ(::pipe(konec), 0);
+    const auto predtim = filesIn(out_);
+    std::fflush(nullptr);
+    const pid_t bezici = ::fork();
+    ASSERT_GE(bezici, 0);
+    if (bezici == 0) {
+        platform::StagedFile f((out_ / "DF100_20240315_00001.txt").string(), "running");
+        char c = 0;
+        if (::write(pripraven[1], "x", 1) != 1 || ::read(konec[0], &c, 1) != 1) ::_exit(1);
+        f.publish();
+        ::_exit(0);
+    }
+    ::close(pripraven[1]);
+    ::close(konec[0]);
+    char c = 0;
+    ASSERT_EQ(::read(pripraven[0], &c, 1), 1);
+    std::string vPraci;
+    for (const auto& n : filesIn(out_))
+        if (std::find(predtim.begin(), predtim.end(), n) == predtim.end()) vPraci = n;
+
+    run();
+
+    ASSERT_EQ(::write(konec[1], "x", 1), 1);
+    int stav = 0;
+    ASSERT_EQ(::waitpid(bezici, &stav, 0), bezici);
+    EXPECT_TRUE(WIFEXITED(stav) && WEXITSTATUS(stav) == 0) << stav;
+    for (int fd : {pripraven[0], konec[1]}) ::close(fd);
+
+    ASSERT_EQ(lists_.size(), 1u);
+    ASSERT_EQ(lists_[0].size(), 2u);
+    EXPECT_EQ(lists_[0][0], "0|100 Autodíly Brno s.r.o.|1|OK. Odstraněn nedokončený soubor přerušeného exportu: " +
+                                zbytekA + ".");
+    EXPECT_EQ(lists_[0][1], "2|205 Autodíly Brno s.r.o.|1|Soubor nelze uložit (Transaction was deadlocked) " +
+                                (druha / "205_20240315_00001.").string() +
+                                " Odstraněn nedokončený soubor přerušeného exportu: " + zbytekB + ".");
+    EXPECT_FALSE(vPraci.empty());
+    EXPECT_EQ(filesIn(out_), (std::vector<std::string>{".partner", "100_20240315_00001.", "DF100_20240315_00001.txt",
+                                                       "druha"}));
+    EXPECT_EQ(readBytes(out_ / "DF100_20240315_00001.txt"), "running");
+    EXPECT_TRUE(filesIn(druha).empty());
 }
 
 TEST(ExportOdvolavekSql, StoringBatchChecksAgainAndStoresAsOneUnit) {

@@ -215,8 +215,16 @@ void TEdiExport::UlozText(const std::string& cesta, const std::string& text) {
         throw std::runtime_error("Soubor " + platform::fileNameOf(cesta) + " nelze uložit v kódové stránce " +
                                  platform::ansiCodePage() + ": " + e.what());
     }
+    // What killed exports left staged in this folder goes before this message is staged: the
+    // partner's transfer would send it as a file of its own.
+    PridejPoznamku(platform::abandonedStagedFilesNote(platform::removeAbandonedStagedFiles(platform::folderOf(cesta))));
     FSoubor.reset();
     FSoubor = std::make_unique<platform::StagedFile>(cesta, bytes, platform::IfExists::Replace);
+}
+
+void TEdiExport::PridejPoznamku(const std::string& veta) {
+    if (veta.empty()) return;
+    Poznamka += (Poznamka.empty() ? "" : " ") + veta;
 }
 
 void TEdiExport::LogujExport() {
@@ -233,7 +241,7 @@ void TEdiExport::LogujExport() {
                                      " a čas exportu již byly uloženy.");
         }
     }
-    if (IDOrg == 0) Poznamka = "Číslo zprávy nebylo uloženo: doklad nemá organizaci kontraktu.";
+    if (IDOrg == 0) PridejPoznamku("Číslo zprávy nebylo uloženo: doklad nemá organizaci kontraktu.");
 }
 
 bool TEdiExport::HodnotaDefSloupce(const std::string& aTabulka, const std::string& aSloupec,

@@ -70,7 +70,8 @@ public:
     static std::string SqlZapisLogExportu(int idDoklad);
 
     // What the export run shows beside "OK" on the note's row (such as a message number that
-    // could not be stored); empty normally.
+    // could not be stored, or leftovers of killed exports removed from the folder), and after the
+    // message of a failure; empty normally.
     std::string Poznamka;
 
 protected:
@@ -78,6 +79,8 @@ protected:
     // name; LogujExport gives it the path once the number is stored. A file written and never
     // stored is removed with the writer.
     void UlozText(const std::string& cesta, const std::string& text);
+    // Adds a sentence to Poznamka.
+    void PridejPoznamku(const std::string& veta);
 
     host::Helios FHelios;
     std::string FAdresarOUT;

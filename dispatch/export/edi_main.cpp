@@ -195,7 +195,13 @@ std::string TEdi_Main::ExportDokladu(int aIDDoklad, std::int64_t aTypExport) {
     host::HeQuery ico = FHelios.OtevriSQL("SELECT co.ICO FROM TabCisOrg co WHERE co.CisloOrg=0");
     zapisovac->ICOVlastni = ico.JeKonec() ? std::string() : plg::NVL(ico.HodnotaPodleIndexu(0), "").toString();
 
-    zapisovac->ExportEDI();
+    try {
+        zapisovac->ExportEDI();
+    } catch (const std::exception& e) {
+        // What the writer did to the folder before it failed is still to be told.
+        if (zapisovac->Poznamka.empty()) throw;
+        throw std::runtime_error(std::string(e.what()) + " " + zapisovac->Poznamka);
+    }
     return zapisovac->Poznamka;
 }
 

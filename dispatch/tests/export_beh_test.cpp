@@ -67,9 +67,10 @@ public:
     ~TestZapisovac() override { ++s_.zniceno; }
     void ExportEDI() override {
         if (auto it = s_.priExportu.find(IDDoklad); it != s_.priExportu.end()) it->second();
+        // A remark may come before a failure (leftovers removed from the folder, then the store fails).
+        if (auto it = s_.poznamky.find(IDDoklad); it != s_.poznamky.end()) Poznamka = it->second;
         if (auto it = s_.selhani.find(IDDoklad); it != s_.selhani.end()) throw std::runtime_error(it->second);
         s_.exporty.push_back({IDDoklad, ICOVlastni, AdresarOut()});
-        if (auto it = s_.poznamky.find(IDDoklad); it != s_.poznamky.end()) Poznamka = it->second;
     }
 private:
     Scenar& s_;
@@ -224,6 +225,23 @@ TEST_F(ExportBehTest, MarkedRowsAndAFailingNoteBetweenTwoGoodOnes) {
     EXPECT_EQ(lists_[0], (Rows{"0|A|OK", "2|B|Chyba generování. Hláška:Zkouška",
                                "0|C|OK. Číslo zprávy nebylo uloženo."}));
     EXPECT_EQ(count(kDrop), 1u);
+}
+
+// What a writer did to the folder before it failed is told after its failure.
+TEST_F(ExportBehTest, ARemarkOfAFailedNoteFollowsItsMessage) {
+    host_->setAktualniID(std::int32_t(1));
+    host_->setOznaceneID("1,2");
+    bezFaktury();
+    doklady({{1, std::int32_t(1), std::int32_t(100), "A"}, {2, std::int32_t(2), std::int32_t(100), "B"}});
+    scenar_.poznamky[1] = "Odstraněn nedokončený soubor přerušeného exportu: .A.tmp0123456789ab.";
+    scenar_.selhani[1] = "Transaction was deadlocked";
+    scenar_.selhani[2] = "Chyba generování. Hláška:Zkouška";
+    host_->answerDotazAnoNeStorno(6);
+    run();
+    ASSERT_EQ(lists_.size(), 1u);
+    EXPECT_EQ(lists_[0], (Rows{"2|A|Transaction was deadlocked Odstraněn nedokončený soubor přerušeného exportu: "
+                               ".A.tmp0123456789ab.",
+                               "2|B|Chyba generování. Hláška:Zkouška"}));
 }
 
 TEST_F(ExportBehTest, PerNoteChecks) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <map>
@@ -512,6 +513,25 @@ public:
     }
 };
 
+// An export of note 31 in a child process that is killed while the number is being stored;
+// true when it ended so.
+bool exportZabityPriUlozeni(const Nastaveni& n, const std::string& zprava) {
+    std::fflush(nullptr);
+    const pid_t dite = ::fork();
+    if (dite == 0) {
+        SmrtPriUlozeni db;
+        skriptujNastaveni(db, n);
+        auto h = host::HostDouble::create(db);
+        Zapisovac z(host::Helios(platform::ComPtr<host::IHelios>(h)), 31, 0);
+        std::vector<std::string> lines{zprava};
+        z.UlozSoubor(lines);
+        z.LogujExport();
+        ::_exit(3);  // not reached: the store kills the process
+    }
+    int stav = 0;
+    return dite > 0 && ::waitpid(dite, &stav, 0) == dite && WIFSIGNALED(stav) && WTERMSIG(stav) == SIGKILL;
+}
+
 // Killed while the number is being stored: the earlier file of that name is there as it was and
 // no file carries the new message's name; the new message is at most a hidden temporary file.
 TEST_F(ExportZapisovacTest, KillDuringTheStoreKeepsTheEarlierFile) {
@@ -525,27 +545,114 @@ TEST_F(ExportZapisovacTest, KillDuringTheStoreKeepsTheEarlierFile) {
         cesta = Zapisovac(host::Helios(platform::ComPtr<host::IHelios>(h)), 31, 0).CestaSouboru();
     }
     test::writeBytes(cesta, "earlier message");
-    std::fflush(nullptr);
-    const pid_t dite = ::fork();
-    ASSERT_GE(dite, 0);
-    if (dite == 0) {
-        SmrtPriUlozeni db;
-        skriptujNastaveni(db, n);
-        auto h = host::HostDouble::create(db);
-        Zapisovac z(host::Helios(platform::ComPtr<host::IHelios>(h)), 31, 0);
-        std::vector<std::string> lines{"NEW MESSAGE 711"};
-        z.UlozSoubor(lines);
-        z.LogujExport();
-        ::_exit(3);  // not reached: the store kills the process
-    }
-    int stav = 0;
-    ASSERT_EQ(::waitpid(dite, &stav, 0), dite);
-    ASSERT_TRUE(WIFSIGNALED(stav) && WTERMSIG(stav) == SIGKILL) << stav;
+    ASSERT_TRUE(exportZabityPriUlozeni(n, "NEW MESSAGE 711"));
     EXPECT_EQ(test::readBytes(cesta), "earlier message");
     EXPECT_EQ(platform::listFiles(out_.string()), std::vector<std::string>{fs::path(cesta).filename()});
     const std::vector<std::string> skryte = platform::listHiddenFiles(out_.string());
     ASSERT_EQ(skryte.size(), 1u);
     EXPECT_EQ(test::readBytes(out_ / skryte[0]), "NEW MESSAGE 711\r\n");
+}
+
+// The hidden names of the folder that are not among those it had before.
+std::vector<std::string> noveSkryte(const fs::path& slozka, const std::vector<std::string>& predtim) {
+    std::vector<std::string> nove;
+    for (const auto& s : platform::listHiddenFiles(slozka.string()))
+        if (std::find(predtim.begin(), predtim.end(), s) == predtim.end()) nove.push_back(s);
+    return nove;
+}
+
+// A child process that the test kills when it ends early.
+struct Dite {
+    pid_t pid = -1;
+    ~Dite() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// The next export into the folder removes the message that a killed export left staged there
+// (else the partner's transfer would send it), says so on the note's row, and leaves alone the
+// file that another export, still running, has staged, and the partner's own hidden files.
+TEST_F(ExportZapisovacTest, TheNextExportRemovesWhatAKilledExportLeft) {
+    Nastaveni n;
+    n.AdresarAkce = out_.string();
+    test::writeBytes(out_ / ".partner.txt", "partner");
+    test::writeBytes(out_ / ".DL.tmp", "partner");
+    std::fflush(nullptr);
+
+    // An export, alive, has staged its message and waits for its store.
+    int pripraven[2], dal[2];
+    ASSERT_EQ(::pipe(pripraven), 0);
+    ASSERT_EQ(::pipe(dal), 0);
+    Nastaveni jina = n;
+    jina.ParovaciZnak = "DL2024-6";
+    std::vector<std::string> predtim = platform::listHiddenFiles(out_.string());
+    Dite bezici;
+    bezici.pid = ::fork();
+    ASSERT_GE(bezici.pid, 0);
+    if (bezici.pid == 0) {
+        db::ScriptedConnection db;
+        skriptujNastaveni(db, jina);
+        auto h = host::HostDouble::create(db);
+        Zapisovac z(host::Helios(platform::ComPtr<host::IHelios>(h)), 32, 0);
+        std::vector<std::string> lines{"RUNNING MESSAGE"};
+        z.UlozSoubor(lines);
+        char c = 0;
+        if (::write(pripraven[1], "x", 1) != 1 || ::read(dal[0], &c, 1) != 1) ::_exit(1);
+        z.LogujExport();
+        ::_exit(z.Poznamka.empty() ? 0 : 2);
+    }
+    ::close(pripraven[1]);
+    ::close(dal[0]);
+    char c = 0;
+    ASSERT_EQ(::read(pripraven[0], &c, 1), 1);
+    std::vector<std::string> nove = noveSkryte(out_, predtim);
+    ASSERT_EQ(nove.size(), 1u);
+    const std::string vPraci = nove[0];
+
+    // Killed while its number was being stored: its message stays behind, staged.
+    predtim = platform::listHiddenFiles(out_.string());
+    ASSERT_TRUE(exportZabityPriUlozeni(n, "KILLED MESSAGE"));
+    nove = noveSkryte(out_, predtim);
+    ASSERT_EQ(nove.size(), 1u);
+    const std::string zbytek = nove[0];
+    EXPECT_EQ(test::readBytes(out_ / zbytek), "KILLED MESSAGE\r\n");
+
+    nastaveni(n);
+    std::string cesta;
+    {
+        Zapisovac z(helios_, 31, 0);
+        cesta = z.CestaSouboru();
+        std::vector<std::string> lines{"NEW MESSAGE"};
+        z.UlozSoubor(lines);
+        z.LogujExport();
+        EXPECT_EQ(z.Poznamka, "Odstraněn nedokončený soubor přerušeného exportu: " + zbytek + ".");
+    }
+    EXPECT_EQ(test::readBytes(cesta), "NEW MESSAGE\r\n");
+    std::vector<std::string> ocekavane{vPraci, ".DL.tmp", ".partner.txt"};
+    EXPECT_EQ(platform::listHiddenFiles(out_.string()), ocekavane);
+
+    // The running export goes on undisturbed.
+    ASSERT_EQ(::write(dal[1], "x", 1), 1);
+    int stav = 0;
+    ASSERT_EQ(::waitpid(bezici.pid, &stav, 0), bezici.pid);
+    bezici.pid = -1;
+    EXPECT_TRUE(WIFEXITED(stav) && WEXITSTATUS(stav) == 0) << stav;
+    for (int fd : {pripraven[0], dal[1]}) ::close(fd);
+    EXPECT_EQ(platform::listFiles(out_.string()),
+              (std::vector<std::string>{"123_00042_DL2024-5.", "123_00042_DL2024-6."}));
+    EXPECT_EQ(test::readBytes(out_ / "123_00042_DL2024-6."), "RUNNING MESSAGE\r\n");
+    EXPECT_EQ(platform::listHiddenFiles(out_.string()), (std::vector<std::string>{".DL.tmp", ".partner.txt"}));
+
+    // Nothing left to remove: nothing to say.
+    nastaveni(n);
+    Zapisovac z(helios_, 31, 0);
+    std::vector<std::string> lines{"ONE MORE"};
+    z.UlozSoubor(lines);
+    z.LogujExport();
+    EXPECT_EQ(z.Poznamka, "");
 }
 
 TEST_F(ExportZapisovacTest, AFailingDocumentRecordIsReportedWhole) {

@@ -1,5 +1,9 @@
 #include "platform/files.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <signal.h>
 #include <sys/stat.h>
@@ -9,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/process.h"
+#include "platform/utf8.h"
 #include "temp_dir.h"
 
 namespace platform {
@@ -371,6 +376,269 @@ TEST(Files, LockedFileTellsAFileInWorkFromALeftover) {
 
     std::filesystem::create_directory(dir.file("sub"));
     EXPECT_THROW(other.lock(dir.file("sub")), FileError);
+}
+
+// A write in another process: it stages the bytes for the target, says so, and then gives the
+// file its name when told to (or is killed before).
+class StagingChild {
+public:
+    StagingChild(const std::string& target, const std::string& bytes) {
+        if (pipe(ready_) != 0 || pipe(go_) != 0) throw std::runtime_error("pipe");
+        std::fflush(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            int status = 1;
+            try {
+                StagedFile staged(target, bytes);
+                if (write(ready_[1], "x", 1) != 1) _exit(1);
+                char c = 0;
+                if (read(go_[0], &c, 1) != 1) _exit(1);
+                staged.publish();
+                status = 0;
+            } catch (...) {
+            }
+            _exit(status);
+        }
+        // The parent keeps only its own ends: a child that dies early is then seen as an end.
+        close(ready_[1]);
+        close(go_[0]);
+        char c = 0;
+        if (pid_ < 0 || read(ready_[0], &c, 1) != 1) throw std::runtime_error("child not ready");
+    }
+    ~StagingChild() {
+        if (pid_ > 0) kill();
+        close(ready_[0]);
+        close(go_[1]);
+    }
+    void kill() {
+        ::kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    // Lets the child publish; true when it did.
+    bool publish() {
+        if (write(go_[1], "x", 1) != 1) return false;
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int ready_[2] = {-1, -1};
+    int go_[2] = {-1, -1};
+};
+
+std::vector<std::string> newNames(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+    std::vector<std::string> out;
+    for (const auto& n : after)
+        if (std::find(before.begin(), before.end(), n) == before.end()) out.push_back(n);
+    return out;
+}
+
+TEST(Files, StagedFileNameShape) {
+    const struct {
+        const char* name;
+        bool staged;
+    } cases[] = {
+        {".a.txt.tmp0123456789ab", true},
+        {".DF100_00042_P1..tmpffffffffffff", true},
+        {".a~1b2c3d4e.tmp000000000000", true},
+        {".x.tmp0123456789AB", false},   // upper-case digits: not ours
+        {".x.tmp0123456789a", false},    // eleven digits
+        {".x.tmp0123456789abc", false},  // thirteen
+        {".x.tmp0123456789ag", false},
+        {".tmp0123456789ab", false},     // no name before the mark
+        {"a.txt.tmp0123456789ab", false},  // not hidden
+        {".profile", false},
+        {".a.txt.tmp", false},
+        {".a.txt.bak0123456789ab", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isStagedFileName(c.name), c.staged) << c.name;
+}
+
+// A killed write leaves its complete bytes under a hidden staged name; the next clean-up of the
+// folder removes them, while a write in progress in another process keeps its file and still
+// gives it its name, and the partner's own hidden files, folders and links stay.
+TEST(Files, LeftoversOfKilledWritesAreRemovedNotThoseInWork) {
+    TempDir dir;
+    const std::string longName = std::string(251, 'L') + ".txt";  // 255 bytes
+    const std::vector<std::string> partners = {".profile", ".a.txt.tmp", ".b.txt.tmp0123456789AB",
+                                               ".tmp0123456789ab", "c.txt.tmp0123456789ab"};
+    for (const auto& n : partners) dir.write(n, "partner");
+    std::filesystem::create_directory(dir.file(".d.tmp0123456789ab"));
+    std::filesystem::create_symlink("c.txt.tmp0123456789ab", dir.file(".e.tmp0123456789ab"));
+
+    std::vector<std::string> killed;
+    for (const std::string& target : {std::string("a.txt"), longName}) {
+        const auto before = listHiddenFiles(dir.path());
+        StagingChild child(dir.file(target), "killed " + target.substr(0, 5));
+        const auto staged = newNames(before, listHiddenFiles(dir.path()));
+        ASSERT_EQ(staged.size(), 1u) << target;
+        child.kill();
+        killed.push_back(staged[0]);
+    }
+    std::sort(killed.begin(), killed.end());
+    EXPECT_EQ(TempDir::read(dir.file(killed.back())), "killed a.txt");  // complete, and nameless for good
+
+    const auto before = listHiddenFiles(dir.path());
+    StagingChild working(dir.file("w.txt"), "in work");
+    const auto inWork = newNames(before, listHiddenFiles(dir.path()));
+    ASSERT_EQ(inWork.size(), 1u);
+
+    const AbandonedStagedFiles found = removeAbandonedStagedFiles(dir.path());
+    std::vector<std::string> removed = found.removed;
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, killed);
+    EXPECT_TRUE(found.failed.empty());
+    for (const auto& n : killed) EXPECT_FALSE(std::filesystem::exists(dir.file(n))) << n;
+    EXPECT_TRUE(fileExists(dir.file(inWork[0])));
+    for (const auto& n : partners) EXPECT_EQ(TempDir::read(dir.file(n)), "partner") << n;
+    EXPECT_TRUE(folderExists(dir.file(".d.tmp0123456789ab")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file(".e.tmp0123456789ab")));
+
+    EXPECT_TRUE(working.publish());
+    EXPECT_EQ(TempDir::read(dir.file("w.txt")), "in work");
+    EXPECT_FALSE(std::filesystem::exists(dir.file(inWork[0])));
+
+    const AbandonedStagedFiles again = removeAbandonedStagedFiles(dir.path());
+    EXPECT_TRUE(again.removed.empty());
+    EXPECT_TRUE(again.failed.empty());
+    EXPECT_TRUE(removeAbandonedStagedFiles(dir.file("missing")).removed.empty());
+}
+
+// A write that cannot create its file locked locks it a moment after creating it: an empty
+// staged file of the last minute may be in that moment and stays; an older empty one goes.
+TEST(Files, AnEmptyStagedFileIsTakenOnlyWhenOld) {
+    TempDir dir;
+    dir.write(".new.txt.tmp0123456789ab", "");
+    dir.write(".old.txt.tmp0123456789ab", "");
+    dir.write(".full.txt.tmp0123456789ab", "x");
+    for (const char* name : {".old.txt.tmp0123456789ab", ".full.txt.tmp0123456789ab"}) {
+        const struct timespec past[2] = {{std::time(nullptr) - 61, 0}, {std::time(nullptr) - 61, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(name).c_str(), past, 0), 0);
+    }
+    dir.write(".fresh.txt.tmp0123456789ab", "x");
+    std::vector<std::string> removed = removeAbandonedStagedFiles(dir.path()).removed;
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<std::string>{".fresh.txt.tmp0123456789ab", ".full.txt.tmp0123456789ab",
+                                                 ".old.txt.tmp0123456789ab"}));
+    EXPECT_EQ(listHiddenFiles(dir.path()), std::vector<std::string>{".new.txt.tmp0123456789ab"});
+}
+
+// A leftover that cannot be removed is told, not skipped in silence (root may remove anything).
+TEST(Files, LeftoverThatCannotBeRemovedIsTold) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may remove files from a read-only folder";
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("ro"));
+    dir.write("ro/.a.txt.tmp0123456789ab", "left");
+    ::chmod(dir.file("ro").c_str(), 0555);
+    const AbandonedStagedFiles found = removeAbandonedStagedFiles(dir.file("ro"));
+    ::chmod(dir.file("ro").c_str(), 0755);
+    EXPECT_TRUE(found.removed.empty());
+    ASSERT_EQ(found.failed.size(), 1u);
+    EXPECT_EQ(found.failed[0].rfind(".a.txt.tmp0123456789ab: ", 0), 0u) << found.failed[0];
+}
+
+TEST(Files, AbandonedStagedFilesNote) {
+    const struct {
+        AbandonedStagedFiles found;
+        const char* note;
+    } cases[] = {
+        {{}, ""},
+        {{{".a.tmp0123456789ab"}, {}}, "Odstraněn nedokončený soubor přerušeného exportu: .a.tmp0123456789ab."},
+        {{{".a.tmp0123456789ab", ".b.tmp0123456789ab"}, {}},
+         "Odstraněny nedokončené soubory přerušených exportů: .a.tmp0123456789ab, .b.tmp0123456789ab."},
+        {{{}, {".a.tmp0123456789ab: Permission denied"}},
+         "Nedokončený soubor přerušeného exportu nelze odstranit: .a.tmp0123456789ab: Permission denied."},
+        {{{".a.tmp0123456789ab"}, {".b.tmp0123456789ab: Permission denied", ".c.tmp0123456789ab: Permission denied"}},
+         "Odstraněn nedokončený soubor přerušeného exportu: .a.tmp0123456789ab. Nedokončené soubory přerušených "
+         "exportů nelze odstranit: .b.tmp0123456789ab: Permission denied; .c.tmp0123456789ab: Permission denied."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(abandonedStagedFilesNote(c.found), c.note);
+}
+
+// Any name the folder can hold can be staged: a name too long for ".", the name and the mark is
+// cut (never inside a character) and marked with a hash, and still has the staging shape.
+TEST(Files, StagedNameFitsEveryNameTheFolderHolds) {
+    TempDir dir;
+    const std::string zz = [] {
+        std::string s;
+        for (int i = 0; i < 127; ++i) s += "ž";
+        return s;
+    }();
+    const std::string names[] = {
+        std::string(238, 'a'),         // staged in full: exactly 255 bytes
+        std::string(239, 'b'),         // one byte too many: cut
+        std::string(255, 'c'),
+        zz + "x",                      // 255 bytes of two-byte characters and one
+        "x" + zz,
+    };
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    for (const std::string& name : names) {
+        const std::string path = dir.file(name);
+        {
+            StagedFile staged(path, "obsah " + name.substr(0, 1));
+            const std::vector<std::string> hidden = listHiddenFiles(dir.path());
+            ASSERT_EQ(hidden.size(), 1u) << name;
+            const std::string& s = hidden[0];
+            EXPECT_LE(s.size(), 255u) << name;
+            EXPECT_TRUE(isStagedFileName(s)) << s;
+            EXPECT_TRUE(utf8::isValid(s)) << s;
+            if (name.size() + 17 <= 255) {
+                EXPECT_EQ(s.substr(0, name.size() + 5), "." + name + ".tmp") << s;
+            } else {
+                EXPECT_GE(s.size(), 254u) << s;  // cut no further than a character's start asks
+                EXPECT_EQ(name.compare(0, s.find('~') - 1, s, 1, s.find('~') - 1), 0) << s;
+                EXPECT_GE(s.find('~'), 200u) << s;  // most of the name is kept
+            }
+            staged.publish();
+        }
+        EXPECT_EQ(TempDir::read(path), "obsah " + name.substr(0, 1)) << name;
+        struct stat st;
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask) << name;  // a new file: 0666 less the umask
+        EXPECT_TRUE(listHiddenFiles(dir.path()).empty()) << name;
+        writeFileAtomic(path, "again", IfExists::Replace);
+        EXPECT_EQ(TempDir::read(path), "again") << name;
+        EXPECT_THROW(writeFileAtomic(path, "refused", IfExists::Refuse), FileError);
+        std::filesystem::remove(path);
+    }
+}
+
+// Clean-ups run while another process writes into the folder as fast as it can: no write is
+// ever disturbed, and nothing is taken for a leftover.
+TEST(Files, CleanUpNeverTakesAFileInWork) {
+    TempDir dir;
+    const std::string target = dir.file("out.txt");
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        int failures = 0;
+        for (int i = 0; i < 400; ++i) {
+            try {
+                writeFileAtomic(target, "message " + std::to_string(i));
+            } catch (...) {
+                ++failures;
+            }
+        }
+        _exit(failures == 0 ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    std::vector<std::string> removed;
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        const AbandonedStagedFiles found = removeAbandonedStagedFiles(dir.path());
+        removed.insert(removed.end(), found.removed.begin(), found.removed.end());
+        EXPECT_TRUE(found.failed.empty());
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(removed, std::vector<std::string>{});
+    EXPECT_EQ(TempDir::read(target), "message 399");
+    EXPECT_TRUE(listHiddenFiles(dir.path()).empty());
 }
 
 }  // namespace
