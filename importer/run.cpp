@@ -96,39 +96,20 @@ bool ParseWaitingFileName(const std::string& hidden, std::string& name, long& pi
     return true;
 }
 
-std::string NameHash(const std::string& name) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const unsigned char c : name) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    static const char digits[] = "0123456789abcdef";
-    std::string text(16, '0');
-    for (int i = 15; i >= 0; --i, h >>= 4) text[static_cast<std::size_t>(i)] = digits[h & 15];
-    return text;
-}
-
 std::string WaitingPath(const std::string& name, long pid, WaitingState state, std::size_t maxNameBytes) {
     // Decided by the longest mark, so that a file keeps one form through all its states.
     if (WaitingFileName(name, pid, WaitingState::Committing).size() <= maxNameBytes &&
         WaitingFileName(name, pid, WaitingState::Committed).size() <= maxNameBytes)
         return WaitingFileName(name, pid, state);
-    return WaitingFileName(NameHash(name), pid, state) + "/" + name;
+    return WaitingFileName(platform::nameHash(name), pid, state) + "/" + name;
 }
 
 std::string FittingName(const std::string& head, const std::string& name, std::size_t maxNameBytes) {
-    if (head.size() + name.size() <= maxNameBytes) return head + name;
     std::string ext;
     if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0 && name.size() - dot <= 16)
         ext = name.substr(dot);
-    const std::string tag = "~" + NameHash(name).substr(0, 8);
-    const std::size_t fixed = head.size() + tag.size() + ext.size();
-    std::size_t room = maxNameBytes > fixed ? maxNameBytes - fixed : 0;
-    const std::string stem = name.substr(0, name.size() - ext.size());
-    room = std::min(room, stem.size());
-    // Never in the middle of a character: its continuation bytes are 10xxxxxx.
-    while (room > 0 && room < stem.size() && (static_cast<unsigned char>(stem[room]) & 0xC0) == 0x80) --room;
-    return head + stem.substr(0, room) + tag + ext;
+    const std::string_view stem = std::string_view(name).substr(0, name.size() - ext.size());
+    return head + platform::fitName(stem, ext, maxNameBytes > head.size() ? maxNameBytes - head.size() : 0, name);
 }
 
 std::string SummaryText(int found, int loaded, int failed, const std::vector<std::string>& notices) {

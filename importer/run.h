@@ -95,17 +95,15 @@ std::string WaitingFileName(const std::string& name, long pid, WaitingState stat
 bool ParseWaitingFileName(const std::string& hidden, std::string& name, long& pid, WaitingState& state);
 // Where the file is while the run works on it, relative to the import folder: WaitingFileName
 // of the name when that fits maxNameBytes in every state, else WaitingFileName of the name's
-// hash (NameHash), as a folder, "/" and the name.
+// hash (platform::nameHash), as a folder, "/" and the name.
 std::string WaitingPath(const std::string& name, long pid, WaitingState state, std::size_t maxNameBytes);
-// 16 hexadecimal digits of a 64-bit FNV-1a hash of the name's bytes.
-std::string NameHash(const std::string& name);
 
 // The folder of the import folder where a file whose rows may or may not be stored waits for a
 // person: it keeps its own name there (a second one of that name gets "2_" in front).
 inline constexpr const char* kKeptFolder = ".tamrok-nejiste";
 
 // head + name when that fits maxNameBytes; else head, the name's start cut at a character's
-// boundary, "~", the first 8 digits of NameHash(name) and the name's extension (its last "." and
+// boundary, "~", the first 8 digits of platform::nameHash(name) and the name's extension (its last "." and
 // what follows, up to 16 bytes), so that a name too long for a prefix still gets a distinct one.
 std::string FittingName(const std::string& head, const std::string& name, std::size_t maxNameBytes);
 

@@ -93,17 +93,7 @@ std::string stagedName(const std::string& name, std::size_t nameMax, std::uint64
     char suffix[24];
     std::snprintf(suffix, sizeof suffix, "%.*s%012llx", static_cast<int>(kStagedMark.size()), kStagedMark.data(),
                   static_cast<unsigned long long>(random & 0xFFFFFFFFFFFFull));
-    std::string staged = "." + name + suffix;
-    if (staged.size() <= nameMax) return staged;
-    std::uint32_t hash = 2166136261u;  // FNV-1a
-    for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
-    char mark[16];
-    std::snprintf(mark, sizeof mark, "~%08x", static_cast<unsigned>(hash));
-    const std::size_t fixed = 1 + std::strlen(mark) + std::strlen(suffix);
-    std::size_t keep = nameMax > fixed ? nameMax - fixed : 0;
-    if (keep > name.size()) keep = name.size();
-    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
-    return "." + name.substr(0, keep) + mark + suffix;
+    return "." + fitName(name, suffix, nameMax > 0 ? nameMax - 1 : 0, name);
 }
 
 // Takes the exclusive lock (flock) of a file just created, waiting for it: only a clean-up that
@@ -127,8 +117,7 @@ int createTemporary(const std::string& target, std::string& tempPath) {
     const std::string folder = folderOf(target);
     const std::string name = fileNameOf(target);
     const char* dir = folder.empty() ? "." : folder.c_str();
-    const long limit = ::pathconf(dir, _PC_NAME_MAX);
-    const std::size_t nameMax = limit > 0 ? static_cast<std::size_t>(limit) : 255;
+    const std::size_t nameMax = maxNameBytes(folder);
 
     // Where the file system allows, the file is made without a name, locked, and only then given
     // its staged name: it is never seen unlocked.
@@ -234,6 +223,28 @@ std::vector<std::string> listHiddenFolders(const std::string& folder) {
 std::size_t maxNameBytes(const std::string& folder) {
     const long max = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
     return max > 0 ? static_cast<std::size_t>(max) : 255;
+}
+
+std::string nameHash(std::string_view name) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const unsigned char c : name) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, h >>= 4) text[static_cast<std::size_t>(i)] = digits[h & 15];
+    return text;
+}
+
+std::string fitName(std::string_view name, std::string_view tail, std::size_t maxBytes, std::string_view hashed) {
+    if (name.size() + tail.size() <= maxBytes) return std::string(name) + std::string(tail);
+    const std::string mark = "~" + nameHash(hashed).substr(0, 8);
+    const std::size_t fixed = mark.size() + tail.size();
+    std::size_t keep = std::min(maxBytes > fixed ? maxBytes - fixed : 0, name.size());
+    // Never in the middle of a character: its continuation bytes are 10xxxxxx.
+    while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    return std::string(name.substr(0, keep)) + mark + std::string(tail);
 }
 
 std::string findFileIgnoreCase(const std::string& path) {

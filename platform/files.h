@@ -39,6 +39,16 @@ std::vector<std::string> listHiddenFolders(const std::string& folder);
 // The most bytes a file name may have in the folder's file system (255 when it cannot be asked).
 std::size_t maxNameBytes(const std::string& folder);
 
+// Sixteen hexadecimal digits of a 64-bit FNV-1a hash of a name's bytes: short and the same on every
+// run and machine, for a name that stands in for a longer one.
+std::string nameHash(std::string_view name);
+
+// name + tail when that has at most maxBytes bytes; else the name's start, cut at a character's
+// start, "~", the first eight digits of nameHash(hashed) and the tail, so that a name too long for
+// what is added to it still gets a distinct one of at most maxBytes bytes (when the tail and the
+// mark fit at all).
+std::string fitName(std::string_view name, std::string_view tail, std::size_t maxBytes, std::string_view hashed);
+
 // The path of an existing plain file: the path as written when such a file exists, else the
 // first file of its folder whose name equals the path's name without regard to case
 // (utf8::equalsIgnoreCase; in listFiles order); else the path as written. For names that

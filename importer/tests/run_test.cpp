@@ -963,7 +963,7 @@ TEST_F(RunTest, LongFileNameIsImportedUnderItsOwnName) {
         const std::string& got = inErr[0];
         EXPECT_EQ(got.size(), 255u - 1u) << got;  // one byte short: a letter of two bytes does not fit
         EXPECT_EQ(got.rfind("ERROR_b_kůň", 0), 0u) << got;
-        EXPECT_EQ(got.substr(got.size() - 13), "~" + NameHash(failing).substr(0, 8) + ".txt") << got;
+        EXPECT_EQ(got.substr(got.size() - 13), "~" + platform::nameHash(failing).substr(0, 8) + ".txt") << got;
         EXPECT_EQ(failing.rfind(got.substr(6, got.size() - 6 - 13), 0), 0u) << got;
         EXPECT_EQ(ReadFile(err + got), "FAIL long\r\n");
         const auto log = logWithoutTime(r);
@@ -1161,29 +1161,29 @@ TEST(WaitingFileName, ALongNameKeepsItselfInAFolder) {
     const std::string over = fits + "y";
     EXPECT_EQ(WaitingPath(fits, 4711, WaitingState::Reading, 255), "." + fits + ".tamrok-4711.nacita");
     EXPECT_EQ(WaitingPath(over, 4711, WaitingState::Reading, 255),
-              "." + NameHash(over) + ".tamrok-4711.nacita/" + over);
+              "." + platform::nameHash(over) + ".tamrok-4711.nacita/" + over);
     EXPECT_EQ(WaitingPath(over, 4711, WaitingState::Committed, 255),
-              "." + NameHash(over) + ".tamrok-4711.potvrzeno/" + over);
-    EXPECT_EQ(WaitingPath("a.txt", 4711, WaitingState::Committing, 20), "." + NameHash("a.txt") + ".tamrok-4711.potvrzuje/a.txt");
+              "." + platform::nameHash(over) + ".tamrok-4711.potvrzeno/" + over);
+    EXPECT_EQ(WaitingPath("a.txt", 4711, WaitingState::Committing, 20), "." + platform::nameHash("a.txt") + ".tamrok-4711.potvrzuje/a.txt");
     // The folder's name is a waiting name of its own: the hash stands for the name.
     std::string name;
     long pid = 0;
     WaitingState state{};
-    EXPECT_TRUE(ParseWaitingFileName("." + NameHash(over) + ".tamrok-4711.nacita", name, pid, state));
-    EXPECT_EQ(name, NameHash(over));
+    EXPECT_TRUE(ParseWaitingFileName("." + platform::nameHash(over) + ".tamrok-4711.nacita", name, pid, state));
+    EXPECT_EQ(name, platform::nameHash(over));
     // FNV-1a: the empty text gives the offset basis, "a" its first step.
-    EXPECT_EQ(NameHash(""), "cbf29ce484222325");
-    EXPECT_EQ(NameHash("a"), "af63dc4c8601ec8c");
-    EXPECT_NE(NameHash(over), NameHash(fits + "z"));
+    EXPECT_EQ(platform::nameHash(""), "cbf29ce484222325");
+    EXPECT_EQ(platform::nameHash("a"), "af63dc4c8601ec8c");
+    EXPECT_NE(platform::nameHash(over), platform::nameHash(fits + "z"));
     // The kept folder is no waiting name.
     EXPECT_FALSE(ParseWaitingFileName(kKeptFolder, name, pid, state));
 }
 
 TEST(FittingName, CutsOnlyWhatDoesNotFit) {
-    const std::string h = NameHash("abcdefghijklmnop.txt").substr(0, 8);
-    const std::string hz = NameHash("žžžžžžžžžž.txt").substr(0, 8);
-    const std::string hn = NameHash("abcdefghijklmnopqrst").substr(0, 8);
-    const std::string hx = NameHash("abcdefgh.extension_too_long").substr(0, 8);
+    const std::string h = platform::nameHash("abcdefghijklmnop.txt").substr(0, 8);
+    const std::string hz = platform::nameHash("žžžžžžžžžž.txt").substr(0, 8);
+    const std::string hn = platform::nameHash("abcdefghijklmnopqrst").substr(0, 8);
+    const std::string hx = platform::nameHash("abcdefgh.extension_too_long").substr(0, 8);
     struct Case { std::string head; std::string name; std::size_t max; std::string fitted; };
     const Case cases[] = {
         {"ERROR_", "abcdefghijklmnop.txt", 26, "ERROR_abcdefghijklmnop.txt"},  // fits exactly
