@@ -424,7 +424,7 @@ std::int32_t TStrukturaPolozek::PocetBaleniUvnitr(const TBaleni& aBaleni, const 
     if (!aList || aList == &Baleni) {
         for (const TBaleni* b : IndexBaleni().OnPallet(aBaleni.IDObalu)) pricti(*b);
     } else {
-        // A list being merged by a loader: it changes between calls.
+        // A list other than the structure's own has no index: it is read whole.
         for (const auto& b : *aList) pricti(*b);
     }
     return pocet;

@@ -416,7 +416,7 @@ public:
     }
 
     // Every row that points at `z`, but `vynech` and the rows already gone, points at `na`; `zmena`
-    // hears of each row and the value it pointed at.
+    // hears of each row so pointed anew.
     template <typename Zmena>
     void Presmeruj(TBaleniList& list, std::int32_t z, std::int32_t na, std::size_t vynech,
                    const std::vector<bool>& pryc, Zmena&& zmena) {
