@@ -29,11 +29,17 @@ Segment pac(const TDESADV& w, const TBaleni& b) {
     return Segment("PAC").e(std::to_string(b.Mnozstvi)).e("").e(w.UpravTextEDI(b.NazevObaluBuyer)).c("").c("92");
 }
 
-// The pallet's PAC, PCI and (with a label) GIN lines.
+// The pallet's PAC, PCI and GIN lines: a pallet is named by its first label (none without one);
+// a row that stands for several merged pallets names every one of them, in the row's label order,
+// so that no pallet of the count in PAC goes unnamed.
 void paleta(const TDESADV& w, edi::Radky& r, const TBaleni& T) {
     r.push_back(Segment("PAC").e(std::to_string(T.Mnozstvi)).e("").c("41").e(w.UpravTextEDI(T.NazevObaluBuyer)).c("").c("92"));
     r.push_back(Segment("PCI").e("17").e("").e("").e(T.BalikTyp == "M" ? "6J" : "5J").c("").c("5"));
-    if (T.StitekPrvni != 0) r.push_back(Segment("GIN").e("ML").e(std::to_string(T.StitekPrvni)));
+    if (T.Slouceno) {
+        for (std::int64_t stitek : T.oStitky) r.push_back(Segment("GIN").e("ML").e(std::to_string(stitek)));
+    } else if (T.StitekPrvni != 0) {
+        r.push_back(Segment("GIN").e("ML").e(std::to_string(T.StitekPrvni)));
+    }
 }
 
 // The line item of a package: the article, the quantity of this package, origin and order.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_set>
+#include <utility>
 
 #include "framework/core/general/general.h"
 #include "framework/core/sql_helpers.h"
@@ -125,9 +127,12 @@ std::unique_ptr<TStrukturaPolozek> TStrukturaPolozek::Create(const host::Helios&
 }
 
 void TStrukturaPolozek::Nacti() {
+    // New rows may sit where rows of an earlier load were, in a list of the same size: an index
+    // knows its list only by where it lies and how long it is, so every index is made anew.
+    FIndexBaleni.Forget();
+    FIndexPolozek.Forget();
     Baleni = NactiBaleni();
     Polozky = NactiPolozky();
-    // New rows may sit where rows of an earlier index were.
     FIndexBaleni.Forget();
     FIndexPolozek.Forget();
     ZpravaONezabaleni = KontrolaZabaleni();
@@ -282,17 +287,19 @@ TBaleniList TStrukturaPolozek::NactiBaleni() {
 
     // A mixed pallet repeated on several lines stays once: its first row. Rows of unlabelled
     // mixed pallets each have their own identity and are no repetition of one another.
-    for (std::size_t i = list.size(); i-- > 1;) {
-        const TBaleni& ri = *list[i];
-        if (ri.BalikTyp != "G") continue;
-        for (std::size_t j = i; j-- > 0;) {
-            const TBaleni& rj = *list[j];
-            if (rj.BalikTyp == "G" && rj.StitekPrvni == ri.StitekPrvni && rj.IDObalu == ri.IDObalu) {
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-                break;
-            }
+    struct HashSmisene {
+        std::size_t operator()(const std::pair<std::int64_t, std::int32_t>& p) const {
+            return std::hash<std::int64_t>{}(p.first) * 31 + std::hash<std::int32_t>{}(p.second);
         }
+    };
+    std::unordered_set<std::pair<std::int64_t, std::int32_t>, HashSmisene> smisene;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const TBaleni& r = *list[i];
+        if (r.BalikTyp == "G" && !smisene.emplace(r.StitekPrvni, r.IDObalu).second) continue;
+        list[k++] = std::move(list[i]);
     }
+    list.resize(k);
     return list;
 }
 
@@ -417,7 +424,7 @@ std::int32_t TStrukturaPolozek::PocetBaleniUvnitr(const TBaleni& aBaleni, const 
     if (!aList || aList == &Baleni) {
         for (const TBaleni* b : IndexBaleni().OnPallet(aBaleni.IDObalu)) pricti(*b);
     } else {
-        // A list being merged by a loader: it changes between calls.
+        // A list other than the structure's own has no index: it is read whole.
         for (const auto& b : *aList) pricti(*b);
     }
     return pocet;

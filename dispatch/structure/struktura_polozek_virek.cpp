@@ -1,6 +1,9 @@
 #include "dispatch/structure/struktura_polozek_virek.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 
 #include "framework/core/general/general.h"
 #include "framework/core/sql_helpers.h"
@@ -200,7 +203,9 @@ std::string TStrukturaPolozekVirek::SqlSlouceni(std::int32_t aIDDoklad) {
 }
 
 TBaleniList TStrukturaPolozekVirek::NactiBaleni() {
+    // The new rows may be built where the old ones were: no index of the old ones may survive.
     FBaleniOld.clear();
+    FIndexBaleniOld.Forget();
     TBaleniList list;
     {
         host::HeQuery q = Helios.OtevriSQL(SqlBaleniVirek(FIDDoklad));
@@ -267,12 +272,19 @@ void TStrukturaPolozekVirek::PriradPolozkyPaletam(TBaleniList& aList) const {
 }
 
 void TStrukturaPolozekVirek::DoplnIDPolozky(TBaleniList& aList) const {
+    // Only items change below: every row keeps the identity it is indexed by.
+    PackageIndex index;
+    index.For(aList);
+    auto balik = [&](std::int32_t id) -> const TBaleni& {
+        if (const TBaleni* b = index.First(id)) return *b;
+        return Balik(id, &aList);  // fails as the look-up fails
+    };
     for (auto& r : aList) {
         if (!r->BalikTyp.empty()) continue;
         const std::int32_t nadrizene = plg::NVL(r->IDNadrizene, std::int32_t(0)).toInt();
-        if (nadrizene > 0) r->IDPolozky = Balik(nadrizene, &aList).IDPolozky;
+        if (nadrizene > 0) r->IDPolozky = balik(nadrizene).IDPolozky;
         const std::int32_t paleta = plg::NVL(r->IDPalety, std::int32_t(0)).toInt();
-        if (r->IDPolozky == 0 && paleta > 0) r->IDPolozky = Balik(paleta, &aList).IDPolozky;
+        if (r->IDPolozky == 0 && paleta > 0) r->IDPolozky = balik(paleta).IDPolozky;
     }
 }
 
@@ -306,66 +318,259 @@ void TStrukturaPolozekVirek::SpoctiVyskyPalet(TBaleniList& aList) {
     }
 }
 
-void TStrukturaPolozekVirek::SloucitBaleni(TBaleniList& aList) const {
+namespace {
+
+// What two rows must share to be merged, as one value: equal keys, equal rows for the merge.
+struct KlicSlouceni {
+    std::int32_t IDPolozky = 0;
+    std::int32_t IDDoklad = 0;
+    std::string BalikTyp;
+    std::string NazevObaluBuyer;
+    std::string Sarze;
+    std::int32_t IDKZObal = 0;
+    double MnozstviVObalu = 0.0;  // of a package; of a pallet its packages per pallet
+    std::optional<std::int64_t> IDPalety;
+    std::optional<std::int64_t> IDNadrizene;
+
+    bool operator==(const KlicSlouceni&) const = default;
+};
+
+struct HashKlice {
+    std::size_t operator()(const KlicSlouceni& k) const {
+        std::size_t h = 0;
+        auto pridej = [&h](std::size_t x) { h ^= x + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        pridej(std::hash<std::int32_t>{}(k.IDPolozky));
+        pridej(std::hash<std::int32_t>{}(k.IDDoklad));
+        pridej(std::hash<std::string>{}(k.BalikTyp));
+        pridej(std::hash<std::string>{}(k.NazevObaluBuyer));
+        pridej(std::hash<std::string>{}(k.Sarze));
+        pridej(std::hash<std::int32_t>{}(k.IDKZObal));
+        // Equal numbers, equal hashes: 0.0 and -0.0 are one number.
+        pridej(k.MnozstviVObalu == 0.0 ? 0 : std::hash<double>{}(k.MnozstviVObalu));
+        pridej(k.IDPalety ? std::hash<std::int64_t>{}(*k.IDPalety) : 1);
+        pridej(k.IDNadrizene ? std::hash<std::int64_t>{}(*k.IDNadrizene) : 1);
+        return h;
+    }
+};
+
+std::optional<std::int64_t> hodnotaOdkazu(const Variant& v) {
+    if (v.isNullOrEmpty()) return std::nullopt;
+    return v.toInt64();
+}
+
+// The rows of a list that may be merged, grouped by their keys, each group in list order: a row
+// merges into the first row of its group. A merge can change the key of another row (a pallet's
+// packages, a row's parent); such a row moves to its new group at its place in list order.
+class SkupinySlouceni {
+public:
+    explicit SkupinySlouceni(std::size_t n) : klice_(n) {}
+
+    bool Ma(std::size_t i) const { return klice_[i].has_value(); }
+    const KlicSlouceni& Klic(std::size_t i) const { return *klice_[i]; }
+
+    void Vloz(std::size_t i, KlicSlouceni k) {
+        std::vector<std::size_t>& g = skupiny_[k];
+        if (g.empty() || g.back() < i)
+            g.push_back(i);
+        else
+            g.insert(std::lower_bound(g.begin(), g.end(), i), i);
+        klice_[i] = std::move(k);
+    }
+
+    void Odeber(std::size_t i) {
+        std::vector<std::size_t>& g = skupiny_.find(*klice_[i])->second;
+        if (g.back() == i)
+            g.pop_back();
+        else
+            g.erase(std::lower_bound(g.begin(), g.end(), i));
+        klice_[i].reset();
+    }
+
+    // Takes row i out and returns the first row of the group it was in, if any.
+    std::optional<std::size_t> OdeberAPrvni(std::size_t i) {
+        const KlicSlouceni k = *klice_[i];
+        Odeber(i);
+        const std::vector<std::size_t>& g = skupiny_.find(k)->second;
+        if (g.empty()) return std::nullopt;
+        return g.front();
+    }
+
+    void Prerad(std::size_t i, KlicSlouceni k) {
+        if (!Ma(i) || Klic(i) == k) return;
+        Odeber(i);
+        Vloz(i, std::move(k));
+    }
+
+private:
+    std::unordered_map<KlicSlouceni, std::vector<std::size_t>, HashKlice> skupiny_;
+    std::vector<std::optional<KlicSlouceni>> klice_;
+};
+
+// The rows of a list by the value of a reference they hold (IDPalety or IDNadrizene), so that
+// the rows pointing at a merged row can be pointed at the row that stands for it.
+class RadkyPodleOdkazu {
+public:
+    RadkyPodleOdkazu(const TBaleniList& list, platform::Variant TBaleni::*odkaz) : odkaz_(odkaz) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (const auto v = hodnotaOdkazu((*list[i]).*odkaz_)) radky_[*v].push_back(i);
+    }
+
+    // Every row that points at `z`, but `vynech` and the rows already gone, points at `na`; `zmena`
+    // hears of each row so pointed anew.
+    template <typename Zmena>
+    void Presmeruj(TBaleniList& list, std::int32_t z, std::int32_t na, std::size_t vynech,
+                   const std::vector<bool>& pryc, Zmena&& zmena) {
+        const auto it = radky_.find(z);
+        if (it == radky_.end()) return;
+        std::vector<std::size_t> radky = std::move(it->second);
+        radky_.erase(it);
+        std::vector<std::size_t>& cil = radky_[na];
+        for (const std::size_t x : radky) {
+            if (x == vynech || pryc[x]) continue;
+            (*list[x]).*odkaz_ = na;
+            cil.push_back(x);
+            zmena(x);
+        }
+    }
+
+private:
+    platform::Variant TBaleni::*odkaz_;
+    std::unordered_map<std::int64_t, std::vector<std::size_t>> radky_;
+};
+
+// The row that stands for both keeps its own first label (and range), so that writers that name
+// a package or pallet by its first label still name a real one; its labels are those of both.
+// Clearing the range would send label 0 to the partner.
+void pripoj(TBaleni& s, const TBaleni& r) {
+    s.Mnozstvi += r.Mnozstvi;
+    s.Slouceno = true;
+    s.oStitky.insert(s.oStitky.end(), r.oStitky.begin(), r.oStitky.end());
+}
+
+// The list without the rows merged away, in its order; those are released.
+void odstranSloucene(TBaleniList& aList, const std::vector<bool>& pryc) {
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < aList.size(); ++i)
+        if (!pryc[i]) aList[k++] = std::move(aList[i]);
+    aList.resize(k);
+}
+
+}  // namespace
+
+void TStrukturaPolozekVirek::SloucitBaleni(TBaleniList& aList) {
     if (aList.size() <= 1) return;
-    auto podil = [&](const TBaleni& b) {
-        return static_cast<double>(PocetBaleniUvnitr(b, &aList)) / (b.Mnozstvi == 0 ? 1 : b.Mnozstvi);
-    };
-    // The row that stands for both keeps its own first label (and range), so that writers that
-    // name a package or pallet by its first label still name a real one; its labels are those of
-    // both. Clearing the range would send label 0 to the partner.
-    auto pripoj = [](TBaleni& s, const TBaleni& r) {
-        s.Mnozstvi += r.Mnozstvi;
-        s.Slouceno = true;
-        s.oStitky.insert(s.oStitky.end(), r.oStitky.begin(), r.oStitky.end());
-    };
+    SloucitPalety(aList);
+    // Units first, then the auxiliary rows under them: auxiliary rows that belonged to units merged
+    // into one belong to one parent.
+    SloucitBalikyDruhu(aList, true);
+    SloucitBalikyDruhu(aList, false);
+}
 
-    // Equal pallets.
-    for (std::size_t r = aList.size() - 1; r >= 1 && r < aList.size(); --r) {
-        TBaleni& br = *aList[r];
-        for (std::size_t s = 0; s < r; ++s) {
-            TBaleni& bs = *aList[s];
-            if (br.IDPolozky != bs.IDPolozky || br.IDDoklad != bs.IDDoklad ||
-                br.NazevObaluBuyer != bs.NazevObaluBuyer || br.BalikTyp != "M" || bs.BalikTyp != br.BalikTyp ||
-                podil(br) != podil(bs))
-                continue;
-            pripoj(bs, br);
-            // What lay on the merged pallet, or belonged to it, now lies on and belongs to the
-            // one that stands for both: no row may point at a row that is gone.
-            for (auto& x : aList) {
-                if (x.get() == &br) continue;
-                if (JeIDPalety(x->IDPalety, br.IDObalu)) x->IDPalety = bs.IDObalu;
-                if (JeIDPalety(x->IDNadrizene, br.IDObalu)) x->IDNadrizene = bs.IDObalu;
-            }
-            aList.erase(aList.begin() + static_cast<std::ptrdiff_t>(r));
-            break;
-        }
+// Equal pallets: each pallet (from the last) merges into the first earlier pallet of its item,
+// note and name that holds as many packages per pallet.
+void TStrukturaPolozekVirek::SloucitPalety(TBaleniList& aList) {
+    const std::size_t n = aList.size();
+    std::vector<bool> pryc(n, false);
+    RadkyPodleOdkazu naPalete(aList, &TBaleni::IDPalety);
+    RadkyPodleOdkazu podNadrizenym(aList, &TBaleni::IDNadrizene);
+    // The packages on each pallet ID (PocetBaleniUvnitr): units lying on it, less any that is
+    // the ID's own row.
+    std::unordered_map<std::int64_t, std::int64_t> jednotek, vlastnich;
+    std::unordered_map<std::int32_t, std::vector<std::size_t>> paletySID;
+    auto zapocti = [&](std::size_t i, int znamenko) {
+        const TBaleni& b = *aList[i];
+        const auto p = hodnotaOdkazu(b.IDPalety);
+        if (b.BalikTyp != "S" || !p) return;
+        jednotek[*p] += znamenko * std::int64_t(b.Mnozstvi);
+        if (b.IDObalu == *p) vlastnich[*p] += znamenko * std::int64_t(b.Mnozstvi);
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        zapocti(i, 1);
+        if (aList[i]->BalikTyp == "M") paletySID[aList[i]->IDObalu].push_back(i);
     }
+    auto klic = [&](std::size_t i) {
+        const TBaleni& b = *aList[i];
+        const std::int32_t pocet = static_cast<std::int32_t>(jednotek[b.IDObalu] - vlastnich[b.IDObalu]);
+        KlicSlouceni k;
+        k.IDPolozky = b.IDPolozky;
+        k.IDDoklad = b.IDDoklad;
+        k.NazevObaluBuyer = b.NazevObaluBuyer;
+        k.MnozstviVObalu = static_cast<double>(pocet) / (b.Mnozstvi == 0 ? 1 : b.Mnozstvi);
+        return k;
+    };
+    SkupinySlouceni skupiny(n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (aList[i]->BalikTyp == "M") skupiny.Vloz(i, klic(i));
 
-    // Equal packages (units, or rows of auxiliary packaging, each only with its own kind): units
-    // of one lot, so that an item split by batch keeps its own packages and labels, and
-    // auxiliary packaging of one card, so that no card's weight is lost.
-    for (std::size_t r = aList.size() - 1; r >= 1 && r < aList.size(); --r) {
+    for (std::size_t r = n - 1; r >= 1; --r) {
+        if (!skupiny.Ma(r)) continue;
+        const std::optional<std::size_t> s = skupiny.OdeberAPrvni(r);
+        if (!s) continue;
         TBaleni& br = *aList[r];
-        if (br.BalikTyp != "S" && !br.BalikTyp.empty()) continue;
-        for (std::size_t s = 0; s < r; ++s) {
-            TBaleni& bs = *aList[s];
-            const bool stejnaPaleta = br.IDPalety.isNullOrEmpty()
-                                          ? bs.IDPalety.isNullOrEmpty()
-                                          : JeIDPalety(bs.IDPalety, br.IDPalety.toInt());
-            if (br.IDPolozky != bs.IDPolozky || br.IDDoklad != bs.IDDoklad || !stejnaPaleta ||
-                br.NazevObaluBuyer != bs.NazevObaluBuyer || br.MnozstviVObalu != bs.MnozstviVObalu ||
-                bs.BalikTyp != br.BalikTyp || br.Sarze != bs.Sarze ||
-                (br.BalikTyp.empty() && br.IDKZObal != bs.IDKZObal))
-                continue;
-            pripoj(bs, br);
-            // What belonged to the merged package now belongs to the one that stands for both.
-            for (auto& x : aList)
-                if (x.get() != &br && JeIDPalety(x->IDNadrizene, br.IDObalu)) x->IDNadrizene = bs.IDObalu;
-            aList.erase(aList.begin() + static_cast<std::ptrdiff_t>(r));
-            break;
-        }
+        TBaleni& bs = *aList[*s];
+        pripoj(bs, br);
+        pryc[r] = true;
+        // What lay on the merged pallet, or belonged to it, now lies on and belongs to the one
+        // that stands for both: no row may point at a row that is gone.
+        naPalete.Presmeruj(aList, br.IDObalu, bs.IDObalu, r, pryc, [&](std::size_t x) {
+            if (aList[x]->BalikTyp != "S") return;
+            const std::int64_t m = aList[x]->Mnozstvi;
+            jednotek[br.IDObalu] -= m;
+            jednotek[bs.IDObalu] += m;
+            if (aList[x]->IDObalu == br.IDObalu) vlastnich[br.IDObalu] -= m;
+            if (aList[x]->IDObalu == bs.IDObalu) vlastnich[bs.IDObalu] += m;
+        });
+        podNadrizenym.Presmeruj(aList, br.IDObalu, bs.IDObalu, r, pryc, [](std::size_t) {});
+        // The pallets whose packages or count changed may hold other numbers per pallet now.
+        for (const std::int32_t id : {br.IDObalu, bs.IDObalu})
+            for (const std::size_t p : paletySID[id])
+                if (!pryc[p]) skupiny.Prerad(p, klic(p));
     }
+    odstranSloucene(aList, pryc);
+}
+
+// Equal packages of one kind, units or rows of auxiliary packaging: each (from the last) merges
+// into the first earlier one of its item, note, pallet, name, quantity per package, lot and
+// packaging card (so that an item split by batch keeps its own packages and labels, and no card's
+// weight is lost); auxiliary rows only under one parent.
+void TStrukturaPolozekVirek::SloucitBalikyDruhu(TBaleniList& aList, bool jednotky) {
+    const std::size_t n = aList.size();
+    if (n <= 1) return;
+    auto jeDruhu = [&](const TBaleni& b) { return jednotky ? b.BalikTyp == "S" : b.BalikTyp.empty(); };
+    auto klic = [&](std::size_t i) {
+        const TBaleni& b = *aList[i];
+        KlicSlouceni k;
+        k.IDPolozky = b.IDPolozky;
+        k.IDDoklad = b.IDDoklad;
+        k.BalikTyp = b.BalikTyp;
+        k.NazevObaluBuyer = b.NazevObaluBuyer;
+        k.Sarze = b.Sarze;
+        k.IDKZObal = b.IDKZObal;
+        k.MnozstviVObalu = b.MnozstviVObalu;
+        k.IDPalety = hodnotaOdkazu(b.IDPalety);
+        if (!jednotky) k.IDNadrizene = hodnotaOdkazu(b.IDNadrizene);
+        return k;
+    };
+    std::vector<bool> pryc(n, false);
+    RadkyPodleOdkazu podNadrizenym(aList, &TBaleni::IDNadrizene);
+    SkupinySlouceni skupiny(n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (jeDruhu(*aList[i])) skupiny.Vloz(i, klic(i));
+
+    for (std::size_t r = n - 1; r >= 1; --r) {
+        if (!skupiny.Ma(r)) continue;
+        const std::optional<std::size_t> s = skupiny.OdeberAPrvni(r);
+        if (!s) continue;
+        TBaleni& br = *aList[r];
+        TBaleni& bs = *aList[*s];
+        pripoj(bs, br);
+        pryc[r] = true;
+        // What belonged to the merged package now belongs to the one that stands for both.
+        podNadrizenym.Presmeruj(aList, br.IDObalu, bs.IDObalu, r, pryc, [&](std::size_t x) {
+            if (!jednotky) skupiny.Prerad(x, klic(x));
+        });
+    }
+    odstranSloucene(aList, pryc);
 }
 
 void TStrukturaPolozekVirek::StitkyObalu(const TBaleni& aBaleni, std::vector<std::int64_t>& ListKnaplneni,

@@ -29,6 +29,11 @@ public:
     // The rows as loaded, linked and with pallet heights, before merging.
     const TBaleniList& BaleniOld() const { return FBaleniOld; }
 
+    // Merges equal pallets, then equal units, then equal auxiliary rows of a loaded list, as the
+    // loader does when the customer asks for it; a row that stands for several keeps the place of
+    // the first of them.
+    static void SloucitBaleni(TBaleniList& aList);
+
     // The batches of the loader, as they are sent.
     static std::string SqlBaleniVirek(std::int32_t aIDDoklad);
     static std::string SqlSlouceni(std::int32_t aIDDoklad);
@@ -44,7 +49,8 @@ private:
     void PriradPolozkyPaletam(TBaleniList& aList) const;
     void DoplnIDPolozky(TBaleniList& aList) const;
     static void SpoctiVyskyPalet(TBaleniList& aList);
-    void SloucitBaleni(TBaleniList& aList) const;
+    static void SloucitPalety(TBaleniList& aList);
+    static void SloucitBalikyDruhu(TBaleniList& aList, bool jednotky);
 
     TBaleniList FBaleniOld;
     mutable PackageIndex FIndexBaleniOld;

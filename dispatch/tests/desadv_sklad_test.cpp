@@ -2,7 +2,9 @@
 // warehouse batch, where a package without a holding package has 0 as its parent. Types 13, 22
 // and 28 to their golden interchanges (loose units and units on pallets), type 29 with two lots
 // on one pallet, type 36 with warehouse packaging rows with and without a parent; merged units and
-// pallets with their labels in types 13, 22, 28, 32, 34, 27 and 29.
+// pallets with their labels in types 13, 22, 28, 32, 34, 27 and 29; units of two packaging cards
+// in types 10, 29 and 30, cartons under units of two lots in types 34 and 36, three merged pallets
+// in types 34 and 27.
 
 #include <gtest/gtest.h>
 
@@ -229,7 +231,7 @@ TEST_F(DesadvSkladSlouceniTest, MergedUnitsAndPalletsKeepARealFirstLabelInTypes1
 
 // Types 34, 27 and 36 name a unit's pallet by the pallet's first label and list a package's
 // labels: the merged pallet by the kept one's label (never 000000000), merged rows with all their
-// labels.
+// labels; type 34's pallet group names both pallets.
 TEST_F(DesadvSkladSlouceniTest, Types34And27And36NameTheMergedPalletAndListAllLabelsOfMergedRows) {
     struct Usek {
         const char* od;
@@ -247,7 +249,7 @@ TEST_F(DesadvSkladSlouceniTest, Types34And27And36NameTheMergedPalletAndListAllLa
           {"PAC+4++KLT4147::92", "LIN+",
            {"PAC+4++KLT4147::92", "QTY+52:20:PCE", "PCI+17", "RFF+AAT:2001", "GIR+3+1001:ML", "GIR+3+1002:ML",
             "GIR+3+1005:ML", "GIR+3+1006:ML"}},
-          {"PAC+2+:41+EUR::92", "UNT+", {"PAC+2+:41+EUR::92", "PCI+17+++6J::5", "GIN+ML+2001"}}}},
+          {"PAC+2+:41+EUR::92", "UNT+", {"PAC+2+:41+EUR::92", "PCI+17+++6J::5", "GIN+ML+2001", "GIN+ML+2002"}}}},
         {27,
          {{"PAC+2++KLT4147::92", "LIN+",
            {"PAC+2++KLT4147::92", "QTY+52:20:PCE", "PCI+17", "GIR+3+1003:ML", "GIR+3+1007:ML"}},
@@ -296,6 +298,139 @@ TEST_F(DesadvSkladSlouceniTest, Type29NamesTheMergedPalletByARealLabelAndListsAl
                                         "GIN+ML+" + un + "02002", "GIN+AW+" + un + "01001", "GIN+AW+" + un + "01002",
                                         "GIN+AW+" + un + "01005", "GIN+AW+" + un + "01006"}));
     zadnyStitekNula();
+}
+
+// Units alike but for their packaging card (0.5 and 2.0 kg), five of each on one EUR pallet of
+// 25 kg, 10 pieces of 0.1 kg in each unit: with the customer's wish to merge they stay two
+// packages, and the file is the one written without it: the pallet weighs 25 + 2.5 + 10 + 10.
+TEST_F(DesadvSkladA01051Test, UnitsOfTwoCardsWeighTheSameWithMergingInTypes10And29And30) {
+    struct Case {
+        std::uint8_t typ;
+        const char* od;  // the pallet's first line
+        std::vector<std::string> paleta;
+    };
+    const Case cases[] = {
+        {10, "CPS+2++3", {"CPS+2++3", "PAC+1++PX::92+F:0000000EUR:IN", "MEA+AAY+G+KGM:47.50", "MEA+AAY+AAL+KGM:10.00"}},
+        {29, "CPS+2++3",
+         {"CPS+2++3", "PAC+1+++F:0000000EUR:IN:0000000EUR:SA", "MEA+AAY+G+KGM:47.50", "MEA+AAY+AAL+KGM:10.00"}},
+        {30, "PCI+17+++6J::5",
+         {"PCI+17+++6J::5", "GIN+ML+000002001:6JUN12345000002001", "GIN+AW+000001001+000001002+000001003+000001004+000001005",
+          "GIN+AW+000001006+000001007+000001008+000001009+000001010", "COD+NO", "MEA+AAZ+AAB+KGM:47.50",
+          "MEA+AAZ+AAA+KGM:10.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.typ));
+        std::string soubory2[2];
+        for (const bool sloucit : {false, true}) {
+            SetUp();
+            db_ = db::ScriptedConnection();
+            doklad_["Dod_Lessar_DUNS"] = "12345";
+            doklad_["MuIdentifikator"] = std::int32_t(12);
+            doklad_["FFWIdentifikator"] = kNull;
+            doklad_["OdbGenerationStatus"] = std::int32_t(0);
+            auto l = desadvPolozkaRadek({1001, 1, "A100-1", "FGA001", "Drzak levy", 100, "PCE", "WE3", 0.1});
+            l[17] = "L1";
+            db_.on("SELECT Poradi=").returns(polozkaSloupce(), {l});
+            db_.on("SELECT Param3=MAX").returns({"Param3"}, {});
+            db_.on("SELECT coe._ShipToLocation").returns({"_ShipToLocation"}, {{"HALLE-7"}});
+            db_.on("SELECT top 1 cze._EDI_GeneracniStatus")
+                .returns({"_EDI_GeneracniStatus", "_EDI_HWStatus", "_EDI_SWStatus"}, {});
+            skriptujSklad({{"S", 1001, 1005, 5, "KLT", 10, 1001, 501, std::int32_t(601), 201, 0.5, 100, 0},
+                           {"S", 1006, 1010, 5, "KLT", 10, 1001, 506, std::int32_t(601), 202, 2.0, 100, 0},
+                           {"M", 2001, 2001, 1, "EUR", 0, 0, 601, kNull, 900, 25, 150, 0}},
+                          sloucit);
+            exportuj(c.typ, kICOVirek);
+            EXPECT_TRUE(db_.unmatched().empty());
+            EXPECT_EQ(host_->count("DotazAnoNe"), 0u);
+            soubory2[sloucit] = soubor();
+            const auto seg = segmenty();
+            const auto od = std::find(seg.begin(), seg.end(), c.od);
+            ASSERT_LE(c.paleta.size(), static_cast<std::size_t>(seg.end() - od)) << sloucit;
+            EXPECT_EQ(std::vector<std::string>(od, od + static_cast<std::ptrdiff_t>(c.paleta.size())), c.paleta) << sloucit;
+            // Each unit with its own weight, of one of five: (5 x 0.5 + 5) / 5 and (5 x 2.0 + 5) / 5 kg.
+            for (const char* m : {"MEA+AAY+G+KGM:1.50", "MEA+AAY+G+KGM:3.00"})
+                EXPECT_NE(std::find(seg.begin(), seg.end(), m), seg.end()) << m << " " << sloucit;
+            for (const auto& x : soubory()) fs::remove(x);
+        }
+        EXPECT_EQ(soubory2[true], soubory2[false]);
+    }
+}
+
+// Units of lots L1 and L2 on one pallet, a carton under each: both stay apart, and each carton is
+// written under its own unit (type 34) and listed by its own unit's labels (type 36).
+TEST_F(DesadvSkladA01051Test, CartonsUnderUnitsOfTwoLotsStayWithTheirUnitsInTypes34And36) {
+    struct Case {
+        std::uint8_t typ;
+        std::vector<std::vector<std::string>> useky;  // from a line up to the next LIN or UNT
+    };
+    const Case cases[] = {
+        {34,
+         {{"CPS+1++1", "PAC+2++KLT4147::92", "QTY+52:10:PCE", "PCI+17", "RFF+AAT:2001", "GIR+3+1001:ML",
+           "GIR+3+1002:ML", "PAC+1+:37:+KARTON::92"},
+          {"CPS+2++1", "PAC+2++KLT4147::92", "QTY+52:10:PCE", "PCI+17", "RFF+AAT:2001", "GIR+3+1006:ML",
+           "GIR+3+1007:ML", "PAC+1+:37:+KARTON::92"}}},
+        {36,
+         {{"CPS+3++2", "PAC+2+::12+KARTON", "PCI+16", "GIR+3+000001001:AW", "GIR+3+000001002:AW",
+           "GIR+3+000001006:AW", "GIR+3+000001007:AW"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.typ));
+        SetUp();
+        db_ = db::ScriptedConnection();
+        polozky_ = {{1001, 1, "A100-1", "FGA001", "Drzak levy", 40, "PCE", "WE3", 0.5}};
+        db_.on("SELECT dodano = o.CelkemDodano").returns({"dodano"}, {});
+        skriptujSklad({{"S", 1001, 1002, 2, "KLT4147", 10, 1001, 501, std::int32_t(601), 201, 0.8, 100, 0, "L1"},
+                       {"S", 1006, 1007, 2, "KLT4147", 10, 1001, 506, std::int32_t(601), 201, 0.8, 100, 0, "L2"},
+                       {"M", 2001, 2001, 1, "EUR", 0, 0, 601, kNull, 900, 25, 150, 0},
+                       {"", 0, 0, 1, "KARTON", 0, 0, -96077, std::int32_t(601), 960, 0.2, 10, 501},
+                       {"", 0, 0, 1, "KARTON", 0, 0, -96078, std::int32_t(601), 960, 0.2, 10, 506}},
+                      true);
+        exportuj(c.typ, kICOVirek);
+        EXPECT_EQ(host_->count("DotazAnoNe"), 0u);
+        const auto seg = segmenty();
+        for (const auto& u : c.useky) {
+            const auto od = std::find(seg.begin(), seg.end(), u.front());
+            ASSERT_NE(od, seg.end()) << u.front();
+            const auto po = std::find_if(od + 1, seg.end(), [](const std::string& x) {
+                return x.rfind("LIN+", 0) == 0 || x.rfind("UNT+", 0) == 0;
+            });
+            EXPECT_EQ(std::vector<std::string>(od, po), u);
+        }
+        for (const auto& x : soubory()) fs::remove(x);
+    }
+}
+
+// Three EUR pallets alike (labels 2001, 2002 and 2004) become one row of three pallets, which
+// types 34 and 27 name by every label, in the row's order (the first pallet, then those merged
+// into it from the last); the IBC pallet of its own is named by its label alone.
+TEST_F(DesadvSkladA01051Test, ThreeMergedPalletsNameEveryLabelInTypes34And27) {
+    for (const std::uint8_t typ : {34, 27}) {
+        SCOPED_TRACE(static_cast<int>(typ));
+        SetUp();
+        db_ = db::ScriptedConnection();
+        polozky_ = {{1001, 1, "A100-1", "FGA001", "Drzak levy", 80, "PCE", "WE3", 0.5}};
+        skriptujSklad({{"S", 1001, 1002, 2, "KLT4147", 10, 1001, 501, std::int32_t(601), 201, 0.8, 100, 0},
+                       {"S", 1003, 1004, 2, "KLT4147", 10, 1001, 503, std::int32_t(602), 201, 0.8, 100, 0},
+                       {"S", 1007, 1008, 2, "KLT4147", 10, 1001, 507, std::int32_t(603), 201, 0.8, 100, 0},
+                       {"S", 1005, 1006, 2, "KLT4147", 10, 1001, 505, std::int32_t(604), 201, 0.8, 100, 0},
+                       {"M", 2001, 2001, 1, "EUR", 0, 0, 601, kNull, 900, 25, 150, 0},
+                       {"M", 2002, 2002, 1, "EUR", 0, 0, 602, kNull, 900, 25, 150, 0},
+                       {"M", 2003, 2003, 1, "IBC", 0, 0, 603, kNull, 902, 40, 150, 0},
+                       {"M", 2004, 2004, 1, "EUR", 0, 0, 604, kNull, 900, 25, 150, 0}},
+                      true);
+        exportuj(typ, kICOVirek);
+        const auto seg = segmenty();
+        const auto od = std::find(seg.begin(), seg.end(), "PAC+3+:41+EUR::92");
+        ASSERT_NE(od, seg.end());
+        const auto po = std::find_if(od, seg.end(), [](const std::string& x) { return x.rfind("UNT+", 0) == 0; });
+        EXPECT_EQ(std::vector<std::string>(od, po),
+                  (std::vector<std::string>{"PAC+3+:41+EUR::92", "PCI+17+++6J::5", "GIN+ML+2001", "GIN+ML+2004",
+                                            "GIN+ML+2002", "PAC+1+:41+IBC::92", "PCI+17+++6J::5", "GIN+ML+2003"}));
+        // Every pallet label once in the file, in a GIN line.
+        for (const char* stitek : {"2001", "2002", "2003", "2004"})
+            EXPECT_EQ(std::count(seg.begin(), seg.end(), std::string("GIN+ML+") + stitek), 1) << stitek;
+        for (const auto& x : soubory()) fs::remove(x);
+    }
 }
 
 // Type 36: a warehouse packaging row whose main label the label table does not have comes with

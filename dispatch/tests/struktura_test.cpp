@@ -329,6 +329,31 @@ TEST_F(StrukturaTest, UnlabelledMixedPalletsAreEachAPalletOfTheirOwn) {
     EXPECT_EQ(s->GetDistBalPalety_IDKZObal()->GetList().at(0).Mnozstvi, 2);
 }
 
+// Two mixed pallets over three lines, their rows interleaved: each stays once, at its first row;
+// what lies on a removed repetition lies on the kept row.
+TEST_F(StrukturaTest, RepeatedMixedPalletsStayOnceEachAtItsFirstRow) {
+    const std::vector<ObalRow> obaly = {
+        {"G", "000000301", "000000301", 2, "MIX-PAL", "", 0, 1001, -301, 302, 20},
+        {"S", "000000101", "000000101", 1, "KLT4147", "", 10, 1001, 7, 201, 0.8},
+        {"G", "000000302", "000000302", 1, "MIX-PAL", "", 0, 1002, -302, 302, 20},
+        {"S", "000000102", "000000102", 1, "KLT6147", "", 10, 1002, 9, 202, 0.6},
+        {"G", "000000301", "000000301", 2, "MIX-PAL", "", 0, 1002, -301, 302, 20},
+        {"S", "000000103", "000000103", 1, "KLT6147", "", 10, 1002, 11, 202, 0.6},
+        {"G", "000000302", "000000302", 1, "MIX-PAL", "", 0, 1003, -302, 302, 20},
+        {"S", "000000104", "000000104", 1, "KLT3147", "", 10, 1003, 13, 203, 0.4},
+        {"G", "000000301", "000000301", 2, "MIX-PAL", "", 0, 1003, -301, 302, 20},
+        {"S", "000000105", "000000105", 1, "KLT3147", "", 10, 1003, 15, 203, 0.4},
+    };
+    skriptuj(obaly, {{1001, 1, "FGA001", 10, "PCE", 1, ""}, {1002, 2, "FGB002", 20, "PCE", 1, ""},
+                     {1003, 3, "FGC003", 20, "PCE", 1, ""}});
+    auto s = nacti();
+    EXPECT_EQ(idObalu(s->Baleni), (std::vector<int>{-301, 7, -302, 9, 11, 13, 15}));
+    EXPECT_EQ(palety(s->Baleni), "P -301 P -302 -301 -302 -301");
+    EXPECT_EQ(s->PocetBaleniUvnitr(s->Balik(-301)), 3);
+    EXPECT_EQ(s->PocetBaleniUvnitr(s->Balik(-302)), 2);
+    EXPECT_EQ(s->ZpravaONezabaleni, "");
+}
+
 // A line that matches two call-offs is two items with one ID: the first answers for the line,
 // and each is checked against everything packed for the line.
 TEST_F(StrukturaTest, ALineWithTwoItemsAnswersWithItsFirstItem) {

@@ -1,9 +1,12 @@
 // The warehouse variant of the item-and-package structure through the host double: its batch,
 // the rows it builds, items of pallets, pallet heights, merging of equal pallets and packages
-// with and without the customer's wish, and the labels of a merged pallet.
+// with and without the customer's wish, the labels of a merged pallet, a second load, and the
+// merge against the plain comparison of every row with every earlier one.
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <stdexcept>
 
 #include "dispatch/structure/struktura_polozek_virek.h"
@@ -280,6 +283,269 @@ TEST_F(StrukturaVirekTest, AuxiliaryRowsOfTwoCardsAreNotMerged) {
     // Two pallets, one lid of each card.
     EXPECT_NEAR(s->CelkovaHmotnostObalu(), 20 * 0.5 + 2 * 0.4 + 2 * 25 + 20 + 3 + 5, 1e-9);
     odkazyVedouKRadkum(*s);
+}
+
+
+// Units alike but for their packaging card stay two rows, each with its own weight: the pallet
+// weighs the same whether the customer asks for merging or not.
+TEST_F(StrukturaVirekTest, UnitsOfTwoCardsAreNotMerged) {
+    polozky_ = {{7001, 1, "FGA001", 100, "PCE", 0.1, "L1"}};
+    const std::vector<VirekRow> rows = {
+        {"S", 1001, 1005, 5, "KLT", 10, 7001, 501, std::int32_t(601), 201, 0.5, 100, 0},
+        {"S", 1006, 1010, 5, "KLT", 10, 7001, 506, std::int32_t(601), 202, 2.0, 100, 0},
+        {"M", 2001, 2001, 1, "EUR", 0, 0, 601, kNull, 900, 25, 150, 0},
+    };
+    const char* ocekavano =
+        "S:501 7001 5 [1001,1002,1003,1004,1005] on:601 up:0\n"
+        "S:506 7001 5 [1006,1007,1008,1009,1010] on:601 up:0\n"
+        "M:601 7001 1 [2001] on:- up:0\n";
+    for (const bool sloucit : {false, true}) {
+        auto s = nacti(rows, sloucit);
+        EXPECT_EQ(popis(s->Baleni), ocekavano) << sloucit;
+        // 25 for the pallet, 5 x 0.5 and 5 x 2.0 for the units, 2 x 5 x 10 x 0.1 of goods.
+        EXPECT_NEAR(s->Balik(601).HmotnostHruba, 47.5, 1e-9) << sloucit;
+        EXPECT_NEAR(s->Balik(506).HmotnostHruba, 15.0, 1e-9) << sloucit;
+        EXPECT_NEAR(s->CelkovaHmotnostObalu(), 25 + 2.5 + 10, 1e-9) << sloucit;
+    }
+    // Units of one card are still merged.
+    auto jednaKarta = rows;
+    jednaKarta[1].karta = 201;
+    jednaKarta[1].hmotnost = 0.5;
+    auto s = nacti(jednaKarta, true);
+    EXPECT_EQ(popis(s->Baleni),
+              "S:501 7001 10 [1001,1002,1003,1004,1005,1006,1007,1008,1009,1010] on:601 up:0\n"
+              "M:601 7001 1 [2001] on:- up:0\n");
+}
+
+// Units of two lots on one pallet stay apart, and so do the cartons under each: every carton
+// stays under its own unit. Cartons of units merged into one belong to one unit and are merged.
+TEST_F(StrukturaVirekTest, AuxiliaryRowsUnderTwoUnitsAreNotMerged) {
+    polozky_ = {{7001, 1, "FGA001", 40, "PCE", 0.1, "L1"}};
+    std::vector<VirekRow> rows = {
+        {"S", 1001, 1002, 2, "KLT", 10, 7001, 501, std::int32_t(601), 201, 0.5, 100, 0, "L1"},
+        {"S", 1006, 1007, 2, "KLT", 10, 7001, 506, std::int32_t(601), 201, 0.5, 100, 0, "L2"},
+        {"M", 2001, 2001, 1, "EUR", 0, 0, 601, kNull, 900, 25, 150, 0},
+        {"", 0, 0, 1, "KARTON", 0, 0, -96077, std::int32_t(601), 960, 0.2, 10, 501},
+        {"", 0, 0, 1, "KARTON", 0, 0, -96078, std::int32_t(601), 960, 0.2, 10, 506},
+    };
+    auto s = nacti(rows, true);
+    EXPECT_EQ(popis(s->Baleni),
+              "S:501 7001 2 [1001,1002] on:601 up:0\n"
+              "S:506 7001 2 [1006,1007] on:601 up:0\n"
+              "M:601 7001 1 [2001] on:- up:0\n"
+              "-:-96077 7001 1 [] on:601 up:501\n"
+              "-:-96078 7001 1 [] on:601 up:506\n");
+    odkazyVedouKRadkum(*s);
+
+    rows[1].sarze = "L1";
+    s = nacti(rows, true);
+    EXPECT_EQ(popis(s->Baleni),
+              "S:501 7001 4 [1001,1002,1006,1007] on:601 up:0\n"
+              "M:601 7001 1 [2001] on:- up:0\n"
+              "-:-96077 7001 2 [] on:601 up:501\n");
+    odkazyVedouKRadkum(*s);
+}
+
+// The structure loaded again from the same database is the structure loaded once: no look-up
+// keeps the rows of the first load (the labels of a pallet among them).
+TEST_F(StrukturaVirekTest, ALoadRepeatedEqualsAFreshLoad) {
+    struct Znovu : TStrukturaPolozekVirek {
+        Znovu(const host::Helios& h) : TStrukturaPolozekVirek(h, 700, 0) { Nacti(); }
+        using TStrukturaPolozek::Nacti;
+    };
+    auto stitky = [](const TStrukturaPolozek& s, int id, std::int64_t stitek) {
+        std::vector<std::int64_t> l;
+        s.StitkyObalu(s.Balik(id), l, stitek);
+        return l;
+    };
+    for (const bool sloucit : {false, true}) {
+        SCOPED_TRACE(sloucit);
+        const auto cerstva = nacti(pickovani(), sloucit);
+        Znovu s(helios_);
+        // Every look-up used once, so that each index is made for the first rows.
+        EXPECT_EQ(stitky(s, 601, 2002), (std::vector<std::int64_t>{1006, 1007, 1008, 1009, 1010}));
+        EXPECT_NO_THROW(s.Balik(-8001));
+        EXPECT_NO_THROW(s.Polozka(7002));
+        for (int i = 0; i < 2; ++i) {
+            s.Nacti();
+            EXPECT_EQ(popis(s.Baleni), popis(cerstva->Baleni));
+            EXPECT_EQ(popis(s.BaleniOld()), popis(cerstva->BaleniOld()));
+            EXPECT_EQ(s.Polozky.size(), cerstva->Polozky.size());
+            EXPECT_EQ(s.ZpravaONezabaleni, cerstva->ZpravaONezabaleni);
+            for (const auto& [id, stitek] : {std::pair{601, std::int64_t(2001)}, std::pair{601, std::int64_t(2002)},
+                                            std::pair{603, std::int64_t(2003)}}) {
+                EXPECT_EQ(stitky(s, id, stitek), stitky(*cerstva, id, stitek)) << id << " " << stitek;
+            }
+            EXPECT_EQ(s.PocetBaleniUvnitr(s.Balik(601)), cerstva->PocetBaleniUvnitr(cerstva->Balik(601)));
+            EXPECT_NEAR(s.Balik(601).HmotnostHruba, cerstva->Balik(601).HmotnostHruba, 1e-9);
+            EXPECT_EQ(s.Polozka(7002).CisloZbozi, "FGB002");
+        }
+    }
+}
+
+// ---- the merge against the plain comparison of every row with every earlier one ----------------
+
+bool odkazNa(const Variant& v, std::int64_t id) { return !v.isNullOrEmpty() && v.toInt64() == id; }
+
+// The merge as the comparison of each row (from the last) with every earlier one: pallets, then
+// units, then auxiliary rows, each merged into the first earlier row alike.
+void sloucitPorovnanim(TBaleniList& l) {
+    if (l.size() <= 1) return;
+    auto pocet = [&](const TBaleni& p) {
+        std::int32_t n = 0;
+        for (const auto& b : l)
+            if (b->BalikTyp == "S" && b->IDObalu != p.IDObalu && odkazNa(b->IDPalety, p.IDObalu)) n += b->Mnozstvi;
+        return n;
+    };
+    auto podil = [&](const TBaleni& b) { return static_cast<double>(pocet(b)) / (b.Mnozstvi == 0 ? 1 : b.Mnozstvi); };
+    auto pripoj = [](TBaleni& s, const TBaleni& r) {
+        s.Mnozstvi += r.Mnozstvi;
+        s.Slouceno = true;
+        s.oStitky.insert(s.oStitky.end(), r.oStitky.begin(), r.oStitky.end());
+    };
+    auto stejne = [](const Variant& a, const Variant& b) {
+        return a.isNullOrEmpty() ? b.isNullOrEmpty() : odkazNa(b, a.toInt64());
+    };
+    for (std::size_t r = l.size() - 1; r >= 1 && r < l.size(); --r) {
+        TBaleni& br = *l[r];
+        for (std::size_t s = 0; s < r; ++s) {
+            TBaleni& bs = *l[s];
+            if (br.IDPolozky != bs.IDPolozky || br.IDDoklad != bs.IDDoklad || br.NazevObaluBuyer != bs.NazevObaluBuyer ||
+                br.BalikTyp != "M" || bs.BalikTyp != "M" || podil(br) != podil(bs))
+                continue;
+            pripoj(bs, br);
+            for (auto& x : l) {
+                if (x.get() == &br) continue;
+                if (odkazNa(x->IDPalety, br.IDObalu)) x->IDPalety = bs.IDObalu;
+                if (odkazNa(x->IDNadrizene, br.IDObalu)) x->IDNadrizene = bs.IDObalu;
+            }
+            l.erase(l.begin() + static_cast<std::ptrdiff_t>(r));
+            break;
+        }
+    }
+    for (const bool jednotky : {true, false}) {
+        for (std::size_t r = l.size() - 1; r >= 1 && r < l.size(); --r) {
+            TBaleni& br = *l[r];
+            if (jednotky ? br.BalikTyp != "S" : !br.BalikTyp.empty()) continue;
+            for (std::size_t s = 0; s < r; ++s) {
+                TBaleni& bs = *l[s];
+                if (br.BalikTyp != bs.BalikTyp || br.IDPolozky != bs.IDPolozky || br.IDDoklad != bs.IDDoklad ||
+                    !stejne(br.IDPalety, bs.IDPalety) || br.NazevObaluBuyer != bs.NazevObaluBuyer ||
+                    br.MnozstviVObalu != bs.MnozstviVObalu || br.Sarze != bs.Sarze || br.IDKZObal != bs.IDKZObal ||
+                    (!jednotky && !stejne(br.IDNadrizene, bs.IDNadrizene)))
+                    continue;
+                pripoj(bs, br);
+                for (auto& x : l)
+                    if (x.get() != &br && odkazNa(x->IDNadrizene, br.IDObalu)) x->IDNadrizene = bs.IDObalu;
+                l.erase(l.begin() + static_cast<std::ptrdiff_t>(r));
+                break;
+            }
+        }
+    }
+}
+
+// A row with every field the merge reads or writes.
+std::string popisCely(const TBaleniList& l) {
+    std::string r;
+    for (const auto& b : l)
+        r += (b->BalikTyp.empty() ? "-" : b->BalikTyp) + ":" + std::to_string(b->IDObalu) + " " +
+             std::to_string(b->IDPolozky) + "/" + std::to_string(b->IDDoklad) + " " + b->NazevObaluBuyer + " " +
+             b->Sarze + " " + std::to_string(b->IDKZObal) + " " + std::to_string(b->MnozstviVObalu) + " x" +
+             std::to_string(b->Mnozstvi) + (b->Slouceno ? " merged" : "") + " on:" + (b->IDPalety.isNull() ? "null" : b->IDPalety.toString()) +
+             " up:" + (b->IDNadrizene.isNull() ? "null" : b->IDNadrizene.toString()) + " [" + [&] {
+                 std::string s;
+                 for (std::int64_t x : b->oStitky) s += std::to_string(x) + ",";
+                 return s;
+             }() + "]\n";
+    return r;
+}
+
+// Random notes of a few rows on a few items, pallets and cards, the odd ones included (no count,
+// a count of 0 or below, a row on a pallet that is not one, a parent that is an auxiliary row,
+// identities used twice, packages per pallet that change by merging): the merge gives the rows
+// of the plain comparison, in its order, with the same counts, labels and references.
+TEST(SloucitBaleni, GivesTheRowsOfThePlainComparisonForEveryNote) {
+    std::mt19937 nahoda(20261214);
+    auto jeden = [&](const auto& v) -> const auto& {
+        return v[std::uniform_int_distribution<std::size_t>(0, v.size() - 1)(nahoda)];
+    };
+    // A value: the first of the choices in a uniform note, any of them in a varied one.
+    bool pestra = false;
+    auto z = [&](std::initializer_list<int> volby) {
+        const std::vector<int> v(volby);
+        return pestra || std::uniform_int_distribution<int>(0, 3)(nahoda) == 0 ? jeden(v) : v.front();
+    };
+    std::map<std::string, int> slouceno;  // rows merged away, by kind
+    auto porovnej = [&](TBaleniList& a, int pokus) -> void {
+        TBaleniList b;
+        for (const auto& x : a) b.push_back(std::make_unique<TBaleni>(*x));
+        std::map<std::string, int> pred;
+        for (const auto& x : a) ++pred[x->BalikTyp];
+        sloucitPorovnanim(a);
+        TStrukturaPolozekVirek::SloucitBaleni(b);
+        ASSERT_EQ(popisCely(b), popisCely(a)) << "pokus " << pokus;
+        for (const auto& x : a) --pred[x->BalikTyp];
+        for (const auto& [druh, pocet] : pred) slouceno[druh] += pocet;
+    };
+
+    // Two auxiliary rows under two others that are merged: then under one, and merged too.
+    {
+        TBaleniList a;
+        for (const auto& [id, rodic] : {std::pair{-100, -102}, {-101, -103}, {-102, 0}, {-103, 0}}) {
+            auto b = std::make_unique<TBaleni>();
+            b->IDObalu = id;
+            b->IDNadrizene = std::int32_t(rodic);
+            b->IDPolozky = 7001;
+            b->Mnozstvi = 1;
+            a.push_back(std::move(b));
+        }
+        porovnej(a, -1);
+        EXPECT_EQ(a.size(), 2u);
+    }
+
+    for (int pokus = 0; pokus < 3000; ++pokus) {
+        pestra = pokus % 2 == 1;
+        const int n = jeden(std::vector<int>{2, 3, 5, 8, 12, 20, 40});
+        std::vector<std::int32_t> palety, ostatni;
+        TBaleniList a;
+        for (int i = 0; i < n; ++i) {
+            auto b = std::make_unique<TBaleni>();
+            b->BalikTyp = jeden(std::vector<std::string>{"S", "S", "S", "M", "M", "G", "", ""});
+            // Identities: their own, sometimes one used before.
+            b->IDObalu = std::uniform_int_distribution<int>(0, 9)(nahoda) == 0 && !a.empty()
+                             ? jeden(a)->IDObalu
+                             : (b->BalikTyp.empty() ? -(100 + i) : 500 + i);
+            b->IDPolozky = z({7001, 7002, 0});
+            b->IDDoklad = z({700, 701});
+            b->NazevObaluBuyer = z({0, 1}) ? "B" : "A";
+            b->Sarze = z({0, 1}) ? "L2" : "L1";
+            b->IDKZObal = z({201, 202});
+            b->MnozstviVObalu = z({10, 20, 0});
+            b->Mnozstvi = z({1, 2, 5, 0, -1});
+            for (int k = jeden(std::vector<int>{0, 1, 2}); k > 0; --k) b->oStitky.push_back(1000 + 10 * i + k);
+            b->StitekPrvni = b->oStitky.empty() ? 0 : b->oStitky.front();
+            (b->JePaleta() ? palety : ostatni).push_back(b->IDObalu);
+            a.push_back(std::move(b));
+        }
+        auto nektera = [&](const std::vector<std::int32_t>& ids) -> Variant {
+            if (ids.empty()) return std::int32_t(0);
+            return pestra || std::uniform_int_distribution<int>(0, 3)(nahoda) == 0 ? jeden(ids) : ids.front();
+        };
+        for (auto& b : a) {
+            const int p = z({1, 0, 2});
+            b->IDPalety = b->JePaleta() ? (p == 2 ? nektera(ostatni) : kNull)
+                                        : p == 0 ? kNull : p == 1 ? nektera(palety) : nektera(ostatni);
+            const int u = z({2, 0, 1});
+            b->IDNadrizene = u == 0 ? Variant(std::int32_t(0)) : u == 1 ? nektera(palety) : nektera(ostatni);
+        }
+        porovnej(a, pokus);
+        if (HasFatalFailure()) return;
+    }
+    // The comparison compared merges of every kind.
+    EXPECT_GT(slouceno["M"], 500);
+    EXPECT_GT(slouceno["S"], 500);
+    EXPECT_GT(slouceno[""], 200);
+    EXPECT_EQ(slouceno["G"], 0);
 }
 
 }  // namespace
