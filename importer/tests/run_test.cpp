@@ -84,6 +84,14 @@ protected:
         options.progressWindow = false;
     }
 
+    // Empty import, backup and error folders for the next case of a table.
+    void freshFolders() {
+        for (const auto& folder : {in, zal, err}) fs::remove_all(folder);
+        in = dir.sub("in");
+        zal = dir.sub("zal");
+        err = dir.sub("err");
+    }
+
     RunResult run() {
         WriteFile(iniWritten.empty() ? options.iniFile : iniWritten, "[Odvolavky]\r\nLogovani=1\r\nAdrOdvolavek=" + in + "\r\n" + ini +
                                        "[SQL]\r\n" + iniSql + "[Mail]\r\n" + iniMail);
@@ -420,9 +428,7 @@ TEST_F(RunTest, LeftoverOfUnknownFateWithoutAnErrorFolderIsKeptAndToldInEveryRun
         for (const std::string& mask : {std::string("*.*"), std::string("ODV*.*")}) {
             const std::string label = errorFolder + " " + mask;
             db.clearLog();
-            for (const auto& folder : {in, zal}) fs::remove_all(folder);
-            in = dir.sub("in");
-            zal = dir.sub("zal");
+            freshFolders();
             ini = "AdrZaloh=" + zal + "\r\nAutoImport=1\r\nMaskaOdv=" + mask + "\r\n" +
                   (errorFolder.empty() ? "" : "AdrChyb=" + errorFolder + "\r\n");
             const long dead = DeadPid();
@@ -616,10 +622,7 @@ TEST_F(RunTest, KilledRunLeavesNoFileLookingDoneAndNoneReadTwice) {
         for (const auto& c : cases) {
             const std::string label = std::string(c.what) + (c.backup ? ", backup folder" : ", no backup folder") +
                                       (c.errorFolder ? "" : ", no error folder") + ", " + std::to_string(a.size()) + " bytes";
-            for (const auto& folder : {in, zal, err}) fs::remove_all(folder);
-            in = dir.sub("in");
-            zal = dir.sub("zal");
-            err = dir.sub("err");
+            freshFolders();
             const std::string rows = dir.path() + "rows.txt";
             fs::remove(rows);
             ini = (c.backup ? "AdrZaloh=" + zal + "\r\n" : std::string()) + (c.errorFolder ? "AdrChyb=" + err + "\r\n" : std::string());
@@ -716,10 +719,7 @@ TEST_F(RunTest, CommitWhoseAnswerIsLostIsNeitherImportedNorFailed) {
     // the next file.
     for (const bool errorFolder : {true, false}) {
         db.clearLog();
-        for (const auto& folder : {in, zal, err}) fs::remove_all(folder);
-        in = dir.sub("in");
-        zal = dir.sub("zal");
-        err = dir.sub("err");
+        freshFolders();
         ini = "AdrZaloh=" + zal + "\r\n" + (errorFolder ? "AdrChyb=" + err + "\r\n" : std::string());
         WriteFile(in + "a.txt", "OK a\r\n");
         WriteFile(in + "b.txt", "OK b\r\n");
@@ -833,9 +833,7 @@ TEST_F(RunTest, CommittedFileTheFolderWillNotRenameIsFinishedBeforeTheRunEnds) {
     for (const auto& c : cases) {
         const std::string label = std::string(c.backup ? "backup folder, " : "no backup folder, ") + std::to_string(c.refusals);
         db.clearLog();
-        for (const auto& folder : {in, zal}) fs::remove_all(folder);
-        in = dir.sub("in");
-        zal = dir.sub("zal");
+        freshFolders();
         ini = c.backup ? "AdrZaloh=" + zal + "\r\n" : std::string();
         WriteFile(in + "a.txt", "OK a\r\n");
         WriteFile(in + "b.txt", "OK b\r\n");
@@ -937,10 +935,7 @@ TEST_F(RunTest, LongFileNameIsImportedUnderItsOwnName) {
     const std::string failing = "b" + longName.substr(1);
     for (const bool errorFolder : {true, false}) {
         db.clearLog();
-        for (const auto& folder : {in, zal, err}) fs::remove_all(folder);
-        in = dir.sub("in");
-        zal = dir.sub("zal");
-        err = dir.sub("err");
+        freshFolders();
         ini = "AdrZaloh=" + zal + "\r\n" + (errorFolder ? "AdrChyb=" + err + "\r\n" : std::string());
         WriteFile(in + longName, "OK long\r\n");
         WriteFile(in + failing, "FAIL long\r\n");
