@@ -108,6 +108,10 @@ bool lockNewFile(int fd, const std::string& path) {
     return true;
 }
 
+// A second descriptor of a temporary file, which keeps its lock after the writing one is closed.
+// Close-on-exec as the first: a program started meanwhile must not hold the lock beyond the write.
+int heldLock(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
+
 // Creates a new hidden temporary file beside the target; returns its descriptor and path. The
 // descriptor holds an exclusive lock (flock) on the file, which removeAbandonedStagedFiles reads
 // as "in work": whoever writes through it keeps the lock (the descriptor or a dup of it) until the
@@ -305,7 +309,7 @@ void moveFileNoReplace(const std::string& from, const std::string& to) {
 
     std::string temp;
     Fd dst(createTemporary(to, temp));
-    Fd held(::dup(dst.get()));  // the lock, until the copy has its name or is removed
+    Fd held(heldLock(dst.get()));  // the lock, until the copy has its name or is removed
     if (held.get() < 0) {
         const int err = errno;
         ::unlink(temp.c_str());
@@ -488,7 +492,7 @@ StagedFile::StagedFile(const std::string& path, std::string_view bytes, IfExists
 
     std::string temp;
     Fd fd(createTemporary(path, temp));
-    Fd held(::dup(fd.get()));  // the lock, until the file has its name or is removed
+    Fd held(heldLock(fd.get()));  // the lock, until the file has its name or is removed
     if (held.get() < 0) {
         const int err = errno;
         ::unlink(temp.c_str());

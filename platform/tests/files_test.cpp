@@ -509,6 +509,52 @@ TEST(Files, LeftoversOfKilledWritesAreRemovedNotThoseInWork) {
     EXPECT_TRUE(removeAbandonedStagedFiles(dir.file("missing")).removed.empty());
 }
 
+// The lock of a staged file is the writing process's own: a program it starts meanwhile (the
+// host of a plug-in may start any) must not hold the lock on after the writer is killed, or the
+// leftover would look in work for as long as that program runs.
+TEST(Files, AProgramStartedDuringAWriteDoesNotKeepItsFileLocked) {
+    TempDir dir;
+    int started[2];
+    ASSERT_EQ(pipe(started), 0);
+    std::fflush(nullptr);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        close(started[0]);
+        try {
+            StagedFile staged(dir.file("a.txt"), "staged");
+            // Closed by the start of the program: the sign that it has started.
+            int execd[2];
+            if (pipe2(execd, O_CLOEXEC) != 0) _exit(1);
+            const pid_t program = fork();
+            if (program == 0) {
+                close(execd[0]);
+                execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            close(execd[1]);
+            char c = 0;
+            if (read(execd[0], &c, 1) != 0) _exit(1);
+            if (write(started[1], &program, sizeof program) != sizeof program) _exit(1);
+            pause();
+        } catch (...) {
+        }
+        _exit(1);
+    }
+    close(started[1]);
+    pid_t program = -1;
+    const bool ready = read(started[0], &program, sizeof program) == sizeof program;
+    close(started[0]);
+    ::kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    ASSERT_TRUE(ready);
+
+    const AbandonedStagedFiles found = removeAbandonedStagedFiles(dir.path());
+    ::kill(program, SIGKILL);
+    EXPECT_EQ(found.removed.size(), 1u);
+    EXPECT_TRUE(found.failed.empty());
+    EXPECT_TRUE(listHiddenFiles(dir.path()).empty());
+}
+
 // A write that cannot create its file locked locks it a moment after creating it: an empty
 // staged file of the last minute may be in that moment and stays; an older empty one goes.
 TEST(Files, AnEmptyStagedFileIsTakenOnlyWhenOld) {
