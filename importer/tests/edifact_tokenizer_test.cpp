@@ -128,6 +128,23 @@ TEST(Tokenizer, SplitSegmentsOfAFile)
         EXPECT_EQ(GetElementComponent(*syntax, released[4], 5, 1), "WHY? 8+9");
     }
 
+    // A UNA that names a blank release character (none) or another one: "?" is an ordinary
+    // character, every separator splits, and a "?" reads as itself.
+    for (const char* una : {"UNA:+.  '", "UNA:+.! '", "UNA:+. '"}) {
+        for (const Syntax* syntax : {&kDelfor, &kDeljit, &kDelins}) {
+            SCOPED_TRACE(una);
+            std::vector<std::string> plain = {std::string(una) + "UNH+1+DELJIT:D:96A:UN'",
+                                              "FTX+AAI+++WHY?'FTX+AAI+++A?+B?:C??'UNT+4+1'"};
+            SplitSegments(*syntax, plain);
+            ASSERT_EQ(plain.size(), 5u);
+            EXPECT_EQ(GetElementComponent(*syntax, plain[2], 5, 1), "WHY?");
+            EXPECT_EQ(GetElementComponent(*syntax, plain[3], 5, 1), "A?");
+            EXPECT_EQ(GetElementComponent(*syntax, plain[3], 6, 1), "B?");
+            EXPECT_EQ(GetElementComponent(*syntax, plain[3], 6, 2), "C??");
+            EXPECT_EQ(plain[4], "UNT+4+1");
+        }
+    }
+
     std::vector<std::string> twoTerminators = {"UNB+UNOA:3+A+B+240301:0800+1'UNH+1''UNT+3+1'UNZ+1+1'"};
     SplitSegments(kDelfor, twoTerminators);
     ASSERT_EQ(twoTerminators.size(), 5u);

@@ -277,6 +277,24 @@ TEST(ReadersRun, ReleasedSeparatorsInATextLoadTheSameRows)
         const std::vector<std::string> expected = saves(c.name, plain);
         EXPECT_FALSE(expected.empty());
         EXPECT_EQ(saves(c.name, released), expected);
+
+        // A UNA that names no release character (blank) or another one: a "?" before a
+        // separator is the "?" itself and the separator splits.
+        for (const char* una : {"UNA:+.  '", "UNA:+.! '"}) {
+            SCOPED_TRACE(una);
+            std::string ownUna = plain;
+            if (ownUna.rfind("UNA:+.? '", 0) == 0)
+                ownUna.erase(0, 9);
+            ownUna.insert(0, una);
+            std::string literal = ownUna;
+            const std::size_t after = literal.find('\'', literal.find(c.after)) + 1;
+            literal.insert(after, "FTX+AAI+++WHY?'FTX+AAI+++A?+B?:C??'");
+            const std::size_t count = literal.find("UNT+") + 4;
+            const std::size_t end = literal.find('+', count);
+            literal.replace(count, end - count, std::to_string(std::stoi(literal.substr(count, end - count)) + 2));
+            EXPECT_EQ(saves(c.name, ownUna), expected);
+            EXPECT_EQ(saves(c.name, literal), expected);
+        }
     }
 }
 
