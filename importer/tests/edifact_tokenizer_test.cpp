@@ -263,6 +263,10 @@ TEST(Envelopes, WhatIsOpenedMustBeClosed)
         {"interchange of two messages", &kDelfor,
          "UNA:+.? 'UNB+UNOC:3+A+B+240301:0800+IC1'" + message + "UNH+M2+DELFOR:D:96A:UN'UNT+2+M2'UNZ+2+IC1'", ""},
         {"messages without an interchange", &kDelfor, message + message, ""},
+        {"counts and references written with leading zeros", &kDeljit,
+         "UNB+UNOC:3+A+B+240301:0800+00017'UNG+DELJIT+A+B+240301:0800+0002'UNH+0001+DELJIT:D:96A:UN'"
+         "UNT+0000000002+1'UNE+00001+2'UNZ+000001+17'",
+         ""},
         {"no envelope at all", &kDeljit, "BGM+241+1+5'LIN+++P:IN'QTY+1:5'", ""},
         {"a DOS end-of-file mark after the interchange", &kDelfor,
          "UNB+UNOC:3+A+B+240301:0800+IC1'" + message + "UNZ+1+IC1'\x1A", ""},
