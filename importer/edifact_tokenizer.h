@@ -7,7 +7,8 @@
 // before the split, whether an empty segment is an error, and the date routine. The separators
 // are fixed per reader: a service string advice UNA is an ordinary segment and never changes
 // them (the "?" it declares releases nothing, so "UNA:+.?'" without the reserved blank still
-// ends at its own terminator).
+// ends at its own terminator). Only its release character counts: a UNA that names another one,
+// or a blank one (none), makes "?" an ordinary character of that file.
 //
 // Positions count from 1: element 1 of a segment is its tag, component 1 the first piece of an
 // element. A position past the last piece gives an empty text, never an error.
@@ -80,7 +81,9 @@ void SplitEdifact(const Syntax& syntax, std::string_view text, char separator,
 
 // The file's lines replaced by its segments, in file order, without the terminator: the lines
 // joined without separator, the removed characters (and every CR and LF) dropped, then split at
-// the segment terminator.
+// the segment terminator. Where the file's UNA says that "?" is no release character, every
+// separator splits and each "?" of a segment is doubled, as a released "?" is written, so that
+// the element and component routines give it back as one "?".
 void SplitSegments(const Syntax& syntax, std::vector<std::string>& lines);
 
 // Element 1. An empty segment raises EmptySegmentError where the syntax says so (else "").

@@ -382,7 +382,7 @@ void Run::importFile(const std::string& name, const Place& from) {
     // Held until the file has its final place (or, when it cannot get there, until it was
     // tried again before the run ends).
     auto file = std::make_unique<platform::LockedFile>();
-    Place at{src, src};          // where the file is now
+    Place at = from;             // where the file is now (a leftover: where a killed run left it)
     std::string lostText;        // set when the answer to COMMIT was lost
     try {
         log_.WriteLog(std::string(40, '-'));

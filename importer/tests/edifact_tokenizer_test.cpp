@@ -128,6 +128,23 @@ TEST(Tokenizer, SplitSegmentsOfAFile)
         EXPECT_EQ(GetElementComponent(*syntax, released[4], 5, 1), "WHY? 8+9");
     }
 
+    // A UNA that names a blank release character (none) or another one: "?" is an ordinary
+    // character, every separator splits, and a "?" reads as itself.
+    for (const char* una : {"UNA:+.  '", "UNA:+.! '", "UNA:+. '"}) {
+        for (const Syntax* syntax : {&kDelfor, &kDeljit, &kDelins}) {
+            SCOPED_TRACE(una);
+            std::vector<std::string> plain = {std::string(una) + "UNH+1+DELJIT:D:96A:UN'",
+                                              "FTX+AAI+++WHY?'FTX+AAI+++A?+B?:C??'UNT+4+1'"};
+            SplitSegments(*syntax, plain);
+            ASSERT_EQ(plain.size(), 5u);
+            EXPECT_EQ(GetElementComponent(*syntax, plain[2], 5, 1), "WHY?");
+            EXPECT_EQ(GetElementComponent(*syntax, plain[3], 5, 1), "A?");
+            EXPECT_EQ(GetElementComponent(*syntax, plain[3], 6, 1), "B?");
+            EXPECT_EQ(GetElementComponent(*syntax, plain[3], 6, 2), "C??");
+            EXPECT_EQ(plain[4], "UNT+4+1");
+        }
+    }
+
     std::vector<std::string> twoTerminators = {"UNB+UNOA:3+A+B+240301:0800+1'UNH+1''UNT+3+1'UNZ+1+1'"};
     SplitSegments(kDelfor, twoTerminators);
     ASSERT_EQ(twoTerminators.size(), 5u);
@@ -246,6 +263,10 @@ TEST(Envelopes, WhatIsOpenedMustBeClosed)
         {"interchange of two messages", &kDelfor,
          "UNA:+.? 'UNB+UNOC:3+A+B+240301:0800+IC1'" + message + "UNH+M2+DELFOR:D:96A:UN'UNT+2+M2'UNZ+2+IC1'", ""},
         {"messages without an interchange", &kDelfor, message + message, ""},
+        {"counts and references written with leading zeros", &kDeljit,
+         "UNB+UNOC:3+A+B+240301:0800+00017'UNG+DELJIT+A+B+240301:0800+0002'UNH+0001+DELJIT:D:96A:UN'"
+         "UNT+0000000002+1'UNE+00001+2'UNZ+000001+17'",
+         ""},
         {"no envelope at all", &kDeljit, "BGM+241+1+5'LIN+++P:IN'QTY+1:5'", ""},
         {"a DOS end-of-file mark after the interchange", &kDelfor,
          "UNB+UNOC:3+A+B+240301:0800+IC1'" + message + "UNZ+1+IC1'\x1A", ""},

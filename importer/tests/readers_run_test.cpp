@@ -263,20 +263,34 @@ TEST(ReadersRun, ReleasedSeparatorsInATextLoadTheSameRows)
                 out.push_back(b);
         return out;
     };
+    // The text's segments after the first segment with the tag; the UNT counts them.
+    const auto withText = [](std::string file, const char* after, const std::string& text, int segments) {
+        const std::size_t at = file.find('\'', file.find(after)) + 1;
+        file.insert(at, text);
+        const std::size_t unt = file.find("UNT+") + 4;
+        const std::size_t plus = file.find('+', unt);
+        file.replace(unt, plus - unt, std::to_string(std::stoi(file.substr(unt, plus - unt)) + segments));
+        return file;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string plain = testing::ReadTestFile(c.name);
-        // The text as a segment of its own after the first segment with the tag; the UNT counts
-        // one segment more.
-        std::string released = plain;
-        const std::size_t at = released.find('\'', released.find(c.after)) + 1;
-        released.insert(at, "FTX+AAI+++DELIVER AT 8 O?'CLOCK ?+ GATE ?:3 ??'");
-        const std::size_t unt = released.find("UNT+") + 4;
-        const std::size_t plus = released.find('+', unt);
-        released.replace(unt, plus - unt, std::to_string(std::stoi(released.substr(unt, plus - unt)) + 1));
+        const std::string released = withText(plain, c.after, "FTX+AAI+++DELIVER AT 8 O?'CLOCK ?+ GATE ?:3 ??'", 1);
         const std::vector<std::string> expected = saves(c.name, plain);
         EXPECT_FALSE(expected.empty());
         EXPECT_EQ(saves(c.name, released), expected);
+
+        // A UNA that names no release character (blank) or another one: a "?" before a
+        // separator is the "?" itself and the separator splits.
+        for (const char* una : {"UNA:+.  '", "UNA:+.! '"}) {
+            SCOPED_TRACE(una);
+            std::string ownUna = plain;
+            if (ownUna.rfind("UNA:+.? '", 0) == 0)
+                ownUna.erase(0, 9);
+            ownUna.insert(0, una);
+            EXPECT_EQ(saves(c.name, ownUna), expected);
+            EXPECT_EQ(saves(c.name, withText(ownUna, c.after, "FTX+AAI+++WHY?'FTX+AAI+++A?+B?:C??'", 2)), expected);
+        }
     }
 }
 

@@ -926,6 +926,39 @@ TEST_F(RunTest, LeftoverOfRowsNotCommittedIsReadInThatRunWhateverTheMask) {
                                         std::string(40, '-'), "Nahrávám soubor: " + in + "a.txt"}));
 }
 
+TEST_F(RunTest, LeftoverTheFolderWillNotRenameFailsItselfNotTheNewFileOfItsName) {
+    // The folder refuses to give a leftover of a killed run this run's waiting name while a new
+    // file of the same name waits in the import folder: the leftover fails and goes to the error
+    // folder; the new file is read as any other.
+    ini = "AdrChyb=" + err + "\r\n";
+    const long dead = DeadPid();
+    const std::string leftover = in + WaitingFileName("a.txt", dead, WaitingState::Reading);
+    WriteFile(leftover, "OK old\r\n");
+    WriteFile(in + "a.txt", "OK new\r\n");
+    bool refused = false;
+    options.refuseMove = [&](const std::string& from, const std::string&) {
+        if (from != leftover || refused) return false;
+        refused = true;
+        return true;
+    };
+    const RunResult r = run();
+    options.refuseMove = nullptr;
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.filesFound, 2);
+    EXPECT_EQ(r.filesFailed, 1);
+    EXPECT_EQ(r.filesLoaded, 1);
+    EXPECT_EQ(files(in), std::vector<std::string>{});
+    EXPECT_EQ(files(err), std::vector<std::string>{"ERROR_a.txt"});
+    EXPECT_EQ(ReadFile(err + "ERROR_a.txt"), "OK old\r\n");
+    EXPECT_EQ(batches(), (std::vector<std::string>{"IF @@trancount>0 ROLLBACK TRAN", "BEGIN TRAN", insertOf("a.txt"),
+                                                   "COMMIT TRAN"}));
+    const auto log = logWithoutTime(r);
+    const std::string refusal =
+        "Soubor nelze přesunout.\r" + leftover + " => " + in + WaitingFileName("a.txt", getpid(), WaitingState::Reading);
+    EXPECT_NE(std::find(log.begin(), log.end(), refusal), log.end());
+}
+
 TEST_F(RunTest, LongFileNameIsImportedUnderItsOwnName) {
     // A name that leaves no room for the run's waiting name: read, and in the backup folder
     // under its own name; failed, in the error folder under a name cut to fit, and the run goes
