@@ -82,6 +82,9 @@ void syncFolder(const std::string& folder) {
     }
 }
 
+// The same file, not one of the same content.
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 // The hidden name that stages a file: "." + the target name + ".tmp" + twelve hexadecimal digits.
 // When that would not fit the folder's limit of a name, the target name is cut (at a character's
 // start) and followed by "~" and a hash of the whole name, so that any name the folder can hold
@@ -147,8 +150,7 @@ int createTemporary(const std::string& target, std::string& tempPath) {
         // Between the creation and the lock a clean-up may have taken the file for a leftover and
         // removed it; then another name is taken.
         struct stat mine, there;
-        if (::fstat(fd.get(), &mine) == 0 && ::stat(tempPath.c_str(), &there) == 0 && mine.st_dev == there.st_dev &&
-            mine.st_ino == there.st_ino)
+        if (::fstat(fd.get(), &mine) == 0 && ::stat(tempPath.c_str(), &there) == 0 && sameFile(mine, there))
             return fd.release();
     }
     throw FileError("Dočasný soubor nelze vytvořit pro " + target);
@@ -364,8 +366,6 @@ std::string readAllFrom(int fd, const std::string& path) {
     }
     return out;
 }
-
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 }  // namespace
 
