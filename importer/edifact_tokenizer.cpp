@@ -153,7 +153,7 @@ void SplitEdifact(const Syntax& syntax, std::string_view text, char separator,
     });
 }
 
-void SplitSegments(const Syntax& syntax, std::vector<std::string>& lines)
+Syntax SplitSegments(const Syntax& syntax, std::vector<std::string>& lines)
 {
     std::size_t total = 0;
     for (const std::string& line : lines)
@@ -166,43 +166,25 @@ void SplitSegments(const Syntax& syntax, std::vector<std::string>& lines)
                 text += c;
     lines.clear();
     lines.shrink_to_fit();
+    Syntax file = syntax;
     // The service string advice names the release character itself ("UNA:+.? '"): its "?" is no
     // release, also where the reserved blank is missing and the terminator follows it directly.
     std::string_view rest = text;
-    bool questionMarkReleases = syntax.release != Release::None;
-    if (questionMarkReleases && rest.substr(0, 3) == "UNA") {
+    if (syntax.release != Release::None && rest.substr(0, 3) == "UNA") {
         const std::size_t end = rest.find(syntax.segmentTerminator, 3);
         if (end != std::string_view::npos && end <= kUnaLength - 1) {
-            // A UNA that names another release character, or a blank one (none), says that
-            // "?" is an ordinary character in this file.
-            questionMarkReleases = end <= kUnaLength - 3 || rest[kUnaLength - 3] == '?';
+            // A UNA that names another release character, or a blank one (none), says that "?"
+            // is an ordinary character in this file.
+            if (syntax.release == Release::KeepDoubled && end > kUnaLength - 3 && rest[kUnaLength - 3] != '?') {
+                file.release = Release::None;
+                file.collapseDoubledRelease = false;
+            }
             lines.emplace_back(rest.substr(0, end));
             rest.remove_prefix(end + 1);
         }
     }
-    if (questionMarkReleases || syntax.release != Release::KeepDoubled || !syntax.collapseDoubledRelease) {
-        SplitEdifact(syntax, rest, syntax.segmentTerminator, lines);
-        return;
-    }
-    // Every separator splits, and each "?" is doubled as a released one would be written, so
-    // that the element and component routines give it back as the "?" it is.
-    Syntax plain = syntax;
-    plain.release = Release::None;
-    const std::size_t first = lines.size();
-    SplitEdifact(plain, rest, syntax.segmentTerminator, lines);
-    for (std::size_t i = first; i < lines.size(); ++i) {
-        std::string& seg = lines[i];
-        if (seg.find('?') == std::string::npos)
-            continue;
-        std::string doubled;
-        doubled.reserve(seg.size() + 8);
-        for (const char c : seg) {
-            doubled += c;
-            if (c == '?')
-                doubled += '?';
-        }
-        seg = std::move(doubled);
-    }
+    SplitEdifact(file, rest, file.segmentTerminator, lines);
+    return file;
 }
 
 std::string SegmentTag(const Syntax& syntax, std::string_view segment)

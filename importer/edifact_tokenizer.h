@@ -81,10 +81,10 @@ void SplitEdifact(const Syntax& syntax, std::string_view text, char separator,
 
 // The file's lines replaced by its segments, in file order, without the terminator: the lines
 // joined without separator, the removed characters (and every CR and LF) dropped, then split at
-// the segment terminator. Where the file's UNA says that "?" is no release character, every
-// separator splits and each "?" of a segment is doubled, as a released "?" is written, so that
-// the element and component routines give it back as one "?".
-void SplitSegments(const Syntax& syntax, std::vector<std::string>& lines);
+// the segment terminator. Returns the syntax the file's segments are read with: the set's own,
+// but without a release character where the file's UNA names a blank one or another than "?"
+// (then "?" is an ordinary character of that file).
+Syntax SplitSegments(const Syntax& syntax, std::vector<std::string>& lines);
 
 // Element 1. An empty segment raises EmptySegmentError where the syntax says so (else "").
 std::string SegmentTag(const Syntax& syntax, std::string_view segment);

@@ -71,7 +71,7 @@ public:
         r_.ClearForNewFile();
         candidates_.clear();
         firm_ = ReadFirm();
-        edifact::SplitSegments(syntax_, ctx_.lines);
+        syntax_ = edifact::SplitSegments(syntax_, ctx_.lines);
         const std::vector<std::string>& segs = ctx_.lines;
         n_ = segs.size();
         tags_.resize(n_);
@@ -615,7 +615,7 @@ private:
     TRadekOdvolavky& r_;
     const RunSettings& s_;
     int variant_;
-    const edifact::Syntax& syntax_;
+    edifact::Syntax syntax_;  // the set's, then the file's (SplitSegments)
     const bool x12_;
     Firm firm_ = Firm::None;
     bool toyota_ = false;

@@ -30,36 +30,36 @@ public:
         platform::Variant ico;
         ctx_.sql.SELECT("SELECT ICO FROM TabCisOrg WHERE CisloOrg=0", {&ico});
         firm_ = !ico.isNullOrEmpty() && platform::utf8::trim(ico.toString()) == kDelinsFirmIco;
-        edifact::SplitSegments(kDelins, ctx_.lines);
+        syntax_ = edifact::SplitSegments(kDelins, ctx_.lines);
         for (std::string& seg : ctx_.lines)
             seg.erase(std::remove(seg.begin(), seg.end(), '"'), seg.end());
         // A file written with other separators gives no message: it fails instead of being
         // archived with nothing read. A file cut while it was written or uploaded is refused
         // before anything of it is saved.
-        edifact::RequireMessage(kDelins, ctx_.lines);
-        edifact::CheckEnvelopes(kDelins, ctx_.lines);
+        edifact::RequireMessage(syntax_, ctx_.lines);
+        edifact::CheckEnvelopes(syntax_, ctx_.lines);
         for (const std::string& seg : ctx_.lines)
             Segment(seg);
     }
 
 private:
     void Log(const std::string& text) { ctx_.WriteLog(text); }
-    static std::string T(const std::string& seg, int n, int m) { return edifact::ElementText(kDelins, seg, n, m); }
+    std::string T(const std::string& seg, int n, int m) const { return edifact::ElementText(syntax_, seg, n, m); }
     static double Date(const std::string& value) { return edifact::DecodeDelinsDate(value, "6"); }
     // A quantity with its decimal comma ("1,5" is 1.5); not a number fails the file.
-    static double Quantity(const std::string& seg, int n, int m, std::string_view defaultText)
+    double Quantity(const std::string& seg, int n, int m, std::string_view defaultText) const
     {
-        return edifact::ElementQuantity(kDelins, seg, n, m, defaultText);
+        return edifact::ElementQuantity(syntax_, seg, n, m, defaultText);
     }
     // A quantity as written, for the log.
-    static std::string QuantityText(const std::string& seg, int n, int m)
+    std::string QuantityText(const std::string& seg, int n, int m) const
     {
-        return edifact::GetElementComponent(kDelins, seg, n, m);
+        return edifact::GetElementComponent(syntax_, seg, n, m);
     }
 
     void Segment(const std::string& seg)
     {
-        const std::string tag = edifact::SegmentTag(kDelins, seg);
+        const std::string tag = edifact::SegmentTag(syntax_, seg);
         if (tag == "BDT") {
             r_.Organizace_ExtCislo = firm_ ? std::string() : T(seg, 2, 7);
             Log("Externí číslo organizace(interni číslo kupujícího): " + T(seg, 2, 7));
@@ -187,6 +187,7 @@ private:
     }
 
     ReaderContext& ctx_;
+    edifact::Syntax syntax_ = kDelins;  // then the file's (SplitSegments)
     TRadekOdvolavky& r_;
     const RunSettings& s_;
     bool firm_ = false;

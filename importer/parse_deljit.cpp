@@ -34,16 +34,16 @@ public:
     void Run()
     {
         r_.ClearForNewFile();
-        edifact::SplitSegments(kDeljit, ctx_.lines);
+        syntax_ = edifact::SplitSegments(kDeljit, ctx_.lines);
         n_ = ctx_.lines.size();
         tags_.resize(n_);
         for (std::size_t i = 0; i < n_; ++i)
-            tags_[i] = edifact::SegmentTag(kDeljit, ctx_.lines[i]);   // an empty segment raises
+            tags_[i] = edifact::SegmentTag(syntax_, ctx_.lines[i]);   // an empty segment raises
         // A file written with other separators gives no message: it fails instead of being
         // archived with nothing read. A file cut while it was written or uploaded is refused
         // before anything of it is saved.
-        edifact::RequireMessage(kDeljit, ctx_.lines);
-        edifact::CheckEnvelopes(kDeljit, ctx_.lines);
+        edifact::RequireMessage(syntax_, ctx_.lines);
+        edifact::CheckEnvelopes(syntax_, ctx_.lines);
 
         std::size_t i = 0;
         while (i < n_) {
@@ -72,10 +72,10 @@ private:
     }
     std::string NextTag(std::size_t i) const { return i < n_ ? tags_[i] : std::string(); }
 
-    static std::string T(const std::string& seg, int n, int m) { return edifact::ElementText(kDeljit, seg, n, m); }
-    static double Q(const std::string& seg, int n, int m, std::string_view defaultText)
+    std::string T(const std::string& seg, int n, int m) const { return edifact::ElementText(syntax_, seg, n, m); }
+    double Q(const std::string& seg, int n, int m, std::string_view defaultText) const
     {
-        return edifact::ElementQuantity(kDeljit, seg, n, m, defaultText);
+        return edifact::ElementQuantity(syntax_, seg, n, m, defaultText);
     }
     static int Number(std::string_view text) { return ParseIntOrZero(text); }
     std::string Convert(const std::string& text)
@@ -86,7 +86,7 @@ private:
     // end, which may be the same field.
     void Decode(const std::string& seg, double& start, double& end)
     {
-        edifact::DecodeDtmSegment(kDeljit, seg, start, end, ctx_.log);
+        edifact::DecodeDtmSegment(syntax_, seg, start, end, ctx_.log);
     }
 
     // ---- header ------------------------------------------------------------------------------
@@ -314,6 +314,7 @@ private:
     }
 
     ReaderContext& ctx_;
+    edifact::Syntax syntax_ = kDeljit;  // then the file's (SplitSegments)
     TRadekOdvolavky& r_;
     const RunSettings& s_;
     const DeljitDirectory directory_;

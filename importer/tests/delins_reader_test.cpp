@@ -266,6 +266,21 @@ TEST(DelinsReader, ReleaseCharacterInValues)
     EXPECT_EQ(r.MistoUrceni, "WERK:1");
     EXPECT_EQ(r.MistoVykladky, "TOR'3");
     EXPECT_EQ(r.DodListPoslDodavky_cislo, "D?L12345");
+
+    // Where the file's UNA names a blank release character, "?" is an ordinary character of that
+    // file: every separator splits and "??" stays two.
+    DelforHarness plain;
+    GoodsNames(plain);
+    std::vector<std::string> lines =
+        Delins({"MID+1+240301", "ARD+PART??1++K?+1", "CSG+WERK?:1+TOR3", "PDN+D?L12345:240228+5", "DEL+240304::240304+1"});
+    lines.insert(lines.begin(), "UNA:+.  '");
+    Read(plain, lines);
+    ASSERT_EQ(plain.store.delinsSaved.size(), 1u);
+    const TRadekOdvolavky& p = plain.store.delinsSaved[0];
+    EXPECT_EQ(p.Zbozi_ExtCislo, "PART??1");
+    EXPECT_EQ(p.Kontrakt_ExtCislo, "K?");
+    EXPECT_EQ(p.MistoUrceni, "WERK?");
+    EXPECT_EQ(p.DodListPoslDodavky_cislo, "D?L12345");
 }
 
 // A file in which no message is found (written with other separators) fails instead of being

@@ -260,6 +260,19 @@ TEST(DeljitReader, ReleaseCharacterInValues)
         EXPECT_EQ(r.Zbozi_ExtCislo, "A?1");
         EXPECT_EQ(r.Kontrakt_ExtCislo, "K+1");
         EXPECT_EQ(r.Mnozstvi, 1.5);
+
+        // Where the file's UNA names a blank release character, "?" is an ordinary character of
+        // that file: every separator splits and "??" stays two.
+        DelforHarness plain;
+        std::vector<std::string> lines = Jit(d96 ? "96A" : "97A", {"BGM+30+55+9", "LOC+11+GATE?:5", "LIN+++A??1:IN",
+                                                                   "RFF+ON:K?+1", "QTY+1:1,5", "DTM+10:20240304:102"});
+        lines.insert(lines.begin(), "UNA:+.  '");
+        Read(plain, reader, lines);
+        ASSERT_EQ(plain.store.deljitSaved.size(), 1u);
+        const TRadekOdvolavky& p = plain.store.deljitSaved[0];
+        EXPECT_EQ(p.MistoVykladky, "GATE?");
+        EXPECT_EQ(p.Zbozi_ExtCislo, "A??1");
+        EXPECT_EQ(p.Kontrakt_ExtCislo, "K?");
     }
 }
 

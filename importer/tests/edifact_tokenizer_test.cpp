@@ -120,7 +120,7 @@ TEST(Tokenizer, SplitSegmentsOfAFile)
     for (const Syntax* syntax : {&kDelfor, &kDeljit, &kDelins}) {
         std::vector<std::string> released = {"UNA:+.?'UNB+UNOA:3+S+R+240301:1200+7'UNH+1+DELJIT:D:96A:UN'",
                                              "FTX+AAI+++O?'CLOCK??'FTX+AAI+++WHY? 8?+9'UNT+4+1'UNZ+1+7'"};
-        SplitSegments(*syntax, released);
+        EXPECT_EQ(SplitSegments(*syntax, released).release, syntax->release);  // "?" declared: it releases
         EXPECT_EQ(released, (std::vector<std::string>{"UNA:+.?", "UNB+UNOA:3+S+R+240301:1200+7",
                                                       "UNH+1+DELJIT:D:96A:UN", "FTX+AAI+++O'CLOCK??",
                                                       "FTX+AAI+++WHY? 8?+9", "UNT+4+1", "UNZ+1+7"}));
@@ -135,12 +135,14 @@ TEST(Tokenizer, SplitSegmentsOfAFile)
             SCOPED_TRACE(una);
             std::vector<std::string> plain = {std::string(una) + "UNH+1+DELJIT:D:96A:UN'",
                                               "FTX+AAI+++WHY?'FTX+AAI+++A?+B?:C??'UNT+4+1'"};
-            SplitSegments(*syntax, plain);
+            const Syntax file = SplitSegments(*syntax, plain);
+            EXPECT_EQ(file.release, Release::None);
             ASSERT_EQ(plain.size(), 5u);
-            EXPECT_EQ(GetElementComponent(*syntax, plain[2], 5, 1), "WHY?");
-            EXPECT_EQ(GetElementComponent(*syntax, plain[3], 5, 1), "A?");
-            EXPECT_EQ(GetElementComponent(*syntax, plain[3], 6, 1), "B?");
-            EXPECT_EQ(GetElementComponent(*syntax, plain[3], 6, 2), "C??");
+            EXPECT_EQ(GetElementComponent(file, plain[2], 5, 1), "WHY?");
+            EXPECT_EQ(GetElementComponent(file, plain[3], 5, 1), "A?");
+            EXPECT_EQ(GetElementComponent(file, plain[3], 6, 1), "B?");
+            EXPECT_EQ(GetElementComponent(file, plain[3], 6, 2), "C??");
+            EXPECT_EQ(ElementText(file, plain[3], 6, 2), "C??");
             EXPECT_EQ(plain[4], "UNT+4+1");
         }
     }
