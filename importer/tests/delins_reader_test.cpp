@@ -124,9 +124,11 @@ TEST(DelinsReader, InvoiceLookupConvertsTheNumberReadOnce)
         for (const TRadekOdvolavky& r : h.store.delinsSaved)
             EXPECT_EQ(r.DodListPoslDodavky_cislo, found ? "D-77" : "FAKDL00001234");
         EXPECT_EQ(rule.hits(), 3);
-        for (const std::string& b : h.s.db().batches())
-            if (b.find("DZ_F.druhpohybuzbo=13") != std::string::npos)
+        for (const std::string& b : h.s.db().batches()) {
+            if (b.find("DZ_F.druhpohybuzbo=13") != std::string::npos) {
                 EXPECT_NE(b.find("DZ_F.parovaciznak='DL00001234' "), std::string::npos);
+            }
+        }
     }
 }
 

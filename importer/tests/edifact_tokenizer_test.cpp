@@ -119,7 +119,7 @@ TEST(Tokenizer, SplitSegmentsOfAFile)
     // its own terminator: the "?" it declares releases nothing.
     for (const Syntax* syntax : {&kDelfor, &kDeljit, &kDelins}) {
         std::vector<std::string> released = {"UNA:+.?'UNB+UNOA:3+S+R+240301:1200+7'UNH+1+DELJIT:D:96A:UN'",
-                                             "FTX+AAI+++O?'CLOCK??'FTX+AAI+++WHY? 8?+9'UNT+4+1'UNZ+1+7'"};
+                                             "FTX+AAI+++O?'CLOCK?\?'FTX+AAI+++WHY? 8?+9'UNT+4+1'UNZ+1+7'"};
         EXPECT_EQ(SplitSegments(*syntax, released).release, syntax->release);  // "?" declared: it releases
         EXPECT_EQ(released, (std::vector<std::string>{"UNA:+.?", "UNB+UNOA:3+S+R+240301:1200+7",
                                                       "UNH+1+DELJIT:D:96A:UN", "FTX+AAI+++O'CLOCK??",
@@ -134,7 +134,7 @@ TEST(Tokenizer, SplitSegmentsOfAFile)
         for (const Syntax* syntax : {&kDelfor, &kDeljit, &kDelins}) {
             SCOPED_TRACE(una);
             std::vector<std::string> plain = {std::string(una) + "UNH+1+DELJIT:D:96A:UN'",
-                                              "FTX+AAI+++WHY?'FTX+AAI+++A?+B?:C??'UNT+4+1'"};
+                                              "FTX+AAI+++WHY?'FTX+AAI+++A?+B?:C?\?'UNT+4+1'"};
             const Syntax file = SplitSegments(*syntax, plain);
             EXPECT_EQ(file.release, Release::None);
             ASSERT_EQ(plain.size(), 5u);
@@ -317,7 +317,7 @@ TEST(Envelopes, WhatIsOpenedMustBeClosed)
          "UNT+2+9'UNE+1+G9'" + message + "UNZ+1+IC9'GE+1+1'", ""},
         // A released separator is data: the count is of real segments.
         {"DELJIT: released terminator, element and component separators in a text", &kDeljit,
-         "UNH+1+DELJIT:D:96A:UN'FTX+AAI+++O?'CLOCK ?+ ?:1 ??'UNT+3+1'", ""},
+         "UNH+1+DELJIT:D:96A:UN'FTX+AAI+++O?'CLOCK ?+ ?:1 ?\?'UNT+3+1'", ""},
         {"DELINS: released terminator in a text", &kDelins, "UNH+1+DELINS:3'FTX+AAI+++O?'CLOCK'UNT+3+1'", ""},
         {"DELJIT: a count that takes a released terminator for a segment end", &kDeljit,
          "UNH+1+DELJIT:D:96A:UN'FTX+AAI+++O?'CLOCK'UNT+4+1'",

@@ -275,7 +275,7 @@ TEST(ReadersRun, ReleasedSeparatorsInATextLoadTheSameRows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string plain = testing::ReadTestFile(c.name);
-        const std::string released = withText(plain, c.after, "FTX+AAI+++DELIVER AT 8 O?'CLOCK ?+ GATE ?:3 ??'", 1);
+        const std::string released = withText(plain, c.after, "FTX+AAI+++DELIVER AT 8 O?'CLOCK ?+ GATE ?:3 ?\?'", 1);
         const std::vector<std::string> expected = saves(c.name, plain);
         EXPECT_FALSE(expected.empty());
         EXPECT_EQ(saves(c.name, released), expected);
@@ -289,7 +289,7 @@ TEST(ReadersRun, ReleasedSeparatorsInATextLoadTheSameRows)
                 ownUna.erase(0, 9);
             ownUna.insert(0, una);
             EXPECT_EQ(saves(c.name, ownUna), expected);
-            EXPECT_EQ(saves(c.name, withText(ownUna, c.after, "FTX+AAI+++WHY?'FTX+AAI+++A?+B?:C??'", 2)), expected);
+            EXPECT_EQ(saves(c.name, withText(ownUna, c.after, "FTX+AAI+++WHY?'FTX+AAI+++A?+B?:C?\?'", 2)), expected);
         }
     }
 }

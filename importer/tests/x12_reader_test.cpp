@@ -100,7 +100,7 @@ TEST(X12Reader, DeclaredComponentSeparatorGivesTheSameRows)
 
 TEST(X12Reader, HeaderWithoutAComponentSeparatorFailsTheFile)
 {
-    for (const std::string isa : {std::string("ISA*00*X~"), kIsa.substr(0, kIsa.size() - 2) + "*~",
+    for (const std::string& isa : {std::string("ISA*00*X~"), kIsa.substr(0, kIsa.size() - 2) + "*~",
                                   kIsa.substr(0, kIsa.size() - 2) + "?~", std::string("ISA")}) {
         SCOPED_TRACE(isa);
         DelforHarness h;
