@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
+#include <vector>
 
 #include "dispatch/desadv/desadv_varianty.h"
 #include "dispatch/structure/struktura_polozek_virek.h"
@@ -26,7 +28,15 @@ struct Bosch {
     bool sklad;   // the warehouse sub-variant
     bool typ29;   // type 29 in the warehouse sub-variant
     const TStrukturaPolozek* s = nullptr;
-    edi::CPSCitac cps;
+    // Every row of s by its IDObalu, in list order (a pallet's ID may name several rows).
+    std::unordered_map<std::int64_t, std::vector<const TBaleni*>> podleID{};
+    edi::CPSCitac cps{};
+
+    void Struktura(const TStrukturaPolozek& hlavni) {
+        s = &hlavni;
+        podleID.clear();
+        for (const auto& b : hlavni.Baleni) podleID[b->IDObalu].push_back(b.get());
+    }
 
     std::string C(const std::string& x) const { return w.UpravTextEDI(x); }
     std::string P10(const std::string& x) const { return plg::DoplnVlevo(C(x), 10, U'0'); }
@@ -62,8 +72,8 @@ struct Bosch {
         r.push_back(Segment("PCI").e("17").e("").e("").e("S").c("").c("5"));
         if (!sklad) return;
         if (!b.IDPalety.isNullOrEmpty())
-            for (const auto& p : s->Baleni)
-                if (p->IDObalu == b.IDPalety.toInt64()) r.push_back(Segment("RFF").e("ACI").c(UN(p->StitekPrvni)));
+            if (const auto it = podleID.find(b.IDPalety.toInt64()); it != podleID.end())
+                for (const TBaleni* p : it->second) r.push_back(Segment("RFF").e("ACI").c(UN(p->StitekPrvni)));
         if (typ29) r.push_back(Segment("GIR").e("7").e("1").c("AM"));
         for (std::int64_t L : b.oStitky) r.push_back(Segment("GIN").e("ML").e(UN(L)));
     }
@@ -100,8 +110,8 @@ struct Bosch {
                                      : s->ExistujeBalikBezPalety(i->IDPolozky, i->Batch1);
             if (!ma) continue;
             r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e("").e(naPalete || sklad ? "1" : "4"));
-            for (const auto& b : s->Baleni) {
-                if (b->IDPolozky != i->IDPolozky || b->BalikTyp != "S") continue;
+            for (const TBaleni* b : s->IndexBaleni().OfItem(i->IDPolozky)) {
+                if (b->BalikTyp != "S") continue;
                 if (b->IDPalety.isNullOrEmpty() == naPalete) continue;
                 if (s->PolozkyJsouSarze() && b->Sarze != i->Batch1) continue;
                 skupinaBaleni(*b, *i);
@@ -145,8 +155,8 @@ struct Bosch {
                     r.push_back(Segment("GIN").e("ML").e(sklad ? UN(L) : edi::Cislo9(L)));
                 }
             if (sklad)
-                for (const auto& p : s->Baleni)
-                    if (p->BalikTyp == "S" && !p->IDPalety.isNullOrEmpty() && p->IDPalety.toInt64() == b->IDObalu)
+                for (const TBaleni* p : s->IndexBaleni().OnPallet(b->IDObalu))
+                    if (p->BalikTyp == "S")
                         for (std::int64_t L : p->oStitky) r.push_back(Segment("GIN").e("AW").e(UN(L)));
         }
     }
@@ -163,6 +173,17 @@ std::string sqlNavazujici(int idDoklad) {
 
 }  // namespace
 
+void DetailGMI022_10_29(TDESADVBeh& beh, bool sklad, const TStrukturaPolozek& hlavni,
+                        const TStrukturaPolozek& pomocne) {
+    TDESADV& w = beh.Zapisovac;
+    Bosch v{beh, w, beh.Radky, sklad, sklad && w.TypExport == 29};
+    v.Struktura(hlavni);
+    v.uroven(false);
+    v.uroven(true);
+    v.pomocneObaly(pomocne);
+    v.palety();
+}
+
 void DESADV_D07A_10_29(TDESADVBeh& beh) {
     TDESADV& w = beh.Zapisovac;
     if (beh.Hodnota("OdetteIDDod").empty())
@@ -171,7 +192,7 @@ void DESADV_D07A_10_29(TDESADVBeh& beh) {
         throw std::runtime_error("Odběratel nemá vyplněno identifikační číslo odběratele v ext. atributech.");
 
     const bool sklad = w.ICOVlastni == TStrukturaPolozekVirek::kICO;
-    Bosch v{beh, w, beh.Radky, sklad, sklad && w.TypExport == 29};
+    const bool typ29 = sklad && w.TypExport == 29;
     edi::Radky& r = beh.Radky;
     const std::string& ref = beh.ParovaciZnak;
     const std::string extOrg = beh.Hodnota("ExtCisloOrg");
@@ -182,7 +203,7 @@ void DESADV_D07A_10_29(TDESADVBeh& beh) {
     r.push_back(edi::UNH(ref, "DESADV", "D", "07A", "UN", "GMI022"));
     r.push_back(Segment("BGM").e("351").e(ref).e("9"));
     r.push_back(Segment("DTM").e("137").c(edi::YYYYMMDDHHNN(beh.DatumAkt)).c("203"));
-    if (v.typ29) r.push_back(Segment("DTM").e("10").c(edi::YYYYMMDD(beh.Sloupec("DatumDodani").toDateTime())).c("102"));
+    if (typ29) r.push_back(Segment("DTM").e("10").c(edi::YYYYMMDD(beh.Sloupec("DatumDodani").toDateTime())).c("102"));
     r.push_back(Segment("MEA").e("AAX").e("AAD").e("KGM").c(w.FormatujHmotnost(beh.Sloupec("HrubaHmotnost"), 0)));
     r.push_back(Segment("MEA").e("AAX").e("AAL").e("KGM").c(w.FormatujHmotnost(beh.Sloupec("HmotnostNetto"), 0)));
     const std::string vlastni = beh.Hodnota("ExtCisloVlastOrg");
@@ -235,12 +256,7 @@ void DESADV_D07A_10_29(TDESADVBeh& beh) {
     if (!hlavni->ZpravaONezabaleni.empty() &&
         !w.Helios().DotazAnoNe("Některé položky nejsou zcela zabaleny. Pokračovat?\r" + hlavni->ZpravaONezabaleni, true))
         throw std::runtime_error("Export přerušen uživatelem");
-    v.s = hlavni.get();
-
-    v.uroven(false);
-    v.uroven(true);
-    v.pomocneObaly(sklad ? *pomocna : *hlavni);
-    v.palety();
+    DetailGMI022_10_29(beh, sklad, *hlavni, sklad ? *pomocna : *hlavni);
 
     r.push_back(edi::UNT(r, ref));
     r.push_back(edi::UNZ(ref));

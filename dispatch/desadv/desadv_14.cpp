@@ -4,8 +4,10 @@
 // the packages on no pallet, then those of each pallet under the pallet's label, the auxiliary
 // packaging that came with them, and the line item with the quantity of that group alone.
 
+#include <algorithm>
 #include <memory>
-#include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "dispatch/desadv/desadv_varianty.h"
@@ -25,34 +27,61 @@ Segment gin(const std::string& cislo) { return Segment("GIN").e("ML").e(cislo); 
 
 bool jePomocny(const TBaleni& b) { return b.BalikTyp != "S" && b.BalikTyp != "M" && b.BalikTyp != "G"; }
 
+// Where each row stands in the structure's list, and the place of each pallet among the
+// groups of a line: the packages on no pallet first (place 0), then those of each pallet in list
+// order. A pallet ID that two rows share takes two places, and its packages are written at both.
+struct MistaBaleni {
+    explicit MistaBaleni(const TStrukturaPolozek& s) {
+        for (std::size_t i = 0; i < s.Baleni.size(); ++i) {
+            pozice.emplace(s.Baleni[i].get(), i);
+            if (s.Baleni[i]->JePaleta()) {
+                klice.push_back(s.Baleni[i]->IDObalu);
+                mistaPalety[s.Baleni[i]->IDObalu].push_back(klice.size());
+            }
+        }
+    }
+    std::unordered_map<const TBaleni*, std::size_t> pozice;
+    std::vector<std::int32_t> klice;  // the pallets' IDs; place k is klice[k - 1]
+    std::unordered_map<std::int64_t, std::vector<std::size_t>> mistaPalety;
+};
+
 // The package kind of one line: its packages on no pallet, then those on each pallet.
 void skupinaDruhu(TDESADVBeh& beh, const TStrukturaPolozek& s, const TPolDokladu& L, const TObalKmen& druh,
-                  const std::vector<std::optional<std::int32_t>>& klice, edi::CPSCitac& cps) {
+                  const MistaBaleni& mista, edi::CPSCitac& cps) {
     TDESADV& w = beh.Zapisovac;
     edi::Radky& r = beh.Radky;
     const auto pomocne = TObalKmenListWrapper::Create();
     r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e("").e("1"));
     r.push_back(pac(w, druh.Mnozstvi, "35", druh.NazevObaluBuyer));
     r.push_back(Segment("QTY").e("52").c(plg::FloatNaTextTecka(druh.MnozstviVObalu)).c(L.mj));
-    for (const std::optional<std::int32_t>& klic : klice) {
-        bool prvni = true;
-        for (std::size_t i = 0; i < s.Baleni.size(); ++i) {
-            const TBaleni& B = *s.Baleni[i];
-            const bool naKlici = klic ? !plg::JePrazdny(B.IDPalety) && B.IDPalety.toInt64() == *klic
-                                      : plg::JePrazdny(B.IDPalety);
-            if (!naKlici || B.BalikTyp != "S" || B.IDPolozky != L.IDPolozky || !JeDruhu(B, druh)) continue;
-            if (prvni) {
-                prvni = false;
-                r.push_back(Segment("PCI").e("17").e("").e("").e("S"));
-                if (klic) r.push_back(Segment("RFF").e("ACI").c(edi::Cislo9(s.Balik(*klic).StitekPrvni)));
-            }
-            edi::PridejStitky(r, B.oStitky, gin);
-            // The auxiliary packaging of the line right behind the package came with it.
-            for (std::size_t j = i + 1; j < s.Baleni.size(); ++j) {
-                const TBaleni& A = *s.Baleni[j];
-                if (!jePomocny(A) || A.IDPolozky != L.IDPolozky) break;
-                pomocne->Add(A);
-            }
+
+    // The line's packages of the kind, each at the place of its pallet, in list order there.
+    static const std::vector<std::size_t> bezPalety{0};
+    std::vector<std::pair<std::size_t, const TBaleni*>> baliky;
+    for (const TBaleni* B : s.IndexBaleni().OfItem(L.IDPolozky)) {
+        if (B->BalikTyp != "S" || !JeDruhu(*B, druh)) continue;
+        const std::vector<std::size_t>* m = &bezPalety;
+        if (!plg::JePrazdny(B->IDPalety)) {
+            const auto it = mista.mistaPalety.find(B->IDPalety.toInt64());
+            if (it == mista.mistaPalety.end()) continue;
+            m = &it->second;
+        }
+        for (const std::size_t misto : *m) baliky.emplace_back(misto, B);
+    }
+    std::stable_sort(baliky.begin(), baliky.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    for (std::size_t k = 0; k < baliky.size(); ++k) {
+        const auto [misto, B] = baliky[k];
+        if (k == 0 || baliky[k - 1].first != misto) {
+            r.push_back(Segment("PCI").e("17").e("").e("").e("S"));
+            if (misto > 0) r.push_back(Segment("RFF").e("ACI").c(edi::Cislo9(s.Balik(mista.klice[misto - 1]).StitekPrvni)));
+        }
+        edi::PridejStitky(r, B->oStitky, gin);
+        // The auxiliary packaging of the line right behind the package came with it.
+        for (std::size_t j = mista.pozice.at(B) + 1; j < s.Baleni.size(); ++j) {
+            const TBaleni& A = *s.Baleni[j];
+            if (!jePomocny(A) || A.IDPolozky != L.IDPolozky) break;
+            pomocne->Add(A);
         }
     }
     for (const TObalKmen& p : pomocne->GetList()) r.push_back(pac(w, p.Mnozstvi, "37", p.NazevObaluBuyer));
@@ -66,6 +95,33 @@ void skupinaDruhu(TDESADVBeh& beh, const TStrukturaPolozek& s, const TPolDokladu
 }
 
 }  // namespace
+
+void DetailGMI021_14(TDESADVBeh& beh, const TStrukturaPolozek& s) {
+    TDESADV& w = beh.Zapisovac;
+    edi::Radky& r = beh.Radky;
+    edi::CPSCitac cps;
+    if (s.ExistujePaleta()) {
+        const auto druhy = s.GetDistBalPalety_IDKZObal();
+        // The pallets of each kind, gathered in one pass in list order.
+        std::vector<std::vector<const TBaleni*>> paletyDruhu(druhy->GetList().size());
+        for (const auto& P : s.Baleni)
+            if (P->JePaleta())
+                if (const int i = druhy->IndexOf(*P); i >= 0) paletyDruhu[static_cast<std::size_t>(i)].push_back(P.get());
+        for (std::size_t i = 0; i < druhy->GetList().size(); ++i) {
+            const TObalKmen& druh = druhy->GetList()[i];
+            r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e("").e("3"));
+            r.push_back(pac(w, druh.Mnozstvi, "35", druh.NazevObaluBuyer));
+            r.push_back(Segment("PCI").e("17").e("").e("").e(druh.BalikTyp));
+            for (const TBaleni* P : paletyDruhu[i]) PridejRozsahStitku(r, *P, gin);
+        }
+    }
+
+    const MistaBaleni mista(s);
+    for (const auto& L : s.Polozky) {
+        const auto druhy = s.GetDistBalSPolozky_IDKZObal(L->IDPolozky);
+        for (const TObalKmen& druh : druhy->GetList()) skupinaDruhu(beh, s, *L, druh, mista, cps);
+    }
+}
 
 void DESADV_D07A_GMI021_14(TDESADVBeh& beh) {
     KontrolaOdetteID(beh, true);
@@ -99,27 +155,7 @@ void DESADV_D07A_GMI021_14(TDESADVBeh& beh) {
     const std::unique_ptr<TStrukturaPolozek> s = StrukturaDokladu(beh, !plg::JePrazdny(jednotky) && jednotky.toDouble() == 0);
     OtazkaNezabaleni(beh, *s);
 
-    edi::CPSCitac cps;
-    if (s->ExistujePaleta()) {
-        const auto druhy = s->GetDistBalPalety_IDKZObal();
-        for (const TObalKmen& druh : druhy->GetList()) {
-            r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e("").e("3"));
-            r.push_back(pac(w, druh.Mnozstvi, "35", druh.NazevObaluBuyer));
-            r.push_back(Segment("PCI").e("17").e("").e("").e(druh.BalikTyp));
-            for (const auto& P : s->Baleni)
-                if (P->JePaleta() && JeDruhu(*P, druh)) PridejRozsahStitku(r, *P, gin);
-        }
-    }
-
-    // The packages on no pallet first, then those of each pallet in list order.
-    std::vector<std::optional<std::int32_t>> klice{std::nullopt};
-    for (const auto& P : s->Baleni)
-        if (P->JePaleta()) klice.emplace_back(P->IDObalu);
-
-    for (const auto& L : s->Polozky) {
-        const auto druhy = s->GetDistBalSPolozky_IDKZObal(L->IDPolozky);
-        for (const TObalKmen& druh : druhy->GetList()) skupinaDruhu(beh, *s, *L, druh, klice, cps);
-    }
+    DetailGMI021_14(beh, *s);
 
     r.push_back(edi::UNT(r, ref));
     r.push_back(edi::UNZ(ref));

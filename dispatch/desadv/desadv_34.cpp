@@ -6,6 +6,8 @@
 // a pallet under the pallet's label.
 
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "dispatch/desadv/desadv_varianty.h"
 #include "framework/core/general/general.h"
@@ -64,7 +66,9 @@ void polozkaBaliku(TDESADVBeh& beh, const TBaleni& P, const TPolDokladu& L, bool
 
 bool naPalete(const TBaleni& b) { return plg::NVL(b.IDPalety, std::int32_t(0)).toInt64() != 0; }
 
-void detail34(TDESADVBeh& beh, const TStrukturaPolozek& s, edi::CPSCitac& cps) {
+}  // namespace
+
+void DetailA01051_34(TDESADVBeh& beh, const TStrukturaPolozek& s, edi::CPSCitac& cps) {
     TDESADV& w = beh.Zapisovac;
     edi::Radky& r = beh.Radky;
     for (const auto& P : s.Baleni) {
@@ -83,11 +87,16 @@ void detail34(TDESADVBeh& beh, const TStrukturaPolozek& s, edi::CPSCitac& cps) {
     }
     edi::Radky& palety = beh.Radky2;
     palety.clear();
+    // The auxiliary rows by the row that holds them, in list order.
+    std::unordered_map<std::int64_t, std::vector<const TBaleni*>> pomocne;
+    for (const auto& A : s.Baleni)
+        if (!A->JePaleta() && A->BalikTyp != "S" && !plg::JePrazdny(A->IDNadrizene))
+            pomocne[A->IDNadrizene.toInt64()].push_back(A.get());
     for (const auto& T : s.Baleni) {
         if (!T->JePaleta()) continue;
         paleta(w, palety, *T);
-        for (const auto& P : s.Baleni) {
-            if (P->BalikTyp != "S" || plg::JePrazdny(P->IDPalety) || P->IDPalety.toInt64() != T->IDObalu) continue;
+        for (const TBaleni* P : s.IndexBaleni().OnPallet(T->IDObalu)) {
+            if (P->BalikTyp != "S") continue;
             const TPolDokladu& L = s.Polozka(P->IDPolozky);
             r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e("").e("1"));
             r.push_back(pac(w, *P));
@@ -95,9 +104,8 @@ void detail34(TDESADVBeh& beh, const TStrukturaPolozek& s, edi::CPSCitac& cps) {
             r.push_back(Segment("PCI").e("17"));
             if (T->StitekPrvni > 0) r.push_back(Segment("RFF").e("AAT").c(std::to_string(T->StitekPrvni)));
             girRozsahu(r, *P);
-            for (const auto& A : s.Baleni)
-                if (!A->JePaleta() && A->BalikTyp != "S" && !plg::JePrazdny(A->IDNadrizene) &&
-                    A->IDNadrizene.toInt64() == P->IDObalu)
+            if (const auto it = pomocne.find(P->IDObalu); it != pomocne.end())
+                for (const TBaleni* A : it->second)
                     r.push_back(Segment("PAC").e(std::to_string(A->Mnozstvi)).e("").c("37").c("")
                                     .e(w.UpravTextEDI(A->NazevObaluBuyer)).c("").c("92"));
             polozkaBaliku(beh, *P, L, true);
@@ -109,6 +117,8 @@ void detail34(TDESADVBeh& beh, const TStrukturaPolozek& s, edi::CPSCitac& cps) {
         palety.clear();
     }
 }
+
+namespace {
 
 void detail27(TDESADVBeh& beh, const TStrukturaPolozek& s, edi::CPSCitac& cps) {
     TDESADV& w = beh.Zapisovac;
@@ -167,7 +177,7 @@ void faurecia(TDESADVBeh& beh, Clen clen) {
     const std::unique_ptr<TStrukturaPolozek> s = StrukturaDokladu(beh);
     edi::CPSCitac cps;
     if (clen == Clen::Ombre)
-        detail34(beh, *s, cps);
+        DetailA01051_34(beh, *s, cps);
     else
         detail27(beh, *s, cps);
 

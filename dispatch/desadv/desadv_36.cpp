@@ -4,8 +4,11 @@
 // line item with the call-off's delivered quantity), then one group of all pallets and one of
 // the auxiliary packaging.
 
+#include <map>
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "dispatch/desadv/desadv_varianty.h"
 #include "framework/core/general/general.h"
@@ -33,8 +36,8 @@ void skupinaPolozky(TDESADVBeh& beh, const TStrukturaPolozek& s, const TPolDokla
         r.push_back(pac(w, druh));
         r.push_back(Segment("QTY").e("52").c(plg::FloatNaTextTecka(druh.MnozstviVObalu)).c(L.mj));
         // Only the packages of this kind: a card packed by two quantities makes two kinds.
-        for (const auto& B : s.Baleni) {
-            if (B->IDPolozky != L.IDPolozky || B->BalikTyp != "S" || !JeDruhu(*B, druh)) continue;
+        for (const TBaleni* B : s.IndexBaleni().OfItem(L.IDPolozky)) {
+            if (B->BalikTyp != "S" || !JeDruhu(*B, druh)) continue;
             r.push_back(Segment("PCI").e("16").e(L.mistovykladky));
             const std::int64_t idPalety = plg::NVL(B->IDPalety, std::int32_t(0)).toInt64();
             if (idPalety > 0)
@@ -62,6 +65,46 @@ void skupinaPolozky(TDESADVBeh& beh, const TStrukturaPolozek& s, const TPolDokla
 }
 
 }  // namespace
+
+void DetailD97A_36(TDESADVBeh& beh, const TStrukturaPolozek& s) {
+    TDESADV& w = beh.Zapisovac;
+    edi::Radky& r = beh.Radky;
+    edi::CPSCitac cps;
+    for (const auto& L : s.Polozky) skupinaPolozky(beh, s, *L, cps);
+
+    if (s.ExistujePaleta()) {
+        r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e("").e("3"));
+        const auto druhy = s.GetDistBalPalety_IDKZObal();
+        // The pallets of each kind, gathered in one pass in list order.
+        std::vector<std::vector<const TBaleni*>> paletyDruhu(druhy->GetList().size());
+        for (const auto& P : s.Baleni)
+            if (P->JePaleta())
+                if (const int i = druhy->IndexOf(*P); i >= 0) paletyDruhu[static_cast<std::size_t>(i)].push_back(P.get());
+        for (std::size_t i = 0; i < druhy->GetList().size(); ++i) {
+            r.push_back(pac(w, druhy->GetList()[i]));
+            r.push_back(Segment("PCI").e("16"));
+            for (const TBaleni* P : paletyDruhu[i]) PridejRozsahStitku(r, *P, gir);
+        }
+    }
+
+    const auto pomocne = s.GetDistBalPomocne_IDKZObal();
+    if (!pomocne->GetList().empty()) {
+        r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e("").e("2"));
+        // The auxiliary rows held by another, by their kind and card in list order: a kind lists
+        // every such row of its kind and card, whatever its quantity per package.
+        std::map<std::pair<std::string, std::int32_t>, std::vector<const TBaleni*>> drzene;
+        for (const auto& A : s.Baleni)
+            if (A->BalikTyp != "S" && !A->JePaleta() && A->Nadrizene() != 0) drzene[{A->BalikTyp, A->IDKZObal}].push_back(A.get());
+        for (const TObalKmen& druh : pomocne->GetList()) {
+            r.push_back(pac(w, druh));
+            r.push_back(Segment("PCI").e("16"));
+            // Each auxiliary package is listed by the labels of the package that holds it.
+            const auto it = drzene.find({druh.BalikTyp, druh.IDKZObal});
+            if (it == drzene.end()) continue;
+            for (const TBaleni* A : it->second) PridejRozsahStitku(r, s.Balik(A->Nadrizene()), gir);
+        }
+    }
+}
 
 void DESADV_D97A_36(TDESADVBeh& beh) {
     if (beh.Hodnota("OdetteIDDod").empty())
@@ -114,32 +157,7 @@ void DESADV_D97A_36(TDESADVBeh& beh) {
     const std::unique_ptr<TStrukturaPolozek> s = StrukturaDokladu(beh);
     OtazkaNezabaleni(beh, *s);
 
-    edi::CPSCitac cps;
-    for (const auto& L : s->Polozky) skupinaPolozky(beh, *s, *L, cps);
-
-    if (s->ExistujePaleta()) {
-        r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e("").e("3"));
-        const auto druhy = s->GetDistBalPalety_IDKZObal();
-        for (const TObalKmen& druh : druhy->GetList()) {
-            r.push_back(pac(w, druh));
-            r.push_back(Segment("PCI").e("16"));
-            for (const auto& P : s->Baleni)
-                if (P->JePaleta() && JeDruhu(*P, druh)) PridejRozsahStitku(r, *P, gir);
-        }
-    }
-
-    const auto pomocne = s->GetDistBalPomocne_IDKZObal();
-    if (!pomocne->GetList().empty()) {
-        r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e("").e("2"));
-        for (const TObalKmen& druh : pomocne->GetList()) {
-            r.push_back(pac(w, druh));
-            r.push_back(Segment("PCI").e("16"));
-            // Each auxiliary package is listed by the labels of the package that holds it.
-            for (const auto& A : s->Baleni)
-                if (A->BalikTyp == druh.BalikTyp && A->IDKZObal == druh.IDKZObal && A->Nadrizene() != 0)
-                    PridejRozsahStitku(r, s->Balik(A->Nadrizene()), gir);
-        }
-    }
+    DetailD97A_36(beh, *s);
 
     r.push_back(edi::UNT(r, ref));
     r.push_back(edi::UNZ(ref));

@@ -96,6 +96,16 @@ void AdresaStrany(const TDESADVBeh& beh, edi::Segment& s, const char* jmeno, con
 // The supplier number filled on the left with "0" to 10 characters when it is shorter.
 std::string CisloDodavatele10(const std::string& cislo);
 
+// The packaging detail of the variants that walk the structure by its indexes, each entered
+// where its variant has written the head and leaving in beh.Radky what the variant writes
+// there (types 14, 34 and 36 from the structure; 10 and 29 from the main structure and the
+// structure of the auxiliary packaging, the warehouse sub-variant with sklad).
+void DetailGMI021_14(TDESADVBeh& beh, const TStrukturaPolozek& s);
+void DetailA01051_34(TDESADVBeh& beh, const TStrukturaPolozek& s, edi::CPSCitac& cps);
+void DetailD97A_36(TDESADVBeh& beh, const TStrukturaPolozek& s);
+void DetailGMI022_10_29(TDESADVBeh& beh, bool sklad, const TStrukturaPolozek& hlavni,
+                        const TStrukturaPolozek& pomocne);
+
 // The note's item-and-package structure: the warehouse firm's (struktura_polozek_virek.h, with
 // the export type) when the variant asks for it and the own organisation is that firm, the
 // standard one otherwise.

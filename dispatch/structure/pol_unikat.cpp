@@ -5,14 +5,15 @@
 namespace lessar {
 
 std::int32_t TPolUnikat::UnikatniCislo(std::int32_t aCisloPolozky) {
-    if (std::find(FlPouzite.begin(), FlPouzite.end(), aCisloPolozky) == FlPouzite.end()) {
-        FlPouzite.push_back(aCisloPolozky);
+    const bool prvni = FlPouzite.empty();
+    if (FlPouzite.insert(aCisloPolozky).second) {
+        FiNejvyssi = prvni ? aCisloPolozky : std::max(FiNejvyssi, aCisloPolozky);
         return aCisloPolozky;
     }
-    std::sort(FlPouzite.begin(), FlPouzite.end());
-    const std::int32_t posledni = FlPouzite.back();
-    FlPouzite.push_back(posledni < FiMaxCisloDoklad ? FiMaxCisloDoklad : posledni + 1);
-    return FlPouzite.back();
+    // Above every number handed out: the note's highest line number while it is still free.
+    FiNejvyssi = FiNejvyssi < FiMaxCisloDoklad ? FiMaxCisloDoklad : FiNejvyssi + 1;
+    FlPouzite.insert(FiNejvyssi);
+    return FiNejvyssi;
 }
 
 }  // namespace lessar

@@ -4,7 +4,7 @@
 // number, or one above every number used).
 
 #include <cstdint>
-#include <vector>
+#include <unordered_set>
 
 namespace lessar {
 
@@ -17,7 +17,10 @@ public:
 
 private:
     std::int32_t FiMaxCisloDoklad;
-    std::vector<std::int32_t> FlPouzite;  // in the order handed out; sorted once a number repeats
+    // Every number handed out, and the highest of them: a repeated number is answered from
+    // these two alone, so a message of many lines costs in proportion to its lines.
+    std::unordered_set<std::int32_t> FlPouzite;
+    std::int32_t FiNejvyssi = 0;
 };
 
 }  // namespace lessar

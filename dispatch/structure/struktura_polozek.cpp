@@ -1,6 +1,7 @@
 #include "dispatch/structure/struktura_polozek.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
@@ -94,11 +95,15 @@ platform::ComPtr<IObalKmenListWrapper> TObalKmenListWrapper::Create() {
     return platform::ComPtr<IObalKmenListWrapper>(new TObalKmenListWrapper());
 }
 
+std::size_t TObalKmenListWrapper::HashKlice::operator()(const Klic& k) const {
+    // 0 and -0 are one quantity: both hash as 0.
+    const double m = k.MnozstviVObalu == 0.0 ? 0.0 : k.MnozstviVObalu;
+    return std::hash<std::int32_t>{}(k.IDKZObal) * 31 + std::hash<double>{}(m);
+}
+
 int TObalKmenListWrapper::IndexOf(const TBaleni& aBaleni) {
-    for (std::size_t i = 0; i < FList.size(); ++i)
-        if (FList[i].IDKZObal == aBaleni.IDKZObal && FList[i].MnozstviVObalu == aBaleni.MnozstviVObalu)
-            return static_cast<int>(i);
-    return -1;
+    const auto it = FIndex.find(Klic{aBaleni.IDKZObal, aBaleni.MnozstviVObalu});
+    return it == FIndex.end() ? -1 : it->second;
 }
 
 void TObalKmenListWrapper::Add(const TBaleni& aBaleni) {
@@ -107,6 +112,8 @@ void TObalKmenListWrapper::Add(const TBaleni& aBaleni) {
         FList[static_cast<std::size_t>(i)].Mnozstvi += aBaleni.Mnozstvi;
         return;
     }
+    if (!std::isnan(aBaleni.MnozstviVObalu))
+        FIndex.emplace(Klic{aBaleni.IDKZObal, aBaleni.MnozstviVObalu}, static_cast<int>(FList.size()));
     FList.push_back(TObalKmen::Create(aBaleni.IDKZObal, aBaleni.BalikTyp, aBaleni.Mnozstvi,
                                       aBaleni.MnozstviVObalu, aBaleni.NazevObaluBuyer));
 }

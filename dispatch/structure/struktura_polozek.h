@@ -185,7 +185,18 @@ public:
 
 private:
     TObalKmenListWrapper() = default;
+    // The entry of each card and quantity per package, so that a list of many kinds is searched
+    // at once; a quantity that equals nothing (NaN) is never entered and never found.
+    struct Klic {
+        std::int32_t IDKZObal;
+        double MnozstviVObalu;
+        bool operator==(const Klic& k) const { return IDKZObal == k.IDKZObal && MnozstviVObalu == k.MnozstviVObalu; }
+    };
+    struct HashKlice {
+        std::size_t operator()(const Klic& k) const;
+    };
     std::vector<TObalKmen> FList;
+    std::unordered_map<Klic, int, HashKlice> FIndex;
 };
 
 class TStrukturaPolozek {
