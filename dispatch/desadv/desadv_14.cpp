@@ -102,11 +102,7 @@ void DetailGMI021_14(TDESADVBeh& beh, const TStrukturaPolozek& s) {
     edi::CPSCitac cps;
     if (s.ExistujePaleta()) {
         const auto druhy = s.GetDistBalPalety_IDKZObal();
-        // The pallets of each kind, gathered in one pass in list order.
-        std::vector<std::vector<const TBaleni*>> paletyDruhu(druhy->GetList().size());
-        for (const auto& P : s.Baleni)
-            if (P->JePaleta())
-                if (const int i = druhy->IndexOf(*P); i >= 0) paletyDruhu[static_cast<std::size_t>(i)].push_back(P.get());
+        const auto paletyDruhu = PaletyDruhu(s, *druhy);
         for (std::size_t i = 0; i < druhy->GetList().size(); ++i) {
             const TObalKmen& druh = druhy->GetList()[i];
             r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e("").e("3"));

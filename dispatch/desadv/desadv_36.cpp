@@ -75,11 +75,7 @@ void DetailD97A_36(TDESADVBeh& beh, const TStrukturaPolozek& s) {
     if (s.ExistujePaleta()) {
         r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e("").e("3"));
         const auto druhy = s.GetDistBalPalety_IDKZObal();
-        // The pallets of each kind, gathered in one pass in list order.
-        std::vector<std::vector<const TBaleni*>> paletyDruhu(druhy->GetList().size());
-        for (const auto& P : s.Baleni)
-            if (P->JePaleta())
-                if (const int i = druhy->IndexOf(*P); i >= 0) paletyDruhu[static_cast<std::size_t>(i)].push_back(P.get());
+        const auto paletyDruhu = PaletyDruhu(s, *druhy);
         for (std::size_t i = 0; i < druhy->GetList().size(); ++i) {
             r.push_back(pac(w, druhy->GetList()[i]));
             r.push_back(Segment("PCI").e("16"));

@@ -232,6 +232,14 @@ void OtazkaNezabaleni(const TDESADVBeh& beh, const TStrukturaPolozek& s) {
         throw std::runtime_error("Export přerušen uživatelem");
 }
 
+std::vector<std::vector<const TBaleni*>> PaletyDruhu(const TStrukturaPolozek& s, IObalKmenListWrapper& druhy) {
+    std::vector<std::vector<const TBaleni*>> palety(druhy.GetList().size());
+    for (const auto& P : s.Baleni)
+        if (P->JePaleta())
+            if (const int i = druhy.IndexOf(*P); i >= 0) palety[static_cast<std::size_t>(i)].push_back(P.get());
+    return palety;
+}
+
 void PridejRozsahStitku(edi::Radky& radky, const TBaleni& b,
                         const std::function<edi::Segment(const std::string& cislo)>& tvurce) {
     if (b.StitekPrvni <= 0) return;

@@ -121,6 +121,10 @@ inline bool JeDruhu(const TBaleni& b, const TObalKmen& druh) {
     return b.IDKZObal == druh.IDKZObal && b.MnozstviVObalu == druh.MnozstviVObalu;
 }
 
+// The pallets of each kind of GetDistBalPalety_IDKZObal (by the kind's place in its list), each
+// in list order: what a walk over every pallet for each kind finds, gathered in one pass.
+std::vector<std::vector<const TBaleni*>> PaletyDruhu(const TStrukturaPolozek& s, IObalKmenListWrapper& druhy);
+
 // One label line per number of the package's labels (its range StitekPrvni to StitekPosledni, or,
 // for a row that stands for several merged ones, all their labels), each number written with nine
 // digits at least; a package whose first label is 0 gets none.
