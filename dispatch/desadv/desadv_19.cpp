@@ -91,11 +91,10 @@ void DESADV_D97A_19(TDESADVBeh& beh) {
             const int cisloPalety = cps.Dalsi();
             r.push_back(Segment("CPS").e(std::to_string(cisloPalety)).e("").e("3"));
             balik(beh, *P, "3");
-            for (const TBaleni* B : index.Radky(L->IDPolozky))
-                if (JeBalikNaPalete(*B, L->IDPolozky, *P)) {
-                    r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e(std::to_string(cisloPalety)).e("1"));
-                    balik(beh, *B, "1");
-                }
+            for (const TBaleni* B : index.NaPalete(L->IDPolozky, *P)) {
+                r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e(std::to_string(cisloPalety)).e("1"));
+                balik(beh, *B, "1");
+            }
         }
         if (paleta) {
             skupinaPolozky(beh, *L);

@@ -70,6 +70,8 @@ TBaleniPolozek::TBaleniPolozek(const TStrukturaPolozek& s) {
     std::unordered_map<const TBaleni*, std::size_t> poradiPalety;
     for (const auto& b : s.Baleni) {
         radky_[b->IDPolozky].push_back(b.get());
+        if (b->BalikTyp == "S" && !b->IDPalety.isNullOrEmpty())
+            naPalete_[{b->IDPolozky, b->IDPalety.toInt64()}].push_back(b.get());
         if (b->JePaleta()) {
             poradiPalety.emplace(b.get(), palety_.size());
             palety_.push_back(b.get());
@@ -78,13 +80,14 @@ TBaleniPolozek::TBaleniPolozek(const TStrukturaPolozek& s) {
     }
     for (const auto& p : s.Polozky) {
         std::vector<const TBaleni*> palety;
+        std::unordered_set<const TBaleni*> videne;
         for (const TBaleni* b : Radky(p->IDPolozky)) {
             if (JeVolnyBalik(*b, p->IDPolozky)) volne_.insert(p->IDPolozky);
             if (b->IDPalety.isNullOrEmpty()) continue;
             auto it = paletyPodleID.find(b->IDPalety.toInt64());
             if (it == paletyPodleID.end()) continue;
             for (const TBaleni* pal : it->second)
-                if (std::find(palety.begin(), palety.end(), pal) == palety.end()) palety.push_back(pal);
+                if (videne.insert(pal).second) palety.push_back(pal);
         }
         std::sort(palety.begin(), palety.end(),
                   [&](const TBaleni* x, const TBaleni* y) { return poradiPalety[x] < poradiPalety[y]; });
@@ -103,6 +106,12 @@ const std::vector<const TBaleni*>& TBaleniPolozek::PaletyPolozky(std::int32_t id
     static const std::vector<const TBaleni*> zadne;
     auto it = paletyPolozky_.find(idPolozky);
     return it == paletyPolozky_.end() ? zadne : it->second;
+}
+
+const std::vector<const TBaleni*>& TBaleniPolozek::NaPalete(std::int32_t idPolozky, const TBaleni& paleta) const {
+    static const std::vector<const TBaleni*> zadne;
+    auto it = naPalete_.find({idPolozky, paleta.IDObalu});
+    return it == naPalete_.end() ? zadne : it->second;
 }
 
 const std::vector<const TPolDokladu*>& TBaleniPolozek::PolozkyNaPalete(const TBaleni& paleta) const {
@@ -128,13 +137,11 @@ void BalikyAPalety(TDESADVBeh& beh, const TStrukturaPolozek& s, const char* urov
         const int cisloPalety = cps.Dalsi();
         r.push_back(Segment("CPS").e(std::to_string(cisloPalety)).e("").e("3"));
         paleta(*P);
-        for (const TPolDokladu* L : index.PolozkyNaPalete(*P)) {
-            for (const TBaleni* B : index.Radky(L->IDPolozky))
-                if (JeBalikNaPalete(*B, L->IDPolozky, *P)) {
-                    r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e(std::to_string(cisloPalety)).e("1"));
-                    skupinaBaleni(*B, *L);
-                }
-        }
+        for (const TPolDokladu* L : index.PolozkyNaPalete(*P))
+            for (const TBaleni* B : index.NaPalete(L->IDPolozky, *P)) {
+                r.push_back(Segment("CPS").e(std::to_string(cps.Dalsi())).e(std::to_string(cisloPalety)).e("1"));
+                skupinaBaleni(*B, *L);
+            }
     }
 }
 

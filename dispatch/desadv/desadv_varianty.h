@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "dispatch/desadv/desadv.h"
@@ -70,13 +71,22 @@ public:
     const std::vector<const TPolDokladu*>& PolozkyNaPalete(const TBaleni& paleta) const;
     // The line has a package of kind "S" on no pallet (ExistujeBalikBezPalety without batches).
     bool MaVolnyBalik(std::int32_t idPolozky) const { return volne_.count(idPolozky) != 0; }
+    // The line's rows that lie on the pallet (JeBalikNaPalete), in the structure's order.
+    const std::vector<const TBaleni*>& NaPalete(std::int32_t idPolozky, const TBaleni& paleta) const;
 
 private:
+    struct HashRadkuPalety {
+        std::size_t operator()(const std::pair<std::int32_t, std::int64_t>& k) const {
+            return std::hash<std::int64_t>{}(k.second) * 31 + std::hash<std::int32_t>{}(k.first);
+        }
+    };
+
     std::unordered_map<std::int32_t, std::vector<const TBaleni*>> radky_;
     std::vector<const TBaleni*> palety_;
     std::unordered_map<std::int32_t, std::vector<const TBaleni*>> paletyPolozky_;
     std::unordered_map<const TBaleni*, std::vector<const TPolDokladu*>> polozkyNaPalete_;
     std::unordered_set<std::int32_t> volne_;
+    std::unordered_map<std::pair<std::int32_t, std::int64_t>, std::vector<const TBaleni*>, HashRadkuPalety> naPalete_;
 };
 
 // The detail that types 17 and 33 share: for each line its packages on no pallet (a CPS of

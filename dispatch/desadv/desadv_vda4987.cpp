@@ -333,12 +333,11 @@ void Zapis::Paleta(const TStrukturaPolozek& s, const TBaleni& P, std::vector<con
         if (vahy()) r_.push_back(Segment("MEA").e("AAY").e("T").e("KGM").c(W(X->hmotnost, dec_)));
     }
     for (const TPolDokladu* L : index_->PolozkyNaPalete(P))
-        for (const TBaleni* S : index_->Radky(L->IDPolozky))
-            if (JeBalikNaPalete(*S, L->IDPolozky, P)) {
-                r_.push_back(Segment("CPS").e(std::to_string(cps_.Dalsi())).e(std::to_string(cisloPalety)).e("1"));
-                SkupinaBaliku(*S, *L, true);
-                PolozkyBaliku(*L, S);
-            }
+        for (const TBaleni* S : index_->NaPalete(L->IDPolozky, P)) {
+            r_.push_back(Segment("CPS").e(std::to_string(cps_.Dalsi())).e(std::to_string(cisloPalety)).e("1"));
+            SkupinaBaliku(*S, *L, true);
+            PolozkyBaliku(*L, S);
+        }
 }
 
 void Zapis::StitekPalety(const TStrukturaPolozek& s, const TBaleni& P, std::int64_t K) {

@@ -644,5 +644,40 @@ TEST_F(DesadvVnoreneTest, Types10And29WriteThePlainFormForEveryNote) {
         });
 }
 
+// The index of the line-and-pallet walks of types 17, 19, 33 and VDA 4987: the pallets of each
+// line, the lines of each pallet and the line's packages on a pallet are what a scan of every row
+// finds, in the structure's order.
+TEST_F(DesadvVnoreneTest, PackagesOfLinesAndPalletsAreThoseOfThePlainScanForEveryNote) {
+    int naPaletach = 0;
+    naNahodnychDokladech([&](bool skladovy, int pokus) {
+        const auto s = skladovy ? skladova(0) : standardni(500);
+        const TBaleniPolozek index(*s);
+        std::vector<const TBaleni*> palety;
+        for (const auto& P : s->Baleni)
+            if (P->JePaleta()) palety.push_back(P.get());
+        ASSERT_EQ(index.Palety(), palety) << "pokus " << pokus;
+        for (const auto& L : s->Polozky) {
+            std::vector<const TBaleni*> radky, paletyPolozky;
+            for (const auto& B : s->Baleni)
+                if (B->IDPolozky == L->IDPolozky) radky.push_back(B.get());
+            ASSERT_EQ(index.Radky(L->IDPolozky), radky) << "pokus " << pokus;
+            for (const TBaleni* P : palety) {
+                if (s->JePolozkaNaPalete(L->IDPolozky, P->IDObalu)) paletyPolozky.push_back(P);
+                std::vector<const TBaleni*> na;
+                for (const auto& B : s->Baleni)
+                    if (JeBalikNaPalete(*B, L->IDPolozky, *P)) na.push_back(B.get());
+                ASSERT_EQ(index.NaPalete(L->IDPolozky, *P), na) << "pokus " << pokus;
+                naPaletach += static_cast<int>(na.size());
+            }
+            ASSERT_EQ(index.PaletyPolozky(L->IDPolozky), paletyPolozky) << "pokus " << pokus;
+            for (const TBaleni* P : paletyPolozky) {
+                const auto& polozky = index.PolozkyNaPalete(*P);
+                ASSERT_NE(std::find(polozky.begin(), polozky.end(), L.get()), polozky.end()) << "pokus " << pokus;
+            }
+        }
+    });
+    EXPECT_GT(naPaletach, 1000);
+}
+
 }  // namespace
 }  // namespace lessar
