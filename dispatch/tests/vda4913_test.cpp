@@ -1,13 +1,16 @@
 // The VDA 4913 writer through the host double: a realistic delivery note written as golden
 // files (form B with batches, form A with the 716 texts), the line-break rule, the statements
-// as exact text, the checks and their messages, values that do not fit their fields, and a
-// failed store that leaves the folder as it was.
+// as exact text, the messages of a note split by contract written from one structure as from
+// one each, the checks and their messages, values that do not fit their fields, and a failed
+// store that leaves the folder as it was.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
+#include <set>
 
 #include "dispatch/export/edi_main.h"
 #include "dispatch/export/zapisovace.h"
@@ -263,6 +266,297 @@ TEST_F(Vda4913Test, SplitModeWritesOneFilePerContractWithConsecutiveNumbers) {
     EXPECT_NE(std::find(q.begin(), q.end(), TLessar::SqlSkupiny(500, 0, TLessar::kICORozdeleni, std::string("K-200"))),
               q.end());
     EXPECT_NE(std::find(q.begin(), q.end(), TLessar::SqlPocetBaleni(500, std::string("K-100"), false)), q.end());
+}
+
+// ---- one structure for the messages of a note ------------------------------------------------
+
+// The writer as it was before the messages of a note shared one structure: every message loads
+// its own.
+class TLessarStrukturaZaZpravu : public TLessar {
+public:
+    TLessarStrukturaZaZpravu(const host::Helios& helios, int idDoklad, std::uint8_t typ)
+        : TLessar(helios, idDoklad, typ) {
+        ReloadStructureEachMessage = true;
+    }
+};
+
+// A note 500 of the own organisation that splits its messages, made from a seed: lines of two to
+// four contracts, a line in no, one or two batches, with loose units (some with interleaves under
+// them), an EUR pallet with units and perhaps a lid, a mixed pallet with units, or both pallets in
+// either order. A line's mixed pallet is often one met on an earlier line, of another contract
+// where there is one. Each message has its contract organisation's type (0, 1 or 2); the note may
+// leave batches out.
+struct NahodnyDoklad {
+    struct Radek {
+        int id;
+        std::string kontrakt;
+        std::vector<const char*> sarze;  // none: a line without batches
+    };
+    std::vector<std::string> kontrakty;
+    std::vector<int> typOrg;  // of each contract's message
+    std::vector<Radek> radky;
+    std::vector<ObalRow> obaly;  // as the structure's package statement returns them
+    bool bezSarzi = false;
+    bool smiseneMeziKontrakty = false;  // a mixed pallet lies on lines of two contracts
+
+    explicit NahodnyDoklad(unsigned seed) {
+        std::mt19937 rng(seed);
+        auto nahodne = [&](int od, int po) { return std::uniform_int_distribution<int>(od, po)(rng); };
+        const int pocetKontraktu = nahodne(2, 4);
+        for (int k = 0; k < pocetKontraktu; ++k) {
+            kontrakty.push_back("K-" + std::to_string(100 * (k + 1)));
+            typOrg.push_back(nahodne(0, 2));
+        }
+        bezSarzi = nahodne(0, 3) == 0;
+
+        int idObalu = 1;
+        std::int64_t stitek = 101;
+        auto text = [](std::int64_t s) {
+            std::string t = std::to_string(s);
+            return std::string(9 - t.size(), '0') + t;
+        };
+        struct Smisena {
+            std::int64_t stitek;
+            std::string kontrakt;
+        };
+        std::vector<Smisena> smisene;
+        const int pocetRadku = nahodne(pocetKontraktu, 12);
+        for (int i = 0; i < pocetRadku; ++i) {
+            Radek r{1001 + i, kontrakty[i < pocetKontraktu ? i : nahodne(0, pocetKontraktu - 1)], {}};
+            static const char* const kSarze[] = {"B1", "B2"};
+            for (int s = nahodne(0, 2); s > 0; --s) r.sarze.push_back(kSarze[r.sarze.size()]);
+            auto jednotka = [&](const char* nazev, double vObalu) {
+                const int n = nahodne(1, 4);
+                const char* sarze = r.sarze.empty() ? "" : r.sarze[nahodne(0, int(r.sarze.size()) - 1)];
+                obaly.push_back({"S", text(stitek), text(stitek + n - 1), n, nazev, sarze, vObalu, r.id, idObalu++,
+                                 201, 0.8});
+                stitek += n;
+            };
+            auto eur = [&] {
+                obaly.push_back({"M", text(stitek), text(stitek), 1, "EUR-PAL", "", 0, r.id, idObalu++, 301, 25});
+                ++stitek;
+                for (int j = nahodne(1, 3); j > 0; --j) jednotka("KLT6147", 30);
+                if (nahodne(0, 1) == 1) obaly.push_back({"A", kNull, kNull, 1, "DECKEL", "", 0, r.id, idObalu++, 401, 3});
+            };
+            auto smisena = [&] {
+                std::vector<const Smisena*> jine, vsechny;
+                for (const Smisena& s : smisene) {
+                    vsechny.push_back(&s);
+                    if (s.kontrakt != r.kontrakt) jine.push_back(&s);
+                }
+                std::int64_t prvni;
+                if (!vsechny.empty() && nahodne(0, 2) > 0) {
+                    const auto& z = jine.empty() ? vsechny : jine;
+                    const Smisena& s = *z[nahodne(0, int(z.size()) - 1)];
+                    prvni = s.stitek;
+                    smiseneMeziKontrakty = smiseneMeziKontrakty || s.kontrakt != r.kontrakt;
+                } else {
+                    prvni = stitek++;
+                    smisene.push_back({prvni, r.kontrakt});
+                }
+                obaly.push_back({"G", text(prvni), text(prvni), 1, "MIX-PAL", "", 0, r.id,
+                                 -static_cast<int>(prvni), 302, 20});
+                for (int j = nahodne(1, 2); j > 0; --j) jednotka("KLT3147", 8);
+            };
+            for (int j = nahodne(0, 2); j > 0; --j) {
+                jednotka("KLT4147", 20);
+                if (nahodne(0, 2) == 0)
+                    obaly.push_back({"A", kNull, kNull, nahodne(1, 3), "PROLOZKA", "", 0, r.id, idObalu++, 402, 0.1});
+            }
+            switch (nahodne(0, 4)) {
+                case 0: break;
+                case 1: eur(); break;
+                case 2: smisena(); break;
+                case 3: eur(); smisena(); break;
+                default: smisena(); eur(); break;
+            }
+            radky.push_back(r);
+        }
+    }
+
+    // Everything the writer asks, the output folder in the header rows; a database of its own
+    // for each run, so that the message numbers start again.
+    void skriptuj(db::ScriptedConnection& db, const std::string& slozka) const {
+        db.on("AdresarAkce=ISNULL").returns(
+            {"IDOrg", "_Lessar_DirectoryMsg", "_Lessar_NumMsg", "PrefixSouboru", "PriponaSouboru",
+             "PrefixSouboruKontrakt", "_EdiNedavatEnterNaKonecSouboru", "CisloOrg", "ParovaciZnak", "AdresarAkce"},
+            {{std::int32_t(7), "", std::int32_t(41), "", "", "", std::int32_t(0), std::int32_t(123), "DL2026-00042",
+              ""}});
+        std::vector<Hlavicka> zpravy;
+        db::ScriptedConnection::Rule& cislo = db.on("SELECT _Lessar_NumMsg FROM TabCisOrg_Ext");
+        for (std::size_t k = 0; k < kontrakty.size(); ++k) {
+            Hlavicka h = hlavicka(slozka);
+            h.jmena["ExtCisloKontraktu"] = kontrakty[k];
+            h.jmena["_Lessar_UpresneniExportu"] = std::int32_t(typOrg[k]);
+            h.poz[15] = std::int32_t(bezSarzi ? 1 : 0);
+            zpravy.push_back(h);
+            cislo.returns({"_Lessar_NumMsg"}, {{std::int32_t(41 + k)}});
+
+            db.on("PZ.TypVyrobnihoDokladu=7  AND ParHK.ExtCisloKontraktu=N'" + kontrakty[k] + "'\r")
+                .returns(kSkupinaSloupce,
+                         {{std::int32_t(0), kontrakty[k], "WE3", "A12", "", "LAGER1", "DL2026-00042"}});
+            std::vector<std::vector<Variant>> polozky;
+            for (const Radek& r : radky) {
+                if (r.kontrakt != kontrakty[k]) continue;
+                if (bezSarzi || r.sarze.empty()) {
+                    polozky.push_back(polozka(40, "", 0, r.id, "A2C53374831", "Díl", 120, "GEW0000005000"));
+                    continue;
+                }
+                for (std::size_t s = 0; s < r.sarze.size(); ++s)
+                    polozky.push_back(polozka(20, r.sarze[s], int(11 + s), r.id, "A2C53374831", "Díl", 120,
+                                              "GEW0000005000"));
+            }
+            db.on("=N'" + kontrakty[k] + "' AND PZ.JeObal").returns(kPolozkaSloupce, polozky);
+        }
+        db.on("TEST004=CASE").returns(hlavickaRadky(zpravy));
+
+        // Form B: the packaging rows of a line, of one batch or all.
+        for (const Radek& r : radky) {
+            std::vector<std::pair<int, const char*>> sarze = {{0, ""}};
+            for (std::size_t s = 0; s < r.sarze.size(); ++s) sarze.push_back({int(11 + s), r.sarze[s]});
+            for (const auto& [idSarze, nazev] : sarze) {
+                std::vector<std::vector<Variant>> radkyObalu;
+                for (const ObalRow& o : obaly) {
+                    if (o.idPolozky != r.id || (idSarze != 0 && std::string(o.sarze) != nazev)) continue;
+                    const std::string od = o.prvni.isNullOrEmpty() ? "" : std::to_string(o.prvni.toInt64());
+                    const std::string po = o.posledni.isNullOrEmpty() || o.posledni.toInt64() == o.prvni.toInt64()
+                                               ? ""
+                                               : std::to_string(o.posledni.toInt64());
+                    radkyObalu.push_back(obal(o.nazev, o.mnozstvi, o.vObalu, od.c_str(), po.c_str(), o.typ));
+                }
+                db.on("WHERE O.IDPohybyZbozi=" + std::to_string(r.id) + " AND (" + std::to_string(idSarze) + "=0")
+                    .returns(kObalSloupce, radkyObalu);
+            }
+        }
+
+        std::vector<std::vector<Variant>> o, p;
+        for (const ObalRow& r : obaly) o.push_back(obalRadek(r, 500));
+        for (const Radek& r : radky)
+            p.push_back(polozkaRadek({r.id, r.id - 1000, "FG", 40, "PCE", 0.5, r.sarze.empty() ? "" : r.sarze[0]}));
+        db.on("SELECT BalikTyp=o.Lessar_715_13_LabelIndicator").returns(obalSloupce(), o);
+        db.on("SELECT Poradi=").returns(polozkaSloupce(), p);
+        db.on("#GStitky").returns({"c0"}, {{9.0}});
+        db.on("SELECT Parametry FROM TabExtKom").returns({"Parametry"}, {});
+        db.on("FROM TabUzivAtr a").returns({"c0"}, {{"DATEADD(day,180,DatPorizeni)"}});
+        db.on("FROM TabPohybyZbozi WHERE ID = ").returns({"c0"}, {{DateTime::fromDate(2027, 6, 12)}});
+    }
+};
+
+// The files of a note's messages, byte for byte, and the batches sent, as the writer writes them
+// into the folder.
+struct Vystup {
+    std::map<std::string, std::string> soubory;
+    std::vector<std::string> davky;
+};
+
+template <class Writer>
+Vystup zapisDoklad(const NahodnyDoklad& d, std::uint8_t typ, const fs::path& slozka) {
+    fs::remove_all(slozka);
+    fs::create_directories(slozka);
+    db::ScriptedConnection db;
+    d.skriptuj(db, slozka.string());
+    Vystup v;
+    {
+        platform::ComPtr<host::HostDouble> host = host::HostDouble::create(db);
+        host->setIDExterniAkce(55);
+        Writer w(host::Helios(platform::ComPtr<host::IHelios>(host)), 500, typ);
+        w.ICOVlastni = TLessar::kICORozdeleni;
+        w.ExportEDI();
+    }
+    for (const auto& e : fs::directory_iterator(slozka)) v.soubory[e.path().filename().string()] = readBytes(e.path());
+    v.davky = db.batches();
+    EXPECT_TRUE(db.unmatched().empty());
+    return v;
+}
+
+// Every message of a note writes from one structure, loaded at the first message, what it wrote
+// from a structure of its own: the same files, byte for byte, for the types that do not read the
+// structure (0) and those that write their packaging from it (23, 31, 38); and the same batches
+// in the same order, but for the structure's two that no later message sends again.
+TEST_F(Vda4913Test, MessagesOfANoteWriteFromOneStructureWhatTheyWroteFromTheirOwn) {
+    const std::string baleni = TStrukturaPolozek::SqlBaleni(500);
+    const std::string polozky = TStrukturaPolozek::SqlPolozky(500, false);
+    bool smiseneMeziKontrakty = false;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        const NahodnyDoklad d(seed);
+        smiseneMeziKontrakty = smiseneMeziKontrakty || d.smiseneMeziKontrakty;
+        for (const std::uint8_t typ : {0, 23, 31, 38}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", type " + std::to_string(typ));
+            const Vystup jednou = zapisDoklad<TLessar>(d, typ, dir_ / "jednou");
+            const Vystup kazdou = zapisDoklad<TLessarStrukturaZaZpravu>(d, typ, dir_ / "kazdou");
+            ASSERT_EQ(kazdou.soubory.size(), d.kontrakty.size());
+            EXPECT_EQ(jednou.soubory, kazdou.soubory);
+
+            std::vector<std::string> bezOpakovani;
+            std::set<std::string> poslane;
+            for (const std::string& b : kazdou.davky)
+                if ((b != baleni && b != polozky) || poslane.insert(b).second) bezOpakovani.push_back(b);
+            EXPECT_EQ(std::count(kazdou.davky.begin(), kazdou.davky.end(), baleni), std::ptrdiff_t(d.kontrakty.size()));
+            EXPECT_EQ(jednou.davky, bezOpakovani);
+        }
+    }
+    // The notes made hold what the sharing could upset.
+    EXPECT_TRUE(smiseneMeziKontrakty);
+}
+
+// In split mode the structure is loaded at a note's first message, after the note's header, and
+// again only for a message of another note (which the header of one note never holds).
+TEST_F(Vda4913Test, SplitModeLoadsTheStructureAtTheFirstMessageOfEachNote) {
+    struct Case {
+        const char* name;
+        std::vector<int> doklady;  // the note of each message
+        std::vector<int> nacteni;  // the notes whose structure is loaded, in order
+    };
+    const Case cases[] = {
+        {"one note", {500, 500, 500}, {500}},
+        {"another note", {500, 501, 501}, {500, 501}},
+        {"back to the first", {500, 501, 500}, {500, 501, 500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        znovu();
+        zpravy_.clear();
+        db::ScriptedConnection::Rule& cislo = db_->on("SELECT _Lessar_NumMsg FROM TabCisOrg_Ext");
+        for (std::size_t i = 0; i < c.doklady.size(); ++i) {
+            Hlavicka h = hlavicka(out_.string());
+            h.poz[5] = std::int32_t(c.doklady[i]);
+            h.jmena["ExtCisloKontraktu"] = i % 2 == 0 ? "K-100" : "K-200";
+            zpravy_.push_back(h);
+            cislo.returns({"_Lessar_NumMsg"}, {{std::int32_t(41 + i)}});
+        }
+        skriptuj();
+        exportuj(23, TLessar::kICORozdeleni);
+        std::vector<std::string> nactene, ocekavane;
+        for (const std::string& q : host_->firstArguments("OtevriSQL"))
+            if (q.rfind("SELECT BalikTyp=", 0) == 0 || q.rfind("SELECT Poradi=", 0) == 0) nactene.push_back(q);
+        for (const int d : c.nacteni) {
+            ocekavane.push_back(TStrukturaPolozek::SqlBaleni(d));
+            ocekavane.push_back(TStrukturaPolozek::SqlPolozky(d, false));
+        }
+        EXPECT_EQ(nactene, ocekavane);
+    }
+}
+
+// A load that fails fails the note at its first message, before anything of it is counted or
+// written.
+TEST_F(Vda4913Test, SplitModeStructureLoadThatFailsFailsTheFirstMessage) {
+    zpravy_[0].jmena["ExtCisloKontraktu"] = "K-100";
+    zpravy_.push_back(zpravy_[0]);
+    zpravy_[1].jmena["ExtCisloKontraktu"] = "K-200";
+    db_->on("SELECT BalikTyp=o.Lessar_715_13_LabelIndicator").fails(1205, "Transaction was deadlocked");
+    skriptuj();
+    try {
+        exportuj(23, TLessar::kICORozdeleni);
+        ADD_FAILURE() << "no failure";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Transaction was deadlocked"), std::string::npos);
+    }
+    EXPECT_EQ(host_->firstArguments("OtevriSQL"),
+              (std::vector<std::string>{TEdiExport::SqlNastaveniDokladu(55, 500, false),
+                                        TLessar::SqlHlavicka(500, false, false, 0, true, TLessar::kICORozdeleni),
+                                        TStrukturaPolozek::SqlBaleni(500)}));
+    EXPECT_TRUE(fs::is_empty(out_));
+    EXPECT_TRUE(host_->firstArguments("ProvedSQL").empty());
 }
 
 TEST_F(Vda4913Test, LineNumbersAdvanceByTheOrganisationsMultiplier) {

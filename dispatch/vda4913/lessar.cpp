@@ -184,16 +184,18 @@ void TLessar::ExportEDI() {
     host::HeQuery h = FHelios.OtevriSQL(SqlHlavicka(IDDoklad, INI_PovolitNerealizovanyVydej,
                                                     INI_JmenoSouboruDleMU, INI_DatumProEDI, rozdeleni,
                                                     ICOVlastni));
-    // The folder lasts across the messages of one call.
+    // The folder and the note's structure last across the messages of one call.
     std::string adresar;
+    StrukturaDokladu struktura;
     h.Prvni();
     while (!h.JeKonec()) {
-        ExportujZpravu(h, rozdeleni, adresar);
+        ExportujZpravu(h, rozdeleni, adresar, struktura);
         h.Dalsi();
     }
 }
 
-void TLessar::ExportujZpravu(const host::HeQuery& h, bool rozdeleni, std::string& adresar) {
+void TLessar::ExportujZpravu(const host::HeQuery& h, bool rozdeleni, std::string& adresar,
+                             StrukturaDokladu& struktura) {
     Zprava z;
     const int idDoklad = celeCislo(h.HodnotaPodleIndexu(5));
     if (rozdeleni) z.kontrakt = text(h.HodnotaPodleJmena("ExtCisloKontraktu"));
@@ -201,11 +203,19 @@ void TLessar::ExportujZpravu(const host::HeQuery& h, bool rozdeleni, std::string
     z.vynechatSarze = celeCislo(h.HodnotaPodleIndexu(15)) == 1 || INI_Par_VynechatSarzi;
     z.vynechatMezeru = celeCislo(h.HodnotaPodleIndexu(19)) == 1 || INI_Par_VynechatMezeru714_03;
 
-    // 1. The structure of the note, nothing of it written yet.
-    if (ICOVlastni == TStrukturaPolozekVirek::kICO)
-        z.struktura = TStrukturaPolozekVirek::Create(FHelios, idDoklad, 0);
-    else
-        z.struktura = TStrukturaPolozek::Create(FHelios, idDoklad, 0);
+    // 1. The structure of the note, nothing of it written yet: loaded at the note's first
+    // message (a failing load fails the export there) and lent to its later messages. 715 form A
+    // writes 0 packages for a row already used, so the marks an earlier message left go: every
+    // message starts as from a fresh load.
+    if (!struktura.struktura || struktura.idDoklad != idDoklad || ReloadStructureEachMessage) {
+        struktura.struktura.reset();
+        if (ICOVlastni == TStrukturaPolozekVirek::kICO)
+            struktura.struktura = TStrukturaPolozekVirek::Create(FHelios, idDoklad, 0);
+        else
+            struktura.struktura = TStrukturaPolozek::Create(FHelios, idDoklad, 0);
+        struktura.idDoklad = idDoklad;
+    }
+    z.struktura = struktura.struktura.get();
     for (auto& b : z.struktura->Baleni) b->Pouzito = false;
 
     // 2. The package units of the shipment.

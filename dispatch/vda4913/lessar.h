@@ -3,8 +3,9 @@
 // delivery note, or one per contract external number of the note for the own organisation that
 // splits them. It reads the note through its header query, counts the package units, checks the
 // note, chooses folder, number and file name, writes records 711 to 719 (vda4913_vety.h) from
-// the group, item and packaging queries and the item-and-package structure, saves the file and
-// stores the message number and the export time. Relies on the writer base (edi_export.h).
+// the group, item and packaging queries and the item-and-package structure (loaded once for all
+// the messages of the note), saves the file and stores the message number and the export time.
+// Relies on the writer base (edi_export.h).
 
 #include <cstdint>
 #include <memory>
@@ -42,7 +43,20 @@ public:
                                   bool vynechatSarze, const std::string& zemePuvodu);
     static std::string SqlObaly(int idKmenZbozi, int idPolozky, int idSarze);
 
+protected:
+    // Set by a test only: the note's structure is loaded afresh for every message, as it was
+    // before the messages shared one, so that the files of both ways can be compared.
+    bool ReloadStructureEachMessage = false;
+
 private:
+    // The item-and-package structure of the note, loaded at its first message and lent to the
+    // others: it reads the note alone, never the message's contract, and nothing a message
+    // stores changes what the records take from it.
+    struct StrukturaDokladu {
+        int idDoklad = 0;
+        std::unique_ptr<TStrukturaPolozek> struktura;
+    };
+
     // The working data of one message.
     struct Zprava {
         std::vector<std::string> vety;
@@ -53,13 +67,14 @@ private:
         std::optional<std::string> kontrakt;  // split mode: the message's contract number
         platform::DateTime datum;
         std::string druhExpedice, extCisloVlastOrg;
-        std::unique_ptr<TStrukturaPolozek> struktura;
+        TStrukturaPolozek* struktura = nullptr;  // the note's, every row unused at the start
         // The positions of the structure's pallets in its package list by their IDObalu, made
         // when the first item's packaging is written from the structure.
         std::optional<std::unordered_map<std::int32_t, std::vector<std::size_t>>> palety;
     };
 
-    void ExportujZpravu(const host::HeQuery& h, bool rozdeleni, std::string& adresar);
+    void ExportujZpravu(const host::HeQuery& h, bool rozdeleni, std::string& adresar,
+                        StrukturaDokladu& struktura);
     // Records 713 to 716 of the message (groups, items and packaging).
     void ZapisSkupiny(Zprava& z);
     void ZapisPolozku(Zprava& z, const host::HeQuery& p);
