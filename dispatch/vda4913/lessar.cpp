@@ -186,7 +186,7 @@ void TLessar::ExportEDI() {
                                                     ICOVlastni));
     // The folder and the note's structure last across the messages of one call.
     std::string adresar;
-    StrukturaDokladu struktura;
+    SdilenaStruktura struktura;
     h.Prvni();
     while (!h.JeKonec()) {
         ExportujZpravu(h, rozdeleni, adresar, struktura);
@@ -195,7 +195,7 @@ void TLessar::ExportEDI() {
 }
 
 void TLessar::ExportujZpravu(const host::HeQuery& h, bool rozdeleni, std::string& adresar,
-                             StrukturaDokladu& struktura) {
+                             SdilenaStruktura& struktura) {
     Zprava z;
     const int idDoklad = celeCislo(h.HodnotaPodleIndexu(5));
     if (rozdeleni) z.kontrakt = text(h.HodnotaPodleJmena("ExtCisloKontraktu"));

@@ -52,7 +52,7 @@ private:
     // The item-and-package structure of the note, loaded at its first message and lent to the
     // others: it reads the note alone, never the message's contract, and nothing a message
     // stores changes what the records take from it.
-    struct StrukturaDokladu {
+    struct SdilenaStruktura {
         int idDoklad = 0;
         std::unique_ptr<TStrukturaPolozek> struktura;
     };
@@ -74,7 +74,7 @@ private:
     };
 
     void ExportujZpravu(const host::HeQuery& h, bool rozdeleni, std::string& adresar,
-                        StrukturaDokladu& struktura);
+                        SdilenaStruktura& struktura);
     // Records 713 to 716 of the message (groups, items and packaging).
     void ZapisSkupiny(Zprava& z);
     void ZapisPolozku(Zprava& z, const host::HeQuery& p);
