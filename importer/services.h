@@ -155,6 +155,10 @@ private:
 // The types are listed in ascending order.
 FixedRecords SplitFixedRecords(const std::vector<std::string>& lines, int length,
                                std::span<const std::string_view> recordTypes = {});
+// Lines that are a temporary are gone at the end of the call's statement while its records still
+// view them: such a call does not compile.
+FixedRecords SplitFixedRecords(const std::vector<std::string>&& lines, int length,
+                               std::span<const std::string_view> recordTypes = {}) = delete;
 
 // The record types of a VDA 4915 fine call-off (those of VDA 4905: vda4905::kRecordTypes).
 inline constexpr std::array<std::string_view, 9> kVda4915RecordTypes{

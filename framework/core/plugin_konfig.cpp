@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "framework/core/plugin_entry.h"
 #include "platform/dialogs.h"
@@ -147,7 +148,9 @@ TPluginKonfigBase& PluginKonfig() {
 bool PluginKonfigExistuje() { return gKonfig != nullptr; }
 
 void NahradPluginKonfig(std::unique_ptr<TPluginKonfigBase> konfig) {
-    if (konfig) gKonfig = konfig.release();  // the previous one is never freed
+    if (!konfig) return;
+    // Freed only once the new one is in place, so that its destructor already finds that one.
+    std::unique_ptr<TPluginKonfigBase> nahrazena(std::exchange(gKonfig, konfig.release()));
 }
 
 }  // namespace plg

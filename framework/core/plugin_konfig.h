@@ -180,13 +180,14 @@ protected:
 };
 
 // The one configuration object: created (through the profile's vytvorKonfiguraci) and validated
-// on first use; never freed. Raises std::logic_error when no profile with vytvorKonfiguraci has
-// been set.
+// on first use; freed only when a test replaces it. Raises std::logic_error when no profile with
+// vytvorKonfiguraci has been set.
 TPluginKonfigBase& PluginKonfig();
 // True once PluginKonfig has created the object.
 bool PluginKonfigExistuje();
-// Tests: makes an already created configuration (VytvorKonfiguraci) the one object. The previous
-// object stays alive, as references to it may still be held.
+// Tests: makes an already created configuration (VytvorKonfiguraci) the one object and frees the
+// one it replaces (nullptr changes nothing). The framework keeps no reference to the object past
+// the call that asked PluginKonfig() for it, so a replacement between calls leaves none dangling.
 void NahradPluginKonfig(std::unique_ptr<TPluginKonfigBase> konfig);
 
 // Creates and initialises a configuration of class T outside the singleton (tests).

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "calloff_export/vda4905/vda4905_records.h"
 #include "db/tests/support/sql_variables.h"
 #include "importer/radek_odvolavky.h"
@@ -148,13 +150,26 @@ TEST(ServicesRecords, SplitFixedRecords)
               (std::vector<std::string>{"Žluť", "oučk", "ýKůň"}));
     EXPECT_TRUE(Pieces({}, 128).empty());
 
-    // A malformed byte is one character and reads as U+FFFD in the fields.
-    const FixedRecords records = SplitFixedRecords({"A\xC5" "Bx", "yz"}, 3);
+    // A malformed byte is one character and reads as U+FFFD in the fields. The records are views
+    // of the lines, so the lines are kept for as long as the records are read.
+    const std::vector<std::string> lines{"A\xC5" "Bx", "yz"};
+    const FixedRecords records = SplitFixedRecords(lines, 3);
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].Field(1, 3), "A\uFFFDB");
     EXPECT_EQ(records[1].Field(1, 3), "xyz");
     EXPECT_EQ(records.lineOf(1), 1u);
 }
+
+// Records split from a temporary would view lines already gone: only lines that outlive the call
+// are taken.
+namespace {
+template <class Lines>
+concept SplitsRecordsOf = requires(Lines&& lines) { SplitFixedRecords(std::forward<Lines>(lines), 3); };
+}  // namespace
+static_assert(SplitsRecordsOf<const std::vector<std::string>&>);
+static_assert(SplitsRecordsOf<std::vector<std::string>&>);
+static_assert(!SplitsRecordsOf<std::vector<std::string>>);
+static_assert(!SplitsRecordsOf<const std::vector<std::string>>);
 
 // Records of ten characters: type and version, then text.
 TEST(ServicesRecords, RecordsShiftedByACutOrByTwoByteLettersAreRefused)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "framework/core/plugin_konfig.h"
 
 namespace {
@@ -37,6 +40,17 @@ public:
         FPluginAutoImp_FileName_Opisy = values.copiesBase;
     }
     std::string PartnerIdentification() const override { return "Partner"; }
+};
+
+// A configuration that notes its number when it is freed.
+class KonfigSeZnamenim : public KonfigZTestu {
+public:
+    static inline std::vector<int> uvolnene;
+    explicit KonfigSeZnamenim(int cislo) : cislo_(cislo) {}
+    ~KonfigSeZnamenim() override { uvolnene.push_back(cislo_); }
+
+private:
+    int cislo_;
 };
 
 class KonfiguraceTest : public ::testing::Test {
@@ -162,6 +176,24 @@ TEST_F(KonfiguraceTest, DefaultPrefixIsTab) {
     };
     auto k = plg::VytvorKonfiguraci<JenIdentita>();
     EXPECT_EQ(k->PluginPrefixTabulek(), "Tab");
+}
+
+TEST_F(KonfiguraceTest, ReplacementFreesTheReplacedConfiguration) {
+    KonfigSeZnamenim::uvolnene.clear();
+    auto prvni = std::make_unique<KonfigSeZnamenim>(1);
+    prvni->Create();
+    plg::NahradPluginKonfig(std::move(prvni));
+    auto druha = std::make_unique<KonfigSeZnamenim>(2);
+    druha->Create();
+    const plg::TPluginKonfigBase* const ocekavana = druha.get();
+    plg::NahradPluginKonfig(std::move(druha));
+    EXPECT_EQ(KonfigSeZnamenim::uvolnene, std::vector<int>{1});
+    EXPECT_EQ(&plg::PluginKonfig(), ocekavana);
+
+    // Nothing in its place: the current one stays.
+    plg::NahradPluginKonfig(nullptr);
+    EXPECT_EQ(KonfigSeZnamenim::uvolnene, std::vector<int>{1});
+    EXPECT_EQ(&plg::PluginKonfig(), ocekavana);
 }
 
 }  // namespace
