@@ -208,15 +208,17 @@ void TLessar::ExportujZpravu(const host::HeQuery& h, bool rozdeleni, std::string
     // writes 0 packages for a row already used, so the marks an earlier message left go: every
     // message starts as from a fresh load.
     if (!struktura.struktura || struktura.idDoklad != idDoklad || ReloadStructureEachMessage) {
-        struktura.struktura.reset();
+        struktura = SdilenaStruktura{};
         if (ICOVlastni == TStrukturaPolozekVirek::kICO)
             struktura.struktura = TStrukturaPolozekVirek::Create(FHelios, idDoklad, 0);
         else
             struktura.struktura = TStrukturaPolozek::Create(FHelios, idDoklad, 0);
         struktura.idDoklad = idDoklad;
+        for (auto& b : struktura.struktura->Baleni) b->Pouzito = false;
     }
-    z.struktura = struktura.struktura.get();
-    for (auto& b : z.struktura->Baleni) b->Pouzito = false;
+    for (TBaleni* b : struktura.pouzite) b->Pouzito = false;
+    struktura.pouzite.clear();
+    z.struktura = &struktura;
 
     // 2. The package units of the shipment.
     const double baliciJednotky =

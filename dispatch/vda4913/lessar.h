@@ -55,6 +55,12 @@ private:
     struct SdilenaStruktura {
         int idDoklad = 0;
         std::unique_ptr<TStrukturaPolozek> struktura;
+        // The rows a message has marked used: the next message unmarks only these, so that a
+        // note of many messages is not walked whole for each.
+        std::vector<TBaleni*> pouzite;
+        // The positions of the structure's pallets in its package list by their IDObalu, made
+        // when the first item's packaging is written from the structure.
+        std::optional<std::unordered_map<std::int32_t, std::vector<std::size_t>>> palety;
     };
 
     // The working data of one message.
@@ -67,10 +73,7 @@ private:
         std::optional<std::string> kontrakt;  // split mode: the message's contract number
         platform::DateTime datum;
         std::string druhExpedice, extCisloVlastOrg;
-        TStrukturaPolozek* struktura = nullptr;  // the note's, every row unused at the start
-        // The positions of the structure's pallets in its package list by their IDObalu, made
-        // when the first item's packaging is written from the structure.
-        std::optional<std::unordered_map<std::int32_t, std::vector<std::size_t>>> palety;
+        SdilenaStruktura* struktura = nullptr;  // the note's, every row unused at the start
     };
 
     void ExportujZpravu(const host::HeQuery& h, bool rozdeleni, std::string& adresar,

@@ -226,20 +226,22 @@ void TLessar::ZapisObalyA(Zprava& z, std::int32_t idPolozky, const std::string& 
             b.Lessar_PackagingCode_715014,                                        // 126
             b.Lessar_PropertyCode_715015,                                         // 127
         }));
+        if (!b.Pouzito) z.struktura->pouzite.push_back(&b);
         b.Pouzito = true;
     };
 
-    const TStrukturaPolozek& s = *z.struktura;
+    const TStrukturaPolozek& s = *z.struktura->struktura;
+    auto& paletyDokladu = z.struktura->palety;
     const PackageIndex& index = s.IndexBaleni();
     for (TBaleni* b : index.OfItem(idPolozky))
         if (!jePaleta(*b) && bezPalety(*b) && sarzeSedi(*b)) zapis(*b);
 
     // The pallets the item lies on, in the structure's order (a mixed pallet met first on an
     // earlier line comes before the item's own pallets), each with what lies on it.
-    if (!z.palety) {
-        z.palety.emplace();
+    if (!paletyDokladu) {
+        paletyDokladu.emplace();
         for (std::size_t i = 0; i < s.Baleni.size(); ++i)
-            if (jePaleta(*s.Baleni[i])) (*z.palety)[s.Baleni[i]->IDObalu].push_back(i);
+            if (jePaleta(*s.Baleni[i])) (*paletyDokladu)[s.Baleni[i]->IDObalu].push_back(i);
     }
     std::vector<std::size_t> palety;
     std::unordered_set<std::int64_t> videne;
@@ -247,8 +249,8 @@ void TLessar::ZapisObalyA(Zprava& z, std::int32_t idPolozky, const std::string& 
         if (b->IDPalety.isNullOrEmpty() || !videne.insert(b->IDPalety.toInt64()).second) continue;
         const std::int64_t id = b->IDPalety.toInt64();
         if (id < std::numeric_limits<std::int32_t>::min() || id > std::numeric_limits<std::int32_t>::max()) continue;
-        const auto it = z.palety->find(static_cast<std::int32_t>(id));
-        if (it != z.palety->end()) palety.insert(palety.end(), it->second.begin(), it->second.end());
+        const auto it = paletyDokladu->find(static_cast<std::int32_t>(id));
+        if (it != paletyDokladu->end()) palety.insert(palety.end(), it->second.begin(), it->second.end());
     }
     std::sort(palety.begin(), palety.end());
     for (const std::size_t i : palety) {
