@@ -215,9 +215,13 @@ void TEdiExport::UlozText(const std::string& cesta, const std::string& text) {
         throw std::runtime_error("Soubor " + platform::fileNameOf(cesta) + " nelze uložit v kódové stránce " +
                                  platform::ansiCodePage() + ": " + e.what());
     }
-    // What killed exports left staged in this folder goes before this message is staged: the
-    // partner's transfer would send it as a file of its own.
-    PridejPoznamku(platform::abandonedStagedFilesNote(platform::removeAbandonedStagedFiles(platform::folderOf(cesta))));
+    // What killed exports left staged in this folder goes before the first message is staged:
+    // the partner's transfer would send it as a file of its own. Once a folder: its later messages
+    // find there nothing but what they themselves wrote, and a listing for each message of a note
+    // split into thousands would cost in proportion to the square of their number.
+    const std::string slozka = platform::folderOf(cesta);
+    if (FUklizeneSlozky.insert(slozka).second)
+        PridejPoznamku(platform::abandonedStagedFilesNote(platform::removeAbandonedStagedFiles(slozka)));
     FSoubor.reset();
     FSoubor = std::make_unique<platform::StagedFile>(cesta, bytes, platform::IfExists::Replace);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "host/helios.h"
@@ -112,6 +113,8 @@ public:
 
 private:
     std::unique_ptr<platform::StagedFile> FSoubor;  // the file UlozSoubor wrote, until LogujExport
+    // The folders whose leftovers of killed exports this writer has removed: once a folder.
+    std::unordered_set<std::string> FUklizeneSlozky;
 };
 
 }  // namespace lessar

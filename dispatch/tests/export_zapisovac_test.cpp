@@ -655,6 +655,44 @@ TEST_F(ExportZapisovacTest, TheNextExportRemovesWhatAKilledExportLeft) {
     EXPECT_EQ(z.Poznamka, "");
 }
 
+// A writer of several messages into one folder (a note split by contract) looks there for the
+// leftovers of killed exports once, before its first message: what it finds goes and is told
+// once; what an export killed meanwhile leaves waits for the next writer, which removes it.
+TEST_F(ExportZapisovacTest, AWriterOfManyMessagesRemovesLeftoversOnceAFolder) {
+    Nastaveni n;
+    n.AdresarAkce = out_.string();
+    std::vector<std::string> predtim = platform::listHiddenFiles(out_.string());
+    ASSERT_TRUE(exportZabityPriUlozeni(n, "KILLED BEFORE"));
+    const std::vector<std::string> pred = noveSkryte(out_, predtim);
+    ASSERT_EQ(pred.size(), 1u);
+    const std::string odstraneno = "Odstraněn nedokončený soubor přerušeného exportu: " + pred[0] + ".";
+
+    nastaveni(n);
+    Zapisovac z(helios_, 31, 0);
+    for (const char* zprava : {"FIRST", "SECOND", "THIRD"}) {
+        std::vector<std::string> lines{zprava};
+        z.UlozSoubor(lines);
+        z.LogujExport();
+        EXPECT_EQ(z.Poznamka, odstraneno) << zprava;
+        if (std::string(zprava) == "FIRST") {
+            predtim = platform::listHiddenFiles(out_.string());
+            EXPECT_EQ(predtim, std::vector<std::string>{});
+            ASSERT_TRUE(exportZabityPriUlozeni(n, "KILLED MEANWHILE"));
+        }
+    }
+    const std::vector<std::string> mezitim = noveSkryte(out_, predtim);
+    ASSERT_EQ(mezitim.size(), 1u);
+    EXPECT_EQ(platform::listHiddenFiles(out_.string()), mezitim);
+
+    nastaveni(n);
+    Zapisovac dalsi(helios_, 31, 0);
+    std::vector<std::string> lines{"NEXT"};
+    dalsi.UlozSoubor(lines);
+    dalsi.LogujExport();
+    EXPECT_EQ(dalsi.Poznamka, "Odstraněn nedokončený soubor přerušeného exportu: " + mezitim[0] + ".");
+    EXPECT_EQ(platform::listHiddenFiles(out_.string()), std::vector<std::string>{});
+}
+
 TEST_F(ExportZapisovacTest, AFailingDocumentRecordIsReportedWhole) {
     ini("[Lessar]\nLogovatExportDoDokumentu=1\n");
     db_.on("INSERT TabDokumVazba").fails(547, "The INSERT statement conflicted with the FOREIGN KEY constraint");
