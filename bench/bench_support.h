@@ -12,6 +12,8 @@
 //      save batch, into a store that only counts the batches instead of sending them),
 //   4. prints PrintHeader() once and one PrintRow(path, floor) per path (PrintRow(path) where the
 //      floor could not be measured, e.g. an outside program that is not installed).
+// The message writers' benches measure each path at notes of growing size instead, with their
+// own rows and a growth table (bench_growth.h).
 // bench/CMakeLists.txt makes one executable of each bench_*.cpp (re-run cmake after adding one);
 // it links importer_lib unless the bench names its libraries in BENCH_LIBS_<name> there.
 //
