@@ -101,9 +101,13 @@ public:
             const std::size_t n = r.times.size();
             double growth = n < 2 ? 4.0 : std::max(4.0, seconds / r.times[n - 2].second);
             growth *= growth / 4.0;
-            if (seconds * growth > kSlowestNext)
-                std::snprintf(why, sizeof why, "%d lines took %.2f s, %d would take about %.0f s", lines, seconds,
-                              lines * 4, seconds * growth);
+            if (seconds * growth > kSlowestNext) {
+                if (n < 2)
+                    std::snprintf(why, sizeof why, "%d lines took %.2f s", lines, seconds);
+                else
+                    std::snprintf(why, sizeof why, "%d lines took %.2f s, %.1fx the time of %d", lines, seconds,
+                                  seconds / r.times[n - 2].second, r.times[n - 2].first);
+            }
         }
         r.skipped = why;
     }
