@@ -1,26 +1,41 @@
-// The DESADV writer: a delivery note of 1,000 lines (two labelled packages each, one loose and
-// one on a pallet of its own) written by each built variant through the host double over a
-// scripted database, from the document query to the saved file and the logged export; the
-// floor is loading the same note's item-and-package structure through the same double, which
-// every variant does first. A few variants also write a note of 4,000 lines: its rows should
-// show the same items a second as the 1,000-line rows, since the work grows with the note.
-// Last, the structure alone at 1,000, 4,000 and 16,000 lines: a warehouse-picked note merged at
-// the customer's wish and a note with mixed pallets, each beside the same note without that
-// work. These rows read no file: their items are the structure's rows and items, and their
-// megabytes and peak are not given (0).
+// The DESADV writer: every export type that has a variant writes delivery note 500
+// (bench_dispatch_notes.h) of 62 to 16,000 lines (bench_growth.h: the sizes that matter are
+// 1,000, 4,000 and 16,000) through the real export run (TDESADV::ExportEDI, from the document
+// query to the saved file and the logged export) over the host double and a scripted database.
+// The variants that read the packaging rows straight (types 7, 8, 35, 11 and 12) get the same
+// rows from their own queries. Every type writes the note with the standard structure (own
+// organisation 12345678); the types whose run reads the warehouse firm's structure when the own
+// organisation is that firm (those that send the warehouse batch with own registration number
+// 81527346, found on a note of a few lines first) also write its warehouse-picked note, merged
+// at the customer's wish and not merged. The floor of a row is loading the same note's
+// structure (the warehouse firm's for its rows) through the same double, which most variants do
+// first. At the end, the growth table.
+//
+// Before it, the structure alone at 1,000, 4,000 and 16,000 lines: the warehouse-picked note
+// merged and a note with mixed pallets, each beside the same note without that work. These rows
+// read no file: their items are the structure's rows and items, and their megabytes and peak are
+// not given (0).
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
-#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "bench/bench_dispatch_notes.h"
+#include "bench/bench_growth.h"
+#include "bench/bench_keyed_db.h"
 #include "bench/bench_support.h"
 #include "db/scripted_connection.h"
 #include "dispatch/desadv/desadv.h"
+#include "dispatch/desadv/desadv_varianty.h"
+#include "dispatch/desadv/edifact_segment.h"
 #include "dispatch/structure/struktura_polozek.h"
 #include "dispatch/structure/struktura_polozek_virek.h"
 #include "host/host_double.h"
@@ -31,8 +46,182 @@ using namespace lessar;
 using platform::DateTime;
 using platform::Variant;
 namespace fs = std::filesystem;
+namespace notes = bench::notes;
 
-constexpr int kIDDoklad = 500;
+constexpr int kIDDoklad = notes::kIDDoklad;
+constexpr const char* kICOStandard = "12345678";
+
+// ---- the note as the variants that read the packaging rows straight ask for it -----------------
+
+// Every column any of types 7, 8, 35, 11 and 12 reads of a package row (their queries differ in
+// the columns they name, not in the rows).
+const std::vector<std::string> kRowColumns = {
+    "IDObal", "OID", "IDPohyb", "BalikTyp", "StitekPrvni", "StitekPosledni", "Mnozstvi", "MnozstviVObalu",
+    "NazevObaluBuyer", "Sarze", "mj", "PaletaTyp", "PaletaStitekOd", "PaletaStitekDo", "IDExtTabObalyPZ"};
+const std::vector<std::string> kPalletColumns = {"IDObal", "OID", "BalikTyp", "StitekPrvni", "StitekPosledni",
+                                                 "Mnozstvi", "NazevObaluBuyer", "IDPZ", "IDPal", "IDExtTabObalyPZ"};
+
+using Tables = std::unordered_map<std::string, db::ResultSet>;
+
+// Rows gathered by key, then made result sets once.
+struct Grouped {
+    std::unordered_map<std::string, std::vector<std::vector<Variant>>> rows;
+    Tables Make(const std::vector<std::string>& columns) const
+    {
+        Tables t;
+        for (const auto& [k, r] : rows) t.emplace(k, db::ResultSet(columns, r));
+        return t;
+    }
+};
+
+// The loose packages, the pallets and what lies on each, the delivery lines, the label rows and
+// the auxiliary rows behind a package, from the rows the structure reads: a row lies on the last
+// pallet before it on its line, as the queries' OUTER APPLY finds it.
+void ScriptPackagingRows(db::ScriptedConnection& db, bench::KeyedConnection& keyed, int lines)
+{
+    const std::vector<notes::Obal> obaly = notes::StandardPackages(lines);
+    auto text = [](std::int64_t n) { return n ? Variant(std::to_string(n)) : Variant(""); };
+    std::vector<std::vector<Variant>> loose, loose12, mixedPallets, ownPallets;
+    Grouped onOwn, onOwn12, onMixed, onMixed12, labels7, labels11, labels13, auxiliary;
+    std::set<std::int64_t> mixedSeen;
+    const notes::Obal* pallet = nullptr;
+    int line = -1;
+    for (std::size_t i = 0; i < obaly.size(); ++i) {
+        const notes::Obal& o = obaly[i];
+        if (o.line != line) {
+            pallet = nullptr;
+            line = o.line;
+        }
+        for (std::int64_t n = o.first; n && n <= o.last; ++n) {
+            labels13.rows[std::to_string(n)].push_back({edi::Cislo9(n)});
+            labels11.rows[std::to_string(o.id)].push_back({edi::Cislo9(n)});
+            if (!o.pallet()) labels7.rows[std::to_string(o.id)].push_back({std::to_string(n), Variant::null()});
+        }
+        if (std::string(o.kind) == "S" || std::string(o.kind) == "M")
+            for (std::size_t j = i + 1; j < obaly.size() && obaly[j].line == o.line && obaly[j].per == 0 &&
+                                        !obaly[j].pallet() && std::string(obaly[j].kind) != "S";
+                 ++j)
+                auxiliary.rows[std::to_string(o.id)].push_back({std::int32_t(obaly[j].count), obaly[j].name});
+        if (o.pallet()) {
+            pallet = &o;
+            if (std::string(o.kind) == "M")
+                ownPallets.push_back({std::int32_t(o.id), std::int32_t(o.id), "M", text(o.first), text(o.last),
+                                      std::int32_t(o.count), o.name, std::int32_t(o.line), std::int32_t(o.id),
+                                      std::int32_t(o.id)});
+            else if (mixedSeen.insert(o.first).second)
+                mixedPallets.push_back({std::int32_t(o.id), std::int32_t(0), "G", text(o.first), text(o.last),
+                                        std::int32_t(o.count), o.name, std::int32_t(0), std::int32_t(0),
+                                        std::int32_t(o.id)});
+            continue;
+        }
+        std::vector<Variant> row = {std::int32_t(o.id), std::int32_t(o.id), std::int32_t(o.line), o.kind,
+                                    text(o.first), text(o.last), std::int32_t(o.count), o.per, o.name, "", "PCE",
+                                    pallet ? Variant(pallet->kind) : Variant::null(),
+                                    pallet ? text(pallet->first) : Variant::null(),
+                                    pallet ? text(pallet->last) : Variant::null(), std::int32_t(o.id)};
+        if (!pallet) {
+            loose.push_back(row);
+            if (o.per > 0) loose12.push_back(row);
+            continue;
+        }
+        const bool own = std::string(pallet->kind) == "M";
+        const std::string key = own ? std::to_string(pallet->id) : "N'" + std::to_string(pallet->first) + "'";
+        (own ? onOwn : onMixed).rows[key].push_back(row);
+        if (o.per > 0) (own ? onOwn12 : onMixed12).rows[key].push_back(row);
+    }
+    std::vector<std::vector<Variant>> pallets = mixedPallets;
+    pallets.insert(pallets.end(), ownPallets.begin(), ownPallets.end());
+
+    // Type 12 asks for the packages (quantity per package above 0) only.
+    db.on("AND o.MnozstviVObalu>0.0 and paleta.ID IS NULL and  pz.IDDoklad=").returns(kRowColumns, loose12);
+    db.on("and paleta.ID IS NULL and  pz.IDDoklad=").returns(kRowColumns, loose);
+    db.on("GROUP BY ISNULL(o.Lessar_715_13_LabelIndicator,'')").returns(kPalletColumns, pallets);
+
+    const db::ResultSet none(kRowColumns, {});
+    keyed.on("AND o.MnozstviVObalu>0.0 and paleta.ID IS NOT NULL", "AND paleta.ID=", onOwn12.Make(kRowColumns), none);
+    keyed.on("AND o.MnozstviVObalu>0.0 and paleta.ID IS NOT NULL", "ISNULL(paleta.StitekPrvni,'')=",
+             onMixed12.Make(kRowColumns), none);
+    keyed.on("paleta.ID IS NOT NULL", "AND paleta.ID=", onOwn.Make(kRowColumns), none);
+    keyed.on("paleta.ID IS NOT NULL", "ISNULL(paleta.StitekPrvni,'')=", onMixed.Make(kRowColumns), none);
+
+    const std::vector<std::string> lineColumns = {"Poradi", "id", "ExtCisloZbozi", "CisloZbozi", "Mnozstvi",
+                                                  "mj", "PozadDatDod", "mistovykladky", "ExtCisloKontraktu",
+                                                  "ObvyklaZemePuvodu"};
+    Tables lineRows;
+    for (int l = 0; l < lines; ++l)
+        lineRows.emplace(std::to_string(notes::IDRadku(l)),
+                         db::ResultSet(lineColumns, {{std::int32_t(l + 1), std::int32_t(notes::IDRadku(l)),
+                                                      "A100-" + std::to_string(l), "FG" + std::to_string(l),
+                                                      notes::kKusuNaRadku, "PCE", DateTime::fromDate(2026, 12, 15),
+                                                      "WE3", "K-2026/77", "CZ"}}));
+    keyed.on("ppk.ExtCisloZbozi, CisloZbozi=pz.SkupZbo+pz.RegCis", " WHERE pz.ID=", lineRows);
+
+    keyed.on("FROM ExtStitkyObalu", "WHERE IDExtTabObalyPZ=", labels7.Make({"CisloBaliku", "BatchNumber"}),
+             db::ResultSet({"CisloBaliku", "BatchNumber"}, {}));
+    keyed.on("FROM hvw_ExtStitkyObalu", "hvw_ExtStitkyObalu.IDExtTabObalyPZ=", labels11.Make({"c0"}),
+             db::ResultSet({"c0"}, {}));
+    keyed.on("FROM hvw_ExtStitkyObalu", "so.CisloBaliku = ", labels13.Make({"c0"}));
+    keyed.on("SELECT o2.Mnozstvi", "WHERE o.ID=", auxiliary.Make({"Mnozstvi", "NazevObaluBuyer"}),
+             db::ResultSet({"Mnozstvi", "NazevObaluBuyer"}, {}));
+}
+
+// Everything a run of any type asks about the note; the warehouse firm's batch for its notes.
+void ScriptNote(db::ScriptedConnection& db, bench::KeyedConnection& keyed, int lines, bool warehouse, bool merge)
+{
+    std::vector<std::vector<Variant>> ean;
+    for (int l = 0; l < lines; ++l)
+        ean.push_back({std::int32_t(l + 1), std::int32_t(notes::IDRadku(l)), "859123400" + std::to_string(1000 + l),
+                       "FG" + std::to_string(l), notes::kKusuNaRadku, 1.0, "PCE", DateTime::fromDate(2026, 12, 15),
+                       "CZ", "Drzak levy pozinkovany " + std::to_string(l), "OBJ-2026-" + std::to_string(l),
+                       DateTime::fromDate(2026, 11, 20)});
+    db.on("FROM TabBarCodeZbo")
+        .returns({"Poradi", "id", "EAN", "CisloZbozi", "Mnozstvi", "MnozstviNAJEdnotku", "mj", "PozadDatDod",
+                  "ObvyklaZemePuvodu", "Nazev1", "NavaznaObjednavka", "ObjDatum"},
+                 ean);
+    db.on("SELECT dodano = o.CelkemDodano").returns({"dodano"}, {{1200.0}});
+    ScriptPackagingRows(db, keyed, lines);
+    // The warehouse firm's own questions: label type of type 22, follow-up reference of types 10
+    // and 29, ship-to location, transport order and batch expiry of the VDA 4987 types.
+    db.on("N'_TypStitku'").returns({"x"}, {{std::int32_t(1)}});
+    db.on("coe._TypStitku = 'GRUPOBLAVA'").returns({"x"}, {{std::int32_t(1)}});
+    db.on("SELECT Param3=MAX").returns({"Param3"}, {{"EXP-2026-118"}});
+    db.on("SELECT coe._ShipToLocation").returns({"_ShipToLocation"}, {{"HALLE-7"}});
+    db.on("SELECT dze._TransportOrderNum").returns({"_TransportOrderNum"}, {{"TO-4711"}});
+    db.on("from hvw_ZTabVyrCislaOmbre").returns({"datexpirace"}, {{DateTime::fromDate(2027, 10, 1)}});
+    // The production status of a line item, asked once per line by the VDA 4987 types.
+    db.on("SELECT top 1 cze._EDI_GeneracniStatus")
+        .returns({"_EDI_GeneracniStatus", "_EDI_HWStatus", "_EDI_SWStatus"}, {{"G07", Variant::null(), "SW 2.1"}});
+    db.on("SELECT mistovykladkyPol=").returns({"mistovykladkyPol", "mistovykladky"}, {{"L-0815", "WE4"}});
+    db.on("SELECT mistovykladky=max(ISNULL(").returns({"mistovykladky"}, {{"WE4"}});
+    notes::ScriptDesadvNote(db, lines, warehouse);
+    if (warehouse) notes::ScriptWarehouse(db, lines, merge);
+}
+
+// One note behind a host double of its own: the scripted answers are the note's.
+struct Note {
+    Note(int lines, bool warehouse, bool merge) : keyed(db)
+    {
+        ScriptNote(db, keyed, lines, warehouse, merge);
+        host = host::HostDouble::create(keyed);
+        host->setAktualniID(std::int32_t(kIDDoklad));
+        // The double's call log would hold every batch of a run (a hundred thousand for some
+        // types at 16,000 lines) and count in the peak as if the writer held it.
+        host->onCall("OtevriSQL", [](host::HostDouble& h) { h.clearLog(); });
+        helios = host::Helios(platform::ComPtr<host::IHelios>(host));
+    }
+    void Tidy()
+    {
+        db.clearLog();
+        host->clearLog();
+    }
+
+    db::ScriptedConnection db;
+    bench::KeyedConnection keyed;
+    platform::ComPtr<host::HostDouble> host;
+    host::Helios helios;
+};
+
+// ---- the structure alone ----------------------------------------------------------------------
 
 std::vector<Variant> Package(const char* kind, std::int64_t first, std::int64_t last, int count, const char* name,
                              double perPackage, int line, int id, int card, double weight)
@@ -65,121 +254,6 @@ std::vector<std::vector<Variant>> Packages(int lineCount, bool mixed)
     return packages;
 }
 
-const std::vector<std::string> kPackageColumns = {
-    "BalikTyp", "StitekPrvni", "StitekPosledni", "Mnozstvi", "NazevObaluBuyer", "Sarze", "MnozstviVObalu", "IDDoklad",
-    "ID", "IDObalu", "_PackagingCode", "hmotnost", "Stohovatelnost", "_Lessar_PropertyCode_715015",
-    "_Lessar_PackagingCode_715014", "IDKZObal", "SarzeDatPorizeni", "SarzeDatExpirace"};
-
-const std::vector<std::string> kItemColumns = {
-    "Poradi", "id", "ExtCisloZbozi", "CisloZbozi", "Mnozstvi", "mj", "PozadDatDod", "mistovykladky",
-    "ExtCisloKontraktu", "ObvyklaZemePuvodu", "Nazev1", "PoradovaCislo", "Lessar_CodeUsage_714015",
-    "VDA4987_CodeUsage", "hmotnost", "GenerationStatus", "ROHS", "Batch1", "Nazev2", "Batch1DatPorizeni",
-    "Batch1DatExpirace", "_DESADV_PoradoveCislo"};
-
-std::vector<Variant> Item(int l, double quantity)
-{
-    return {std::int32_t(l + 1), std::int32_t(10000 + l), "A100-" + std::to_string(l), "FG" + std::to_string(l),
-            quantity, "PCE", DateTime::fromDate(2026, 12, 15), "WE3", "K-2026/77", "CZ",
-            "Drzak levy pozinkovany " + std::to_string(l), std::int32_t(l + 1), "", "11", 0.5, "", "2019/65/EU",
-            "L1", "", DateTime::fromDate(2026, 11, 2), DateTime::fromDate(2027, 11, 2), ""};
-}
-
-// A note picked in the warehouse system, in the form of the warehouse batch: per line two EUR
-// pallets alike, each with a unit of five labels of the lot L1 and a lid. Merged at the
-// customer's wish, each line keeps one pallet, one unit and one lid.
-void ScriptWarehouse(db::ScriptedConnection& db, int lineCount, bool merge)
-{
-    std::vector<std::vector<Variant>> units, pallets, lids, lines;
-    for (int l = 0; l < lineCount; ++l) {
-        const int line = 10000 + l;
-        for (int k = 0; k < 2; ++k) {
-            const std::int64_t label = 100000 + 10 * l + 5 * k;
-            const int unit = 1000000 + 4 * l + k, pallet = unit + 2;
-            auto row = [&](const char* kind, std::int64_t first, std::int64_t last, int count, const char* name,
-                           const char* lot, double perPackage, int id, int idObalu, Variant onPallet, int card,
-                           double weight, int height, int parent) -> std::vector<Variant> {
-                const DateTime zero = DateTime::fromDate(1900, 1, 1);
-                return {kind, first, last, std::int32_t(count), name, lot, *lot ? DateTime::fromDate(2026, 11, 2) : zero,
-                        *lot ? DateTime::fromDate(2027, 11, 2) : zero, perPackage, std::int32_t(kIDDoklad),
-                        std::int32_t(id), std::int32_t(idObalu), "AAC", onPallet, weight, std::int32_t(height),
-                        std::int32_t(800), std::int32_t(1200), "", "", std::int32_t(card), std::int32_t(parent)};
-            };
-            units.push_back(row("S", label, label + 4, 5, "KLT", "L1", 10, line, unit, std::int32_t(pallet), 201,
-                                0.5, 100, 0));
-            pallets.push_back(row("M", 200000 + 2 * l + k, 200000 + 2 * l + k, 1, "EUR", "", 0, 0, pallet,
-                                  Variant::null(), 900, 25, 150, 0));
-            lids.push_back(row("", 0, 0, 1, "DECKEL", "", 0, 0, -900950, std::int32_t(pallet), 950, 3, 20, pallet));
-        }
-        lines.push_back(Item(l, 100.0));
-    }
-    std::vector<std::vector<Variant>> rows = units;
-    rows.insert(rows.end(), pallets.begin(), pallets.end());
-    rows.insert(rows.end(), lids.begin(), lids.end());
-    db.on("DECLARE @POOmbre")
-        .returns({"BalikTyp", "StitekPrvni", "StitekPosledni", "Mnozstvi", "NazevObaluBuyer", "Sarze",
-                  "SarzeDatPorizeni", "SarzeDatExpirace", "MnozstviVObalu", "IDDoklad", "ID", "IDObalu",
-                  "_PackagingCode", "IDPalety", "Hmotnost", "Vyska", "Sirka", "Hloubka",
-                  "_Lessar_PropertyCode_715015", "_Lessar_PackagingCode_715014", "IDKZObal", "IDHlavniObal"},
-                 rows);
-    if (merge)
-        db.on("SELECT slouceni=").returns({"slouceni"}, {{std::int32_t(1)}});
-    else
-        db.on("SELECT slouceni=").returns({"slouceni"}, {});
-    db.on("SELECT Poradi=").returns(kItemColumns, lines);
-}
-
-void Script(db::ScriptedConnection& db, int lineCount)
-{
-    db.on("SELECT IDOrg=MAX")
-        .returns({"IDOrg", "_Lessar_DirectoryMsg", "_Lessar_NumMsg", "PrefixSouboru", "PriponaSouboru",
-                  "PrefixSouboruKontrakt", "_EdiNedavatEnterNaKonecSouboru", "CisloOrg", "ParovaciZnak",
-                  "AdresarAkce"},
-                 {{std::int32_t(7), "", std::int32_t(41), "", "edi", "", std::int32_t(0), std::int32_t(123),
-                   "2600042", ""}});
-    db.on("DECLARE @DefAtr").returns({"x"}, {{""}});
-    db.on("FROM sys.columns").returns({"x"}, {{std::int32_t(1)}});
-    const std::map<std::string, Variant> note = {
-        {"OdetteIDOdb", "O0013000123"}, {"OdetteIDDod", "O0013004711"}, {"ParovaciZnak", "2600042"},
-        {"IDDoklad", std::int32_t(kIDDoklad)}, {"PopisDodavky", "SPZ 1AB 2345"}, {"LinMax", std::int32_t(lineCount)},
-        {"DatumAkt", DateTime::fromCivil({2026, 12, 14, 8, 30})},
-        {"DatumRealizace", DateTime::fromCivil({2026, 12, 14, 7, 15})},
-        {"DatumDodani", DateTime::fromCivil({2026, 12, 15, 6, 0})},
-        {"DatumVystaveni", DateTime::fromDate(2026, 12, 14)}, {"HmotnostNetto", 310.2}, {"HrubaHmotnost", 412.6},
-        {"HandlingUnits", 3000.0}, {"ExtMistoUrceni", "W12"}, {"ExtCisloVlastOrg", "4711"}, {"ExtCisloOrg", "K900"},
-        {"JedenKontrakt", std::int32_t(1)}, {"testKontrakt", std::int32_t(1)}, {"_DESADVModeOfTransport", ""},
-        {"_DESADVTermsOfDelivery", "FCA"}, {"_LessarCarrierReference", "CN:77881"}, {"_EDIDESADV_EQD", ""},
-        {"OdbJmeno", "Lift Truck Werke GmbH"}, {"OdbUlice", "Hafenstrasse 12"}, {"OdbMesto", "Hamburg"},
-        {"OdbPSC", "22045"}, {"Odbzeme", "DE"}, {"DodJmeno", "Kovovyroba Sumava s.r.o."},
-        {"DodUlice", "Prumyslova 1534/7"}, {"DodMesto", "Klatovy"}, {"DodPSC", "339 01"}, {"Dodzeme", "CZ"},
-        {"Dod_Lessar_DUNS", ""}, {"MuJmeno", "Werk Nord"}, {"MuUlice", "Tor 3"}, {"MuMesto", "Hamburg"},
-        {"MuPSC", "22045"}, {"Muzeme", "DE"}, {"_VDA4987_TestovacipProvoz", std::int32_t(0)},
-        {"_VDA4987_PocetDesMistHmt", 2.0}, {"OdbGenerationStatus", std::int32_t(0)},
-        {"FFWIdentifikator", Variant::null()}};
-    std::vector<std::string> columns;
-    std::vector<Variant> row;
-    for (const auto& [k, v] : note) {
-        columns.push_back(k);
-        row.push_back(v);
-    }
-    db.on("dz.DruhPohybuZbo in (2,4)").returns(columns, {row});
-    db.on("WHERE ISNULL(o.mistovykladky").returns({"mistovykladky"}, {{"WE3"}, {"WE4"}});
-    db.on("SELECT mistovykladkyPol=").returns({"mistovykladkyPol", "mistovykladky"}, {{"L-0815", "WE4"}});
-    db.on("SELECT mistovykladky=max(ISNULL(").returns({"mistovykladky"}, {{"WE4"}});
-    // The production status of a line item, asked once per item group by the VDA 4987 types.
-    db.on("SELECT top 1 cze._EDI_GeneracniStatus")
-        .returns({"_EDI_GeneracniStatus", "_EDI_HWStatus", "_EDI_SWStatus"}, {{"G07", Variant::null(), "SW 2.1"}});
-    // The label of a package number, asked once per label by types 13 and 28.
-    db.on("FROM hvw_ExtStitkyObalu \rWHERE").returns({"c0"}, {{"000100000"}});
-
-    std::vector<std::vector<Variant>> lines;
-    for (int l = 0; l < lineCount; ++l) {
-        lines.push_back(Item(l, 50.0));
-        lines.back()[17] = "";
-    }
-    db.on("SELECT BalikTyp=o.Lessar_715_13_LabelIndicator").returns(kPackageColumns, Packages(lineCount, false));
-    db.on("SELECT Poradi=").returns(kItemColumns, lines);
-}
-
 // The structure alone, loaded from a database and host of their own for each load.
 template <typename Fill, typename Load>
 std::size_t LoadStructure(Fill&& fill, Load&& load)
@@ -190,18 +264,6 @@ std::size_t LoadStructure(Fill&& fill, Load&& load)
     const host::Helios helios{platform::ComPtr<host::IHelios>(host)};
     const auto s = load(helios);
     return s->Polozky.size() + s->Baleni.size();
-}
-
-std::size_t Segments(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::size_t n = 0;
-    char previous = 0, c = 0;
-    while (in.get(c)) {
-        if (c == '\'' && previous != '?') ++n;
-        previous = c;
-    }
-    return n;
 }
 
 }  // namespace
@@ -216,72 +278,132 @@ int main()
         ini << "[Lessar]\r\nAdresarOUT=" << out.string() << "\r\n";
     }
     TEdiExport::NastavSlozkuHostitele(dir.string());
+    const char* const kICOSklad = TStrukturaPolozekVirek::kICO;
 
-    bench::PrintHeader();
-    // Each note on a database and host of its own: the scripted answers are the note's.
-    auto rows = [&](int lineCount, std::initializer_list<std::uint8_t> types, const std::string& suffix) {
-        db::ScriptedConnection db;
-        Script(db, lineCount);
-        auto host = host::HostDouble::create(db);
-        host->setAktualniID(std::int32_t(kIDDoklad));
-        const host::Helios helios{platform::ComPtr<host::IHelios>(host)};
-        for (const std::uint8_t typ : types) {
-            fs::path file;
-            std::size_t bytes = 0;
-            auto write = [&]() -> std::size_t {
-                TDESADV writer(helios, kIDDoklad, typ);
-                writer.ICOVlastni = "12345678";
-                writer.ExportEDI();
-                file = out / writer.FFileOut;
-                bytes = fs::file_size(file);
-                db.clearLog();
-                host->clearLog();
-                return Segments(file);
-            };
-            write();  // the file's size, for the rows
-            const std::size_t size = bytes;
-            const bench::Result path = bench::Measure("DESADV type " + std::to_string(typ) + suffix, size, write);
-            const bench::Result floor = bench::Measure("structure", size, [&]() -> std::size_t {
-                const auto s = TStrukturaPolozek::Create(helios, kIDDoklad, 0);
-                db.clearLog();
-                host->clearLog();
-                return s->Polozky.size() + s->Baleni.size();
-            });
-            bench::PrintRow(path, floor);
+    try {
+        std::vector<std::uint8_t> types;
+        for (int t = 0; t < 256; ++t)
+            if (VariantaDESADV(static_cast<std::uint8_t>(t))) types.push_back(static_cast<std::uint8_t>(t));
+
+        // One run of the type for the own organisation; the file's segments.
+        fs::path file;
+        std::size_t bytes = 0;
+        auto run = [&](Note& n, std::uint8_t typ, const char* ico) -> std::size_t {
+            // A note not fully packed is asked about; the user goes on.
+            if (n.host->pendingAnswers() == 0) n.host->answerDotazAnoNe(true);
+            TDESADV writer(n.helios, kIDDoklad, typ);
+            writer.ICOVlastni = ico;
+            writer.ExportEDI();
+            file = out / writer.FFileOut;
+            bytes = fs::file_size(file);
+            return notes::Segments(file);
+        };
+        auto tidy = [&](Note& n) {
+            fs::remove(file);
+            n.Tidy();
+        };
+
+        // The types whose run reads the warehouse firm's structure for that firm.
+        std::vector<std::uint8_t> warehouseTypes;
+        {
+            Note n(8, true, true);
+            for (const std::uint8_t typ : types) {
+                run(n, typ, kICOSklad);
+                for (const std::string& b : n.db.batches())
+                    if (b.find("DECLARE @POOmbre") != std::string::npos) {
+                        warehouseTypes.push_back(typ);
+                        break;
+                    }
+                tidy(n);
+            }
         }
-    };
-    rows(1000, {17, 33, 18, 19, 9, 30, 21, 24, 20, 13, 28}, "");
-    rows(4000, {17, 21, 13, 28}, ", 4000 lines");
+        std::printf("types with a variant:");
+        for (const std::uint8_t t : types) std::printf(" %d", t);
+        std::printf("\nof them reading the warehouse firm's structure for it (own registration number %s):", kICOSklad);
+        for (const std::uint8_t t : warehouseTypes) std::printf(" %d", t);
+        std::printf("\n\n");
 
-    // The structure's own passes that look across the whole note: the warehouse variant's merge
-    // (floor: the same note loaded without merging) and the removal of the repeated rows of mixed
-    // pallets (floor: the same note with a pallet of its own on each line). Their multiples of the
-    // floor should stay the same from 1,000 to 16,000 lines.
-    for (const int lineCount : {1000, 4000, 16000}) {
-        const std::string suffix = ", " + std::to_string(lineCount) + " lines";
-        auto warehouse = [&](bool merge) {
-            return [=]() -> std::size_t {
-                return LoadStructure([&](db::ScriptedConnection& db) { ScriptWarehouse(db, lineCount, merge); },
-                                     [](const host::Helios& h) { return TStrukturaPolozekVirek::Create(h, kIDDoklad, 0); });
-            };
+        bench::PrintTimedHeader();
+        bench::Growth growth({62, 250, 1000, 4000, 16000});
+        struct Kind {
+            bool warehouse, merge;
+            const char* suffix;
         };
-                bench::PrintRow(bench::Measure("warehouse structure merged" + suffix, 0, warehouse(true)),
-                        bench::Measure("not merged", 0, warehouse(false)));
-        auto standard = [&](bool mixed) {
-            return [=]() -> std::size_t {
-                return LoadStructure(
-                    [&](db::ScriptedConnection& db) {
-                        std::vector<std::vector<Variant>> lines;
-                        for (int l = 0; l < lineCount; ++l) lines.push_back(Item(l, 50.0));
-                        db.on("SELECT BalikTyp=o.Lessar_715_13_LabelIndicator")
-                            .returns(kPackageColumns, Packages(lineCount, mixed));
-                        db.on("SELECT Poradi=").returns(kItemColumns, lines);
+        for (const Kind k : {Kind{false, false, ""}, Kind{true, true, ", warehouse merged"},
+                             Kind{true, false, ", warehouse not merged"}}) {
+            // The note at every size and its floor, then each type at every size in turn.
+            std::vector<std::unique_ptr<Note>> sized;
+            std::vector<bench::Result> floors;
+            for (const int lines : growth.Sizes()) {
+                sized.push_back(std::make_unique<Note>(lines, k.warehouse, k.merge));
+                Note& n = *sized.back();
+                floors.push_back(bench::Measure(
+                    "structure", 0,
+                    [&]() -> std::size_t {
+                        const std::unique_ptr<TStrukturaPolozek> s =
+                            k.warehouse ? std::unique_ptr<TStrukturaPolozek>(
+                                              TStrukturaPolozekVirek::Create(n.helios, kIDDoklad, 0))
+                                        : TStrukturaPolozek::Create(n.helios, kIDDoklad, 0);
+                        return s->Polozky.size() + s->Baleni.size();
                     },
-                    [](const host::Helios& h) { return TStrukturaPolozek::Create(h, kIDDoklad, 0); });
+                    [&] { n.Tidy(); }, lines <= bench::Growth::kBestOfFourUpTo ? 4 : 1));
+            }
+            for (const std::uint8_t typ : k.warehouse ? warehouseTypes : types)
+                for (std::size_t i = 0; i < sized.size(); ++i) {
+                    Note& n = *sized[i];
+                    auto r = growth.Measure("DESADV type " + std::to_string(typ) + k.suffix, growth.Sizes()[i],
+                                            [&] { return run(n, typ, k.warehouse ? kICOSklad : kICOStandard); },
+                                            [&] { tidy(n); });
+                    if (!r) continue;
+                    r->inputBytes = bytes;
+                    bench::Result f = floors[i];  // its peak beside the same file's size
+                    f.inputBytes = bytes;
+                    bench::PrintTimedRow(*r, f);
+                }
+        }
+
+        // The structure's own passes that look across the whole note: the warehouse variant's
+        // merge (floor: the same note loaded without merging) and the removal of the repeated rows
+        // of mixed pallets (floor: the same note with a pallet of its own on each line). Their
+        // multiples of the floor should stay the same from 1,000 to 16,000 lines.
+        std::printf("\n");
+        bench::PrintHeader();
+        for (const int lineCount : {1000, 4000, 16000}) {
+            const std::string suffix = ", " + std::to_string(lineCount) + " lines";
+            auto warehouse = [&](bool merge) {
+                return [=]() -> std::size_t {
+                    return LoadStructure(
+                        [&](db::ScriptedConnection& db) {
+                            notes::ScriptWarehouse(db, lineCount, merge);
+                            db.on("SELECT Poradi=").returns(notes::ItemColumns(), notes::Items(lineCount));
+                        },
+                        [](const host::Helios& h) { return TStrukturaPolozekVirek::Create(h, kIDDoklad, 0); });
+                };
             };
-        };
-                bench::PrintRow(bench::Measure("structure, mixed pallets" + suffix, 0, standard(true)),
-                        bench::Measure("own pallets", 0, standard(false)));
+            bench::PrintRow(bench::Measure("warehouse structure merged" + suffix, 0, warehouse(true)),
+                            bench::Measure("not merged", 0, warehouse(false)));
+            auto standard = [&](bool mixed) {
+                return [=]() -> std::size_t {
+                    return LoadStructure(
+                        [&](db::ScriptedConnection& db) {
+                            std::vector<std::vector<Variant>> lines;
+                            for (int l = 0; l < lineCount; ++l) lines.push_back(notes::Item(l, 50.0));
+                            db.on("SELECT BalikTyp=o.Lessar_715_13_LabelIndicator")
+                                .returns(notes::PackageColumns(), Packages(lineCount, mixed));
+                            db.on("SELECT Poradi=").returns(notes::ItemColumns(), lines);
+                        },
+                        [](const host::Helios& h) { return TStrukturaPolozek::Create(h, kIDDoklad, 0); });
+                };
+            };
+            bench::PrintRow(bench::Measure("structure, mixed pallets" + suffix, 0, standard(true)),
+                            bench::Measure("own pallets", 0, standard(false)));
+        }
+
+        growth.Print("DESADV type 17");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_desadv: %s\n", e.what());
+        fs::remove_all(dir);
+        return 1;
     }
     fs::remove_all(dir);
     return 0;

@@ -12,6 +12,8 @@
 //      save batch, into a store that only counts the batches instead of sending them),
 //   4. prints PrintHeader() once and one PrintRow(path, floor) per path (PrintRow(path) where the
 //      floor could not be measured, e.g. an outside program that is not installed).
+// The message writers' benches measure each path at notes of growing size instead, with their
+// own rows and a growth table (bench_growth.h).
 // bench/CMakeLists.txt makes one executable of each bench_*.cpp (re-run cmake after adding one);
 // it links importer_lib unless the bench names its libraries in BENCH_LIBS_<name> there.
 //
@@ -31,6 +33,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace bench {
 
@@ -82,9 +85,11 @@ inline double MaxRssBytes()
 // first run gives the peak: it starts from what is really resident (memory freed before is handed
 // back to the system) and large blocks come and go as in the program. The time is the best of all
 // runs: the later runs keep freed memory for the next, as a long run of the program reuses its
-// memory, so the time is the work and not the system's first touch of fresh pages.
-template <typename Work>
-Result Measure(const std::string& name, std::size_t inputBytes, Work&& work, int runs = 4)
+// memory, so the time is the work and not the system's first touch of fresh pages. tidy() runs
+// after each run, outside the time and the peak: it removes what the run left (written files,
+// the doubles' logs) so that no run pays for the one before.
+template <typename Work, typename Tidy>
+Result Measure(const std::string& name, std::size_t inputBytes, Work&& work, Tidy&& tidy, int runs)
 {
     Result r;
     r.name = name;
@@ -109,8 +114,15 @@ Result Measure(const std::string& name, std::size_t inputBytes, Work&& work, int
             mallopt(M_MMAP_THRESHOLD, 1 << 30);   // freed memory stays for the next runs
             mallopt(M_TRIM_THRESHOLD, 1 << 30);
         }
+        tidy();
     }
     return r;
+}
+
+template <typename Work>
+Result Measure(const std::string& name, std::size_t inputBytes, Work&& work, int runs = 4)
+{
+    return Measure(name, inputBytes, std::forward<Work>(work), [] {}, runs);
 }
 
 inline void PrintHeader()

@@ -18,5 +18,7 @@ mapfile -t benches < <(find bench -maxdepth 1 -name 'bench_*.cpp' -printf '%f\n'
 cmake --build build-release -j"$(nproc)" --target "${benches[@]}"
 for b in "${benches[@]}"; do
   echo "== $b"
+  start=$SECONDS
   "build-release/bench/$b"
+  echo "== $b: $((SECONDS - start)) s"
 done
