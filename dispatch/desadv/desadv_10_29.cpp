@@ -8,8 +8,6 @@
 
 #include <memory>
 #include <stdexcept>
-#include <unordered_map>
-#include <vector>
 
 #include "dispatch/desadv/desadv_varianty.h"
 #include "dispatch/structure/struktura_polozek_virek.h"
@@ -28,15 +26,7 @@ struct Bosch {
     bool sklad;   // the warehouse sub-variant
     bool typ29;   // type 29 in the warehouse sub-variant
     const TStrukturaPolozek* s = nullptr;
-    // Every row of s by its IDObalu, in list order (a pallet's ID may name several rows).
-    std::unordered_map<std::int64_t, std::vector<const TBaleni*>> podleID{};
     edi::CPSCitac cps{};
-
-    void Struktura(const TStrukturaPolozek& hlavni) {
-        s = &hlavni;
-        podleID.clear();
-        for (const auto& b : hlavni.Baleni) podleID[b->IDObalu].push_back(b.get());
-    }
 
     std::string C(const std::string& x) const { return w.UpravTextEDI(x); }
     std::string P10(const std::string& x) const { return plg::DoplnVlevo(C(x), 10, U'0'); }
@@ -72,8 +62,7 @@ struct Bosch {
         r.push_back(Segment("PCI").e("17").e("").e("").e("S").c("").c("5"));
         if (!sklad) return;
         if (!b.IDPalety.isNullOrEmpty())
-            if (const auto it = podleID.find(b.IDPalety.toInt64()); it != podleID.end())
-                for (const TBaleni* p : it->second) r.push_back(Segment("RFF").e("ACI").c(UN(p->StitekPrvni)));
+            for (const TBaleni* p : s->IndexBaleni().WithID(b.IDPalety.toInt64())) r.push_back(Segment("RFF").e("ACI").c(UN(p->StitekPrvni)));
         if (typ29) r.push_back(Segment("GIR").e("7").e("1").c("AM"));
         for (std::int64_t L : b.oStitky) r.push_back(Segment("GIN").e("ML").e(UN(L)));
     }
@@ -177,7 +166,7 @@ void DetailGMI022_10_29(TDESADVBeh& beh, bool sklad, const TStrukturaPolozek& hl
                         const TStrukturaPolozek& pomocne) {
     TDESADV& w = beh.Zapisovac;
     Bosch v{beh, w, beh.Radky, sklad, sklad && w.TypExport == 29};
-    v.Struktura(hlavni);
+    v.s = &hlavni;
     v.uroven(false);
     v.uroven(true);
     v.pomocneObaly(pomocne);

@@ -6,8 +6,6 @@
 // a pallet under the pallet's label.
 
 #include <memory>
-#include <unordered_map>
-#include <vector>
 
 #include "dispatch/desadv/desadv_varianty.h"
 #include "framework/core/general/general.h"
@@ -87,11 +85,6 @@ void DetailA01051_34(TDESADVBeh& beh, const TStrukturaPolozek& s, edi::CPSCitac&
     }
     edi::Radky& palety = beh.Radky2;
     palety.clear();
-    // The auxiliary rows by the row that holds them, in list order.
-    std::unordered_map<std::int64_t, std::vector<const TBaleni*>> pomocne;
-    for (const auto& A : s.Baleni)
-        if (!A->JePaleta() && A->BalikTyp != "S" && !plg::JePrazdny(A->IDNadrizene))
-            pomocne[A->IDNadrizene.toInt64()].push_back(A.get());
     for (const auto& T : s.Baleni) {
         if (!T->JePaleta()) continue;
         paleta(w, palety, *T);
@@ -104,9 +97,8 @@ void DetailA01051_34(TDESADVBeh& beh, const TStrukturaPolozek& s, edi::CPSCitac&
             r.push_back(Segment("PCI").e("17"));
             if (T->StitekPrvni > 0) r.push_back(Segment("RFF").e("AAT").c(std::to_string(T->StitekPrvni)));
             girRozsahu(r, *P);
-            if (const auto it = pomocne.find(P->IDObalu); it != pomocne.end())
-                for (const TBaleni* A : it->second)
-                    r.push_back(Segment("PAC").e(std::to_string(A->Mnozstvi)).e("").c("37").c("")
+            for (const TBaleni* A : s.IndexBaleni().HeldBy(P->IDObalu))
+                r.push_back(Segment("PAC").e(std::to_string(A->Mnozstvi)).e("").c("37").c("")
                                     .e(w.UpravTextEDI(A->NazevObaluBuyer)).c("").c("92"));
             polozkaBaliku(beh, *P, L, true);
         }

@@ -113,8 +113,8 @@ private:
     std::string vykladka_; // type 20: the unloading point of the header
     std::unique_ptr<TBaleniPolozek> index_;
     std::unordered_map<std::int32_t, std::string> statusy_;  // StatusyPolozky by line
-    // Auxiliary packaging by the IDObalu of its package (IDNadrizene) and of its pallet (IDPalety).
-    std::unordered_map<std::int64_t, std::vector<const TBaleni*>> pomocneBaliku_, pomocnePalety_;
+    // Auxiliary packaging by the IDObalu of its pallet (IDPalety).
+    std::unordered_map<std::int64_t, std::vector<const TBaleni*>> pomocnePalety_;
 };
 
 void Zapis::Zprava() {
@@ -285,21 +285,16 @@ void Zapis::Baleni(const TStrukturaPolozek& s) {
     index_ = std::make_unique<TBaleniPolozek>(s);
     for (const auto& A : s.Baleni) {
         if (A->BalikTyp == "S" || A->JePaleta()) continue;
-        if (!A->IDNadrizene.isNullOrEmpty()) pomocneBaliku_[A->IDNadrizene.toInt64()].push_back(A.get());
         if (!A->IDPalety.isNullOrEmpty()) pomocnePalety_[A->IDPalety.toInt64()].push_back(A.get());
     }
     static const std::vector<const TBaleni*> zadne;
-    auto pomocne = [](const auto& mapa, std::int64_t id) -> const std::vector<const TBaleni*>& {
-        auto it = mapa.find(id);
-        return it == mapa.end() ? zadne : it->second;
-    };
 
     for (const auto& L : s.Polozky) {
         for (const TBaleni* B : index_->Radky(L->IDPolozky)) {
             if (!JeVolnyBalik(*B, L->IDPolozky)) continue;
             r_.push_back(Segment("CPS").e(std::to_string(cps_.Dalsi())).e("").e("4"));
             SkupinaBaliku(*B, *L, false);
-            for (const TBaleni* A : pomocne(pomocneBaliku_, B->IDObalu)) {
+            for (const TBaleni* A : s.IndexBaleni().HeldBy(B->IDObalu)) {
                 PAC(A->Mnozstvi, "37", A->PackagingCode, A->NazevObaluBuyer);
                 if (vahy()) r_.push_back(Segment("MEA").e("AAY").e("T").e("KGM").c(W(A->hmotnost, dec_)));
             }

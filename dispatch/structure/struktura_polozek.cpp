@@ -39,11 +39,15 @@ const PackageIndex& PackageIndex::For(const TBaleniList& list) {
     if (list_ == &list && rows_ == list.data() && size_ == list.size()) return *this;
     items_.clear();
     pallets_.clear();
+    withID_.clear();
+    heldBy_.clear();
     ids_.clear();
     labels_.clear();
     for (const auto& b : list) {
         items_[b->IDPolozky].push_back(b.get());
         if (!b->IDPalety.isNullOrEmpty()) pallets_[b->IDPalety.toInt64()].push_back(b.get());
+        withID_[b->IDObalu].push_back(b.get());
+        if (jePomocny(*b) && !b->IDNadrizene.isNullOrEmpty()) heldBy_[b->IDNadrizene.toInt64()].push_back(b.get());
         ids_.emplace(b->IDObalu, b.get());
         labels_.emplace(b->StitekPrvni, b.get());
     }
@@ -69,6 +73,8 @@ TBaleni* prvniKlice(const Map& map, typename Map::key_type key) {
 
 const std::vector<TBaleni*>& PackageIndex::OfItem(std::int32_t idPolozky) const { return radkyKlice(items_, idPolozky); }
 const std::vector<TBaleni*>& PackageIndex::OnPallet(std::int64_t idPalety) const { return radkyKlice(pallets_, idPalety); }
+const std::vector<TBaleni*>& PackageIndex::WithID(std::int64_t idObalu) const { return radkyKlice(withID_, idObalu); }
+const std::vector<TBaleni*>& PackageIndex::HeldBy(std::int64_t idNadrizene) const { return radkyKlice(heldBy_, idNadrizene); }
 TBaleni* PackageIndex::First(std::int32_t idObalu) const { return prvniKlice(ids_, idObalu); }
 TBaleni* PackageIndex::FirstWithLabel(std::int64_t stitekPrvni) const { return prvniKlice(labels_, stitekPrvni); }
 

@@ -118,6 +118,10 @@ public:
     // The rows of the item, and the rows whose IDPalety is the ID (JeIDPalety), in list order.
     const std::vector<TBaleni*>& OfItem(std::int32_t idPolozky) const;
     const std::vector<TBaleni*>& OnPallet(std::int64_t idPalety) const;
+    // The rows with the IDObalu (a pallet's ID may name several), and the auxiliary rows (neither
+    // "S" nor a pallet) whose IDNadrizene is the ID, in list order.
+    const std::vector<TBaleni*>& WithID(std::int64_t idObalu) const;
+    const std::vector<TBaleni*>& HeldBy(std::int64_t idNadrizene) const;
     // The first row with the IDObalu, or with the first label; nullptr when none.
     TBaleni* First(std::int32_t idObalu) const;
     TBaleni* FirstWithLabel(std::int64_t stitekPrvni) const;
@@ -128,6 +132,8 @@ private:
     std::size_t size_ = 0;
     std::unordered_map<std::int32_t, std::vector<TBaleni*>> items_;
     std::unordered_map<std::int64_t, std::vector<TBaleni*>> pallets_;
+    std::unordered_map<std::int64_t, std::vector<TBaleni*>> withID_;
+    std::unordered_map<std::int64_t, std::vector<TBaleni*>> heldBy_;
     std::unordered_map<std::int32_t, TBaleni*> ids_;
     std::unordered_map<std::int64_t, TBaleni*> labels_;
 };
